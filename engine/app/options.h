@@ -1,0 +1,30 @@
+// Command-line options of the game executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+  bool headless = false;
+  bool validate = false;
+  bool help = false;
+  int64_t frames = -1;           // stop after this many frames; -1 runs until quit
+  std::optional<uint64_t> seed;
+  std::string contentDir;        // empty: "content" beside the executable
+  std::string dataDir;           // empty: the platform's per-user folder
+  std::string scene;             // empty: the start scene
+  std::string script;            // automation script (see docs/automation.md)
+  std::string language;          // overrides the system language
+  int width = 1280, height = 720;
+  std::vector<std::string> settings;  // FIELD=VALUE overrides of the root settings
+};
+
+// Fills `out`; on a bad argument returns false with a one-line reason in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace engine

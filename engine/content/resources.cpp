@@ -1,0 +1,130 @@
+#include "engine/content/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace engine::Resources {
+
+namespace {
+
+constexpr uintmax_t kMaxContentFileBytes = 64u << 20;
+
+struct KindEntry {
+  std::string kindName;
+  Loader loader;
+};
+
+struct State {
+  std::string root = "content";
+  std::vector<std::shared_ptr<ContentSource>> sources;
+  std::unordered_map<std::type_index, KindEntry> kinds;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void SetRoot(std::string folder) {
+  S().root = std::move(folder);
+  S().cache.clear();
+}
+
+const std::string& Root() { return S().root; }
+
+void AddSource(std::shared_ptr<ContentSource> source) { S().sources.insert(S().sources.begin(), std::move(source)); }
+
+void RemoveSource(const ContentSource* source) {
+  std::erase_if(S().sources, [&](auto& s) { return s.get() == source; });
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  for (auto& source : S().sources)
+    if (auto text = source->Read(path)) return text;
+  std::filesystem::path full = std::filesystem::path(S().root) / path;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(full, ec);
+  if (ec || size > kMaxContentFileBytes) return std::nullopt;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) {
+  for (auto& source : S().sources)
+    if (source->Exists(path)) return true;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(S().root) / path, ec);
+}
+
+void RegisterKind(std::type_index kind, std::string kindName, Loader loader) {
+  S().kinds[kind] = {std::move(kindName), std::move(loader)};
+}
+
+std::shared_ptr<Asset> Cached(std::type_index kind, const std::string& name) {
+  auto it = S().cache.find({kind, name});
+  return it == S().cache.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Asset> Load(std::type_index kind, const std::string& name, std::string& error) {
+  if (auto cached = Cached(kind, name)) return cached;
+  auto k = S().kinds.find(kind);
+  if (k == S().kinds.end()) {
+    error = "no loader for this kind of asset (\"" + name + "\")";
+    Log::Error(error);
+    return nullptr;
+  }
+  std::shared_ptr<Asset> asset = k->second.loader(name, error);
+  if (!asset) {
+    if (error.empty()) error = "the " + k->second.kindName + " \"" + name + "\" could not be loaded";
+    return nullptr;
+  }
+  asset->name = name;
+  S().cache[{kind, name}] = asset;
+  return asset;
+}
+
+std::shared_ptr<Asset> LoadOrWarn(std::type_index kind, const std::string& name) {
+  std::string error;
+  auto asset = Load(kind, name, error);
+  if (!asset) Log::Warning(error);
+  return asset;
+}
+
+int UnloadUnusedAssets() {
+  // Freeing one asset can release others it held (a template holds its sprites): repeat.
+  int freed = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = S().cache.begin(); it != S().cache.end();) {
+      if (it->second.use_count() == 1) {
+        it = S().cache.erase(it);
+        ++freed;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return freed;
+}
+
+int CachedCount() { return static_cast<int>(S().cache.size()); }
+
+void Reset() {
+  S().cache.clear();
+  S().sources.clear();
+}
+
+}  // namespace engine::Resources

@@ -1,0 +1,167 @@
+#include "engine/core/registry.h"
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- codecs
+
+std::string JsonTypeError(const char* expected, const nlohmann::json& j) {
+  std::string shown = j.dump();
+  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  return std::string("expected ") + expected + ", found " + shown;
+}
+
+std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, int& out) {
+  if (j.is_string()) {
+    for (auto& [n, v] : names)
+      if (n == j.get<std::string>()) {
+        out = v;
+        return {};
+      }
+    std::string known;
+    for (auto& [n, v] : names) known += (known.empty() ? "" : ", ") + n;
+    return "unknown value \"" + j.get<std::string>() + "\" (known: " + known + ")";
+  }
+  if (j.is_number_integer()) {
+    int v = j.get<int>();
+    for (auto& entry : names)
+      if (entry.second == v) {
+        out = v;
+        return {};
+      }
+    return "no value numbered " + std::to_string(v);
+  }
+  return JsonTypeError("a value name or number", j);
+}
+
+nlohmann::json WriteEnum(int value, const std::vector<std::pair<std::string, int>>& names) {
+  for (auto& [n, v] : names)
+    if (v == value) return n;
+  return value;
+}
+
+std::string ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    return JsonTypeError(maxCount == 2 ? "[x, y]" : "[x, y] or [x, y, z]", j);
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return JsonTypeError("a number", j[i]);
+    out[i] = j[i].get<float>();
+  }
+  return {};
+}
+
+std::string ReadColor(const nlohmann::json& j, Color& out) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    int n = 0;
+    if (s.size() == 7 && s[0] == '#')
+      n = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b);
+    else if (s.size() == 9 && s[0] == '#')
+      n = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a);
+    if (n < 3) return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"";
+    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    return {};
+  }
+  if (!j.is_array() || j.size() < 3 || j.size() > 4) return JsonTypeError("a colour [r, g, b, a]", j);
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return JsonTypeError("a number", j[i]);
+    c[i] = j[i].get<float>();
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return {};
+}
+
+std::string ReadObjectPath(const nlohmann::json& j, ReadContext& ctx, GameObject*& out) {
+  out = nullptr;
+  if (j.is_null()) return {};
+  if (!j.is_string()) return JsonTypeError("an object path", j);
+  std::string path = j.get<std::string>();
+  if (path.empty()) return {};
+  out = ctx.FindObject(path);
+  if (!out) return "no object at path \"" + path + "\" in this file";
+  return {};
+}
+
+nlohmann::json WriteObjectPath(const GameObject* o) {
+  if (!o || !o->IsAlive()) return nullptr;
+  return o->Path();
+}
+
+// ---------------------------------------------------------------- types
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->base) chain.insert(chain.begin(), t);
+  std::vector<const FieldInfo*> out;
+  for (const TypeInfo* t : chain)
+    for (auto& f : t->fields) out.push_back(&f);
+  return out;
+}
+
+Registry& Registry::Instance() {
+  static Registry registry;
+  return registry;
+}
+
+Registry::Registry() {
+  // The two roots of every hierarchy; they have no fields of their own.
+  Add("Component", typeid(Component), typeid(void));
+  Add("Behaviour", typeid(Behaviour), typeid(Component)).fields.push_back(
+      {"enabled", true,
+       [](Component& c, const nlohmann::json& j, ReadContext& ctx) {
+         bool on = true;
+         std::string error = FieldCodec<bool>::Read(on, j, ctx);
+         if (error.empty()) static_cast<Behaviour&>(c).SetEnabled(on);
+         return error;
+       },
+       [](const Component& c) { return nlohmann::json(static_cast<const Behaviour&>(c).enabled()); },
+       [](const Component& from, Component& to, const RemapContext&) {
+         static_cast<Behaviour&>(to).SetEnabled(static_cast<const Behaviour&>(from).enabled());
+       }});
+}
+
+TypeInfo& Registry::Add(std::string name, std::type_index type, std::type_index base) {
+  if (auto it = m_byType.find(type); it != m_byType.end()) return *it->second;  // registered twice: keep one
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = type;
+  if (base != typeid(void)) {
+    info->base = Find(base);
+    if (!info->base) Log::Error("Component type \"" + info->name + "\" is registered before its base type.");
+  }
+  TypeInfo& ref = *info;
+  m_byName[ref.name] = &ref;
+  m_byType.emplace(type, &ref);
+  m_types.push_back(std::move(info));
+  return ref;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+  auto it = m_byName.find(std::string(name));
+  return it == m_byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+  auto it = m_byType.find(type);
+  return it == m_byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& t : m_types) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace engine
