@@ -118,6 +118,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   int code = 0;
   {
     Engine engine;
+    engine.headless = options.headless;
     Resources::SetRoot(options.contentDir);
     SceneManager& scenes = SceneManager::Get();
     if (setup.engineCreated) setup.engineCreated(engine, options);

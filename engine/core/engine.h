@@ -50,6 +50,8 @@ class Engine final {
   static bool HasCurrent();
 
   Time time;
+  // True for runs without a window or sound device (tests, --headless).
+  bool headless = true;
 
   // Runs one frame of `realSeconds` of wall time (1/60 s headless).
   void Frame(float realSeconds);
