@@ -1,0 +1,217 @@
+#include "engine/net/web_download.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct WebDownloader::Job {
+  uint64_t id = 0;
+  uint64_t sequence = 0;
+  DownloadRequest request;
+  DownloadResult result;  // written by the worker, read by Poll after it is finished
+  std::atomic<bool> cancelled{false};
+  std::atomic<uint64_t> received{0};
+  std::atomic<uint64_t> total{0};
+  uint64_t reportedReceived = 0;  // main thread only
+  bool tooLarge = false;          // worker only
+};
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* job = static_cast<WebDownloader::Job*>(user);
+  const size_t n = size * count;
+  std::vector<uint8_t>& body = job->result.body;
+  if (body.size() + n > job->request.maxBytes) {
+    job->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  body.insert(body.end(), data, data + n);
+  job->received.store(body.size());
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+  auto* job = static_cast<WebDownloader::Job*>(user);
+  if (total > 0) job->total.store(static_cast<uint64_t>(total));
+  return job->cancelled.load() ? 1 : 0;
+}
+
+void Perform(CURL* curl, WebDownloader::Job& job) {
+  const DownloadRequest& request = job.request;
+  DownloadResult& result = job.result;
+  char errors[CURL_ERROR_SIZE] = {};
+  curl_easy_reset(curl);
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A server may move us between http and https, never onto a file or another scheme.
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(std::min<int64_t>(request.timeout.count(), 10000)));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
+  if (request.headOnly) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+
+  const std::string detail = errors[0] != '\0' ? errors : curl_easy_strerror(code);
+  if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    result.error = "response larger than " + std::to_string(request.maxBytes) + " bytes";
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    result.error = "timed out after " + std::to_string(request.timeout.count()) + " ms";
+  } else if (code == CURLE_COULDNT_CONNECT) {
+    result.error = "could not connect: " + detail;
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    result.error = "refused scheme (only http, https and file): " + detail;
+  } else if (code != CURLE_OK) {
+    result.error = detail;
+  } else if (result.httpStatus >= 400 && !request.headOnly) {
+    result.error = "HTTP " + std::to_string(result.httpStatus);
+  }
+  result.ok = result.error.empty();
+  if (!result.ok) result.body.clear();
+}
+
+}  // namespace
+
+bool IsAllowedDownloadUrl(std::string_view url) {
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+         StartsWithNoCase(url, "file://");
+}
+
+WebDownloader::WebDownloader(int workers) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  for (int i = 0; i < std::max(1, workers); ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+}
+
+WebDownloader::~WebDownloader() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = true;
+  }
+  for (auto& [id, job] : m_jobs) job->cancelled.store(true);
+  m_wake.notify_all();
+  for (std::thread& worker : m_workers) worker.join();
+}
+
+uint64_t WebDownloader::Get(DownloadRequest request) {
+  auto job = std::make_shared<Job>();
+  job->id = ++m_nextId;
+  job->result.id = job->id;
+  job->result.url = request.url;
+  job->request = std::move(request);
+  m_jobs[job->id] = job;
+
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!IsAllowedDownloadUrl(job->request.url)) {
+    job->result.error = "refused address (only http, https and file): " + job->request.url;
+    m_finished.push_back(job);
+    return job->id;
+  }
+  job->sequence = ++m_nextSequence;
+  m_queue.push_back(job);
+  m_wake.notify_one();
+  return job->id;
+}
+
+uint64_t WebDownloader::CheckReachable(std::string url, std::chrono::milliseconds timeout,
+                                       std::function<void(bool)> done) {
+  DownloadRequest request;
+  request.url = std::move(url);
+  request.timeout = timeout;
+  request.headOnly = true;
+  request.priority = 1000;  // small and usually asked for before anything else
+  request.done = [done = std::move(done)](const DownloadResult& result) {
+    if (done) done(result.ok);
+  };
+  return Get(std::move(request));
+}
+
+void WebDownloader::Cancel(uint64_t id) {
+  auto it = m_jobs.find(id);
+  if (it == m_jobs.end()) return;
+  it->second->cancelled.store(true);
+  m_jobs.erase(it);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::erase_if(m_queue, [id](const auto& job) { return job->id == id; });
+}
+
+void WebDownloader::WorkerLoop() {
+  CURL* curl = curl_easy_init();
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_stopping) break;
+      auto best = std::min_element(m_queue.begin(), m_queue.end(), [](const auto& a, const auto& b) {
+        if (a->request.priority != b->request.priority)
+          return a->request.priority > b->request.priority;
+        return a->sequence < b->sequence;
+      });
+      job = *best;
+      m_queue.erase(best);
+    }
+    if (!job->cancelled.load()) {
+      if (curl == nullptr)
+        job->result.error = "could not start a transfer";
+      else
+        Perform(curl, *job);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_finished.push_back(std::move(job));
+  }
+  if (curl != nullptr) curl_easy_cleanup(curl);
+}
+
+void WebDownloader::Poll() {
+  std::vector<std::shared_ptr<Job>> finished;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    finished.swap(m_finished);
+  }
+  // Progress first, from a snapshot: callbacks may add or cancel requests.
+  std::vector<std::shared_ptr<Job>> running;
+  for (auto& [id, job] : m_jobs) running.push_back(job);
+  for (const auto& job : running) {
+    const uint64_t received = job->received.load();
+    if (received != job->reportedReceived && job->request.progress && !job->cancelled.load()) {
+      job->reportedReceived = received;
+      job->request.progress(received, job->total.load());
+    }
+  }
+  for (const auto& job : finished) {
+    auto it = m_jobs.find(job->id);
+    if (it == m_jobs.end() || job->cancelled.load()) continue;  // cancelled meanwhile
+    m_jobs.erase(it);
+    if (!job->result.ok)
+      Log::Warning("Download failed: " + job->request.url + ": " + job->result.error);
+    if (job->request.done) job->request.done(job->result);
+  }
+}
+
+}  // namespace engine

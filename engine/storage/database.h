@@ -1,0 +1,78 @@
+// One SQLite database file of the data folder. Opening checks it; a file that SQLite finds
+// damaged is renamed <name>.damaged-<time> (with its journal), a warning is logged and a
+// fresh database is created in its place, so the game starts with empty data, not none.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Database final {
+ public:
+  // `schema` is run at every open (CREATE TABLE IF NOT EXISTS ...).
+  Database(std::filesystem::path file, std::string schema);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  bool IsOpen() const { return m_db != nullptr; }
+  sqlite3* Handle() const { return m_db; }
+  const std::filesystem::path& File() const { return m_file; }
+
+  // Call with the result code of a failed step: when it says the file is damaged, the file
+  // is set aside and a fresh database opened. Returns whether that happened.
+  bool RecoverIfDamaged(int code);
+
+  // The last file set aside by this object, empty if none.
+  const std::filesystem::path& LastSetAside() const { return m_lastSetAside; }
+
+ private:
+  enum class OpenResult { Ok, Damaged, Failed };
+  OpenResult TryOpen();
+  void Close();
+  void SetAside(const std::string& why);
+  void OpenOrRecover();
+
+  std::filesystem::path m_file;
+  std::string m_schema;
+  sqlite3* m_db = nullptr;
+  std::filesystem::path m_lastSetAside;
+};
+
+// A prepared statement; binds are 1-based like SQLite's.
+class Statement final {
+ public:
+  Statement(sqlite3* db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Prepared() const { return m_stmt != nullptr; }
+  int PrepareCode() const { return m_prepareCode; }
+  void BindText(int index, std::string_view text);
+  void BindBlob(int index, std::span<const uint8_t> bytes);
+  void BindInt(int index, int64_t value);
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step();
+
+  int ColumnType(int column) const;
+  int64_t ColumnInt(int column) const;
+  std::string ColumnText(int column) const;
+  std::vector<uint8_t> ColumnBlob(int column) const;
+
+ private:
+  sqlite3_stmt* m_stmt = nullptr;
+  int m_prepareCode = SQLITE_OK;
+};
+
+bool IsDamagedCode(int code);
+
+}  // namespace engine

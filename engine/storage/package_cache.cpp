@@ -1,0 +1,71 @@
+#include "engine/storage/package_cache.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/package_format.h"
+
+namespace engine {
+
+PackageCache::PackageCache(std::filesystem::path folder) : m_folder(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::create_directories(m_folder, ec);
+  if (ec) Log::Warning("Package cache " + m_folder.string() + ": " + ec.message());
+}
+
+bool PackageCache::IsPlainPackageName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return name.find("..") == std::string_view::npos;
+}
+
+std::filesystem::path PackageCache::FileFor(std::string_view name, uint32_t version) const {
+  return m_folder / (std::string(name) + "@" + std::to_string(version) + std::string(kPackageSuffix));
+}
+
+std::optional<std::filesystem::path> PackageCache::Find(std::string_view name,
+                                                        uint32_t version) const {
+  if (!IsPlainPackageName(name)) return std::nullopt;
+  std::filesystem::path file = FileFor(name, version);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+bool PackageCache::Store(std::string_view name, uint32_t version,
+                         std::span<const uint8_t> bytes) {
+  if (!IsPlainPackageName(name)) {
+    Log::Warning("Package cache: refused package name '" + std::string(name) + "'");
+    return false;
+  }
+  std::filesystem::path file = FileFor(name, version);
+  if (!WriteFileAtomic(file, bytes)) return false;
+
+  const std::string prefix = std::string(name) + "@";
+  std::error_code ec;
+  std::vector<std::filesystem::path> older;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
+    std::string other = entry.path().filename().string();
+    if (entry.path() != file && other.starts_with(prefix) && other.ends_with(kPackageSuffix))
+      older.push_back(entry.path());
+  }
+  for (const auto& path : older) std::filesystem::remove(path, ec);
+  return true;
+}
+
+void PackageCache::Clear() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec))
+    if (entry.path().filename().string().ends_with(kPackageSuffix)) files.push_back(entry.path());
+  for (const auto& path : files) std::filesystem::remove(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/storage/save_package.h"
+
+#include <system_error>
+
+#include "engine/image/png.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/damaged_name.h"
+#include "engine/storage/database.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS lists (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+
+// A body picture is at most a few MiB; a larger file is not one of ours.
+constexpr size_t kMaxPictureFile = 64u << 20;
+constexpr int kMaxPictureSide = 4096;
+
+void RemoveStaleTemps(const std::filesystem::path& dir) {
+  // Temporary files of writes that a killed process never finished.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp"))
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
+SavePackage::SavePackage(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {
+  std::error_code ec;
+  std::filesystem::create_directories(m_dataDir, ec);
+  if (ec) Log::Error("Could not create the data folder " + m_dataDir.string() + ": " + ec.message());
+  RemoveStaleTemps(m_dataDir);
+  m_db = std::make_unique<Database>(m_dataDir / "saves.db", kSchema);
+}
+
+SavePackage::~SavePackage() = default;
+
+const std::filesystem::path& SavePackage::DatabaseFile() const { return m_db->File(); }
+
+bool SavePackage::SaveValue(std::string_view key, std::span<const uint8_t> value) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Statement put(m_db->Handle(), "INSERT OR REPLACE INTO lists (key, value) VALUES (?1, ?2)");
+    int code = put.Prepared() ? SQLITE_OK : put.PrepareCode();
+    if (put.Prepared()) {
+      put.BindText(1, key);
+      put.BindBlob(2, value);
+      code = put.Step();
+      if (code == SQLITE_DONE) return true;
+    }
+    // A database found damaged now is set aside and the save goes into the fresh one.
+    if (attempt == 0 && m_db->RecoverIfDamaged(code)) continue;
+    Log::Warning("Could not save '" + std::string(key) + "': " +
+                 (m_db->IsOpen() ? sqlite3_errmsg(m_db->Handle()) : "no database"));
+    return false;
+  }
+  return false;
+}
+
+std::optional<std::vector<uint8_t>> SavePackage::LoadValue(std::string_view key) {
+  Statement get(m_db->Handle(), "SELECT value FROM lists WHERE key = ?1");
+  int code = get.Prepared() ? SQLITE_OK : get.PrepareCode();
+  if (get.Prepared()) {
+    get.BindText(1, key);
+    code = get.Step();
+    if (code == SQLITE_ROW) {
+      if (get.ColumnType(0) == SQLITE_BLOB) return get.ColumnBlob(0);
+      std::vector<uint8_t> raw = get.ColumnBlob(0);
+      SetAsideValue(key, raw, "not a binary value");
+      return std::nullopt;
+    }
+    if (code == SQLITE_DONE) return std::nullopt;
+  }
+  if (!m_db->RecoverIfDamaged(code))
+    Log::Warning("Could not load '" + std::string(key) + "': " +
+                 (m_db->IsOpen() ? sqlite3_errmsg(m_db->Handle()) : "no database"));
+  return std::nullopt;
+}
+
+bool SavePackage::HasKey(std::string_view key) {
+  Statement get(m_db->Handle(), "SELECT 1 FROM lists WHERE key = ?1");
+  if (!get.Prepared()) return false;
+  get.BindText(1, key);
+  int code = get.Step();
+  if (code == SQLITE_ROW) return true;
+  if (code != SQLITE_DONE) m_db->RecoverIfDamaged(code);
+  return false;
+}
+
+bool SavePackage::DeleteKey(std::string_view key) {
+  Statement del(m_db->Handle(), "DELETE FROM lists WHERE key = ?1");
+  if (!del.Prepared()) return false;
+  del.BindText(1, key);
+  int code = del.Step();
+  if (code == SQLITE_DONE) return true;
+  if (!m_db->RecoverIfDamaged(code))
+    Log::Warning("Could not delete '" + std::string(key) + "': " + sqlite3_errmsg(m_db->Handle()));
+  return false;
+}
+
+void SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> value,
+                                const std::string& why) {
+  std::string base = std::string(key) + DamagedSuffix();
+  std::string aside = base;
+  for (int n = 1; HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
+
+  // Both in one transaction: the damaged value is either still under its key or moved.
+  bool moved = false;
+  if (sqlite3* db = m_db->Handle();
+      db != nullptr && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    Statement put(db, "INSERT INTO lists (key, value) VALUES (?1, ?2)");
+    Statement del(db, "DELETE FROM lists WHERE key = ?1");
+    if (put.Prepared() && del.Prepared()) {
+      put.BindText(1, aside);
+      put.BindBlob(2, value);
+      del.BindText(1, key);
+      moved = put.Step() == SQLITE_DONE && del.Step() == SQLITE_DONE;
+    }
+    sqlite3_exec(db, moved ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (moved)
+    Log::Warning("Saved list '" + std::string(key) + "' is damaged (" + why + "); kept as '" +
+                 aside + "', reading it as absent");
+  else
+    Log::Warning("Saved list '" + std::string(key) + "' is damaged (" + why +
+                 ") and could not be kept aside; reading it as absent");
+}
+
+bool SavePackage::IsPlainPictureName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+  if (!name.ends_with(".png") || name.size() == 4) return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f) return false;
+  }
+  return name.find("..") == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> SavePackage::PicturePath(std::string_view name) const {
+  if (!IsPlainPictureName(name)) {
+    Log::Warning("Refused picture name '" + std::string(name) +
+                 "': not a plain .png file name");
+    return std::nullopt;
+  }
+  return m_dataDir / std::filesystem::path(std::string(name));
+}
+
+bool SavePackage::SavePicture(std::string_view name, const Image& image) {
+  std::optional<std::filesystem::path> path = PicturePath(name);
+  if (!path) return false;
+  std::optional<std::vector<uint8_t>> png = EncodePng(image);
+  if (!png) return false;
+  return WriteFileAtomic(*path, *png);
+}
+
+std::optional<Image> SavePackage::LoadPicture(std::string_view name) {
+  std::optional<std::filesystem::path> path = PicturePath(name);
+  if (!path) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(*path, kMaxPictureFile, false);
+  if (!bytes) return std::nullopt;
+  std::optional<Image> image = DecodePng(*bytes, kMaxPictureSide);
+  if (!image) {
+    std::filesystem::path aside = *path;
+    aside += DamagedSuffix();
+    std::error_code ec;
+    std::filesystem::rename(*path, aside, ec);
+    Log::Warning("Picture " + std::string(name) + " is damaged; " +
+                 (ec ? "could not keep it aside: " + ec.message()
+                     : "kept as " + aside.filename().string()));
+  }
+  return image;
+}
+
+bool SavePackage::DeletePicture(std::string_view name) {
+  std::optional<std::filesystem::path> path = PicturePath(name);
+  if (!path) return false;
+  std::error_code ec;
+  std::filesystem::remove(*path, ec);
+  if (ec) {
+    Log::Warning("Could not delete picture " + std::string(name) + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
