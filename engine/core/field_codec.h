@@ -173,7 +173,12 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     auto asset = ctx.LoadAsset(typeid(A), j.get<std::string>(), error);
     if (!asset) return error;
     out = std::dynamic_pointer_cast<A>(asset);
-    if (!out) return "\"" + j.get<std::string>() + "\" is not of the field's kind";
+    if (!out) {
+      error = "\"";  // built stepwise: GCC 12 misreports a joined temporary at -O2
+      error += j.get<std::string>();
+      error += "\" is not of the field's kind";
+      return error;
+    }
     return {};
   }
   static nlohmann::json Write(const std::shared_ptr<A>& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }
