@@ -4,17 +4,30 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
+#include "engine/app/script_parser.h"
+#include "engine/app/script_runner.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/content/validate.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/application.h"
+#include "engine/platform/platform_system.h"
+#include "engine/platform/screen.h"
+#include "engine/render/register.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
 namespace {
+
+constexpr size_t kMaxScriptBytes = 1 << 20;
 
 std::string DefaultContentDir() {
   std::string dir = "content";
@@ -25,59 +38,101 @@ std::string DefaultContentDir() {
   return dir;
 }
 
-bool ShouldStop(const Engine& engine, const Options& options) {
-  return engine.quitRequested() || (options.frames >= 0 && engine.time.frameCount >= options.frames);
+bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxScriptBytes) {
+    error = ec ? "cannot read the script \"" + path + "\"" : "the script \"" + path + "\" is larger than 1 MiB";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    error = "cannot read the script \"" + path + "\"";
+    return false;
+  }
+  if (!ParseScript(text.str(), lines, error)) {
+    error = path + " " + error;
+    return false;
+  }
+  return true;
 }
 
-void RunHeadless(Engine& engine, const Options& options) {
-  while (!ShouldStop(engine, options)) engine.Frame(kHeadlessFrameSeconds);
-}
+// The window of a window run, closed with it.
+struct Window {
+  SDL_Window* window = nullptr;
+  ~Window() {
+    if (window) SDL_DestroyWindow(window);
+  }
+};
 
-int RunWindow(Engine& engine, const Options& options) {
+bool OpenWindow(const Options& options, Window& out) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "toycar: no display to open a window on (%s); try --headless\n", SDL_GetError());
-    return 1;
+    return false;
   }
-  SDL_Window* window = SDL_CreateWindow("Toy Car Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  out.window = SDL_CreateWindow("Toy Car Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!out.window) {
     std::fprintf(stderr, "toycar: the window could not be opened (%s)\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 1;
+    return false;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  PlatformSystem::Get().SetWindow(out.window);
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(out.window, &w, &h);
+  Screen::SetSize(w, h);
+  if (!RenderSystem::Get().AttachWindow(out.window)) {
+    std::fprintf(stderr, "toycar: nothing can draw in the window (%s)\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
 
+// The frame loop of both runs: headless frames are 1/60 s as fast as the machine
+// goes; window frames follow the clock at the target frame rate.
+int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!ShouldStop(engine, options)) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT: engine.RequestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.SetPaused(false); break;
-        default: break;
+  for (;;) {
+    if (script && !script->BeforeFrame(engine)) break;
+    if (engine.quitRequested()) {
+      if (script && !script->finished()) {
+        std::fprintf(stderr, "toycar: the game quit before the script ended (at its line %d)\n",
+                     script->failedLine());
+        return 1;
       }
+      break;
+    }
+    if (options.frames >= 0 && engine.time.frameCount >= options.frames) {
+      if (script && !script->finished()) {
+        std::fprintf(stderr, "toycar: the script did not end within %lld frames\n",
+                     static_cast<long long>(options.frames));
+        return 1;
+      }
+      break;
+    }
+    if (options.headless) {
+      engine.Frame(kHeadlessFrameSeconds);
+      continue;
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    float seconds = static_cast<float>((now - last) / frequency);
+    engine.Frame(static_cast<float>((now - last) / frequency));
     last = now;
-    engine.Frame(seconds);
-    if (renderer) {
-      SDL_SetRenderDrawColor(renderer, 0xBF, 0xE6, 0xF7, 0xFF);  // a pale sky until the scene draws
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-    }
-    int target = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+    int target = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     double spent = (SDL_GetPerformanceCounter() - now) / frequency;
     double budget = 1.0 / target;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
-  if (renderer) SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (script && script->failed()) {
+    std::fprintf(stderr, "toycar: %s\n", script->error().c_str());
+    return 1;
+  }
   return 0;
+}
+
+void RegisterEngineComponents() {
+  RegisterRenderComponents();
 }
 
 }  // namespace
@@ -94,12 +149,17 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
-  if (!options.script.empty()) {
-    std::fprintf(stderr, "toycar: --script is not available in this build yet\n");
-    return 2;
+  std::vector<ScriptLine> scriptLines;
+  if (!options.script.empty() && !ReadScript(options.script, scriptLines, error)) {
+    std::fprintf(stderr, "toycar: %s\n", error.c_str());
+    return 1;
   }
   if (options.seed) Random::Seed(*options.seed);
   if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
+  SetRootSettingOverrides(options.settings);
+  Application::SetLanguageOverride(options.language);
+  Screen::SetSize(options.width, options.height);
+  RegisterEngineComponents();
   if (setup.registerComponents) setup.registerComponents();
   Content::RegisterTemplateKind();
 
@@ -117,10 +177,18 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
 
   int code = 0;
   {
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) script = std::make_unique<ScriptRunner>(std::move(scriptLines), options.script);
+    Window window;
     Engine engine;
     engine.headless = options.headless;
     Resources::SetRoot(options.contentDir);
+    // Input first: every later hook of the frame sees this frame's touches.
+    PlatformSystem::Get();
+    InputSystem::Get();
+    RenderSystem::Get();
     SceneManager& scenes = SceneManager::Get();
+    if (!options.headless && !OpenWindow(options, window)) return 1;
     if (setup.engineCreated) setup.engineCreated(engine, options);
     std::string start = options.scene.empty() ? setup.startScene : options.scene;
     if (!scenes.SceneExists(start)) {
@@ -128,14 +196,12 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
       return 1;
     }
     if (!scenes.LoadSceneNow(start)) return 1;
-    if (options.headless)
-      RunHeadless(engine, options);
-    else
-      code = RunWindow(engine, options);
+    code = RunFrames(engine, options, script.get());
     engine.NotifyQuit();
   }
   Resources::Reset();
-  SDL_Quit();
+  // SDL_Quit is left to process exit: it unloads the GL driver, whose own allocations
+  // then read as leaks to the sanitizers of the checked build.
   return code;
 }
 

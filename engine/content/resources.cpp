@@ -24,6 +24,7 @@ struct State {
   std::string root = "content";
   std::vector<std::shared_ptr<ContentSource>> sources;
   std::unordered_map<std::type_index, KindEntry> kinds;
+  std::vector<std::type_index> kindOrder;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
 
@@ -69,7 +70,19 @@ bool FileExists(const std::string& path) {
 }
 
 void RegisterKind(std::type_index kind, std::string kindName, Loader loader) {
+  if (!S().kinds.count(kind)) S().kindOrder.push_back(kind);
   S().kinds[kind] = {std::move(kindName), std::move(loader)};
+}
+
+std::shared_ptr<Asset> LoadAny(const std::string& name) {
+  for (std::type_index kind : S().kindOrder) {
+    if (auto cached = Cached(kind, name)) return cached;
+  }
+  for (std::type_index kind : S().kindOrder) {
+    std::string error;
+    if (auto asset = Load(kind, name, error)) return asset;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Asset> Cached(std::type_index kind, const std::string& name) {

@@ -50,6 +50,9 @@ template <typename T>
 std::shared_ptr<T> Load(const std::string& name) {
   return std::dynamic_pointer_cast<T>(LoadOrWarn(typeid(T), name));
 }
+// Whatever kind of asset answers to the name (templates first, then the other kinds in
+// the order they were registered); null when none does.
+std::shared_ptr<Asset> LoadAny(const std::string& name);
 // An asset that is already loaded, without loading it.
 std::shared_ptr<Asset> Cached(std::type_index kind, const std::string& name);
 

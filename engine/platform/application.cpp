@@ -1,0 +1,84 @@
+#include "engine/platform/application.h"
+
+#include <SDL.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/url_policy.h"
+
+namespace engine {
+
+const char* RuntimePlatformName(RuntimePlatform platform) {
+  switch (platform) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::IPhone: return "IPhonePlayer";
+    case RuntimePlatform::Desktop: return "Desktop";
+  }
+  return "Desktop";
+}
+
+RuntimePlatform PlatformFromName(std::string_view sdlPlatform) {
+  if (sdlPlatform == "Android") return RuntimePlatform::Android;
+  if (sdlPlatform == "iOS") return RuntimePlatform::IPhone;
+  return RuntimePlatform::Desktop;
+}
+
+namespace Application {
+
+namespace {
+std::string g_languageOverride;
+int g_targetFrameRate = -1;
+UrlOpener g_opener;
+}  // namespace
+
+RuntimePlatform platform() { return PlatformFromName(SDL_GetPlatform()); }
+
+SystemLanguage systemLanguage() {
+  if (!g_languageOverride.empty()) return LanguageFromTag(g_languageOverride);
+  return DetectSystemLanguage();
+}
+
+void SetLanguageOverride(std::string tag) { g_languageOverride = std::move(tag); }
+
+int targetFrameRate() { return g_targetFrameRate; }
+
+void SetTargetFrameRate(int fps) {
+  g_targetFrameRate = fps > 0 ? fps : -1;
+  if (Engine::HasCurrent()) Engine::Current().time.targetFrameRate = g_targetFrameRate;
+}
+
+void Quit() {
+  if (Engine::HasCurrent()) Engine::Current().RequestQuit();
+}
+
+bool OpenURL(std::string_view url) {
+  std::string address(url);
+  if (!IsOpenableUrl(url)) {
+    std::string shown = address.size() > 80 ? address.substr(0, 77) + "..." : address;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    Log::Warning("Refused to open the address \"" + shown + "\": not a web or store page.");
+    return false;
+  }
+  if (g_opener) return g_opener(address);
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    Log::Warning("The system could not open \"" + address + "\": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SetUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
+
+}  // namespace Application
+
+UrlRecorder::UrlRecorder() {
+  Application::SetUrlOpener([this](const std::string& url) {
+    m_opened.push_back(url);
+    return true;
+  });
+}
+
+UrlRecorder::~UrlRecorder() { Application::SetUrlOpener(nullptr); }
+
+}  // namespace engine

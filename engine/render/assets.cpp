@@ -1,0 +1,222 @@
+#include "engine/render/assets.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/resources.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& error) {
+  auto text = Resources::ReadFile(file);
+  if (!text) {
+    error = "no file " + file;
+    return std::nullopt;
+  }
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = file + ": not valid JSON";
+    return std::nullopt;
+  }
+  return doc;
+}
+
+std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& error) {
+  if (!IsSafeAssetName(name)) {
+    error = "\"" + name + "\" is not a usable resource name";
+    return nullptr;
+  }
+  std::string file = "resources/" + name + ".png";
+  auto bytes = Resources::ReadFile(file);
+  if (!bytes) {
+    error = "no texture \"" + name + "\" (" + file + ")";
+    return nullptr;
+  }
+  auto texture = TextureFromPng({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, name);
+  if (!texture) error = file + ": not a usable PNG picture";
+  return texture;
+}
+
+bool ReadNumbers(const nlohmann::json& j, float* out, size_t count) {
+  if (!j.is_array() || j.size() != count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+std::shared_ptr<Asset> LoadSprite(const std::string& name, std::string& error) {
+  size_t hash = name.find('#');
+  std::string textureName = name.substr(0, hash);
+  auto texture = std::dynamic_pointer_cast<Texture>(Resources::Load(typeid(Texture), textureName, error));
+  if (!texture) return nullptr;
+  Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  Vec2 pivot{0.5f, 0.5f};
+  if (hash != std::string::npos) {
+    std::string part = name.substr(hash + 1);
+    std::string file = "resources/" + textureName + ".atlas.json";
+    auto doc = ReadJson(file, error);
+    if (!doc) return nullptr;
+    const nlohmann::json* entry = nullptr;
+    if (doc->is_object() && doc->contains("sprites") && (*doc)["sprites"].is_object() &&
+        (*doc)["sprites"].contains(part))
+      entry = &(*doc)["sprites"][part];
+    float r[4];
+    if (!entry || !entry->is_object() || !entry->contains("rect") || !ReadNumbers((*entry)["rect"], r, 4)) {
+      error = file + ": no sprite \"" + part + "\" with a rect [x, y, w, h]";
+      return nullptr;
+    }
+    rect = {r[0], r[1], r[2], r[3]};
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.xMax() > texture->width() ||
+        rect.yMax() > texture->height()) {
+      error = file + ": sprite \"" + part + "\" lies outside the picture";
+      return nullptr;
+    }
+    float p[2];
+    if (entry->contains("pivot")) {
+      if (!ReadNumbers((*entry)["pivot"], p, 2)) {
+        error = file + ": sprite \"" + part + "\" has a pivot that is not [x, y]";
+        return nullptr;
+      }
+      pivot = {p[0], p[1]};
+    }
+  }
+  return Sprite::Create(texture, rect, pivot);
+}
+
+std::shared_ptr<Asset> LoadMesh(const std::string& name, std::string& error) {
+  if (!IsSafeAssetName(name)) {
+    error = "\"" + name + "\" is not a usable resource name";
+    return nullptr;
+  }
+  std::string file = "resources/" + name + ".mesh.json";
+  auto doc = ReadJson(file, error);
+  if (!doc) return nullptr;
+  auto mesh = std::make_shared<Mesh>();
+  auto list = [&](const char* key) -> const nlohmann::json* {
+    if (!doc->is_object() || !doc->contains(key)) return nullptr;
+    return &(*doc)[key];
+  };
+  const nlohmann::json* vertices = list("vertices");
+  const nlohmann::json* triangles = list("triangles");
+  if (!vertices || !vertices->is_array() || !triangles || !triangles->is_array() ||
+      vertices->size() > Mesh::kMaxVertices || triangles->size() > Mesh::kMaxVertices * 6) {
+    error = file + ": needs \"vertices\" and \"triangles\" lists";
+    return nullptr;
+  }
+  for (auto& v : *vertices) {
+    float p[3];
+    if (!ReadNumbers(v, p, 3)) {
+      error = file + ": a vertex is not [x, y, z]";
+      return nullptr;
+    }
+    mesh->vertices.push_back({p[0], p[1], p[2]});
+  }
+  for (auto& t : *triangles) {
+    if (!t.is_number_integer()) {
+      error = file + ": a triangle index is not a whole number";
+      return nullptr;
+    }
+    mesh->triangles.push_back(t.get<int>());
+  }
+  if (auto* uv = list("uv"); uv && uv->is_array() && uv->size() <= Mesh::kMaxVertices) {
+    for (auto& v : *uv) {
+      float p[2];
+      if (!ReadNumbers(v, p, 2)) {
+        error = file + ": a uv is not [u, v]";
+        return nullptr;
+      }
+      mesh->uv.push_back({p[0], p[1]});
+    }
+  }
+  if (auto* colors = list("colors"); colors && colors->is_array() && colors->size() <= Mesh::kMaxVertices) {
+    for (auto& c : *colors) {
+      float p[4];
+      if (!ReadNumbers(c, p, 4)) {
+        error = file + ": a colour is not [r, g, b, a]";
+        return nullptr;
+      }
+      mesh->colors.push_back({p[0], p[1], p[2], p[3]});
+    }
+  }
+  if (std::string fault = mesh->Check(); !fault.empty()) {
+    error = file + ": " + fault;
+    return nullptr;
+  }
+  return mesh;
+}
+
+std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error) {
+  if (!IsSafeAssetName(name)) {
+    error = "\"" + name + "\" is not a usable resource name";
+    return nullptr;
+  }
+  std::string file = "resources/" + name + ".mat.json";
+  auto doc = ReadJson(file, error);
+  if (!doc) return nullptr;
+  if (!doc->is_object()) {
+    error = file + ": not an object";
+    return nullptr;
+  }
+  std::string shaderName = doc->value("shader", std::string("Unlit/Transparent"));
+  auto shader = Shader::Find(shaderName);
+  if (!shader) {
+    error = file + ": unknown shader \"" + shaderName + "\"";
+    return nullptr;
+  }
+  auto material = std::make_shared<Material>(shader);
+  if (doc->contains("texture") && (*doc)["texture"].is_string()) {
+    material->mainTexture =
+        std::dynamic_pointer_cast<Texture>(Resources::Load(typeid(Texture), (*doc)["texture"].get<std::string>(), error));
+    if (!material->mainTexture) return nullptr;
+  }
+  if (doc->contains("color")) {
+    std::string colorError = ReadColor((*doc)["color"], material->color);
+    if (!colorError.empty()) {
+      error = file + ": color: " + colorError;
+      return nullptr;
+    }
+  }
+  return material;
+}
+
+}  // namespace
+
+bool IsSafeAssetName(const std::string& name) {
+  if (name.empty() || name.size() > 512 || name[0] == '/') return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '\\' || c == ':') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> TextureFromPng(std::span<const uint8_t> png, const std::string& name) {
+  auto texture = std::make_shared<Texture>(1, 1, /*streaming=*/false);
+  texture->name = name;
+  if (!texture->LoadImage(png)) return nullptr;
+  return texture;
+}
+
+void RegisterRenderAssetKinds() {
+  Resources::RegisterKind(typeid(Texture), "texture", [](const std::string& name, std::string& error) {
+    return std::static_pointer_cast<Asset>(LoadTextureFile(name, error));
+  });
+  Resources::RegisterKind(typeid(Sprite), "sprite", LoadSprite);
+  Resources::RegisterKind(typeid(Mesh), "mesh", LoadMesh);
+  Resources::RegisterKind(typeid(Material), "material", LoadMaterial);
+}
+
+}  // namespace engine

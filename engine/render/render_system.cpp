@@ -1,0 +1,227 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/imgui_layer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- renderers
+
+void Renderer::Awake() { RenderSystem::Get().Register(*this); }
+
+void Renderer::OnDestroy() {
+  if (auto* system = Engine::Current().GetSubsystem<RenderSystem>()) system->Unregister(*this);
+}
+
+// ---------------------------------------------------------------- system
+
+RenderSystem& RenderSystem::Get() {
+  Engine& engine = Engine::Current();
+  if (auto* existing = engine.GetSubsystem<RenderSystem>()) return *existing;
+  return *engine.AddSubsystem(std::make_unique<RenderSystem>());
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+  m_imgui.reset();  // before the renderer it draws with
+  m_backend.reset();
+}
+
+bool RenderSystem::AttachWindow(SDL_Window* window) {
+  m_imgui.reset();
+  m_backend = RenderBackend::CreateForWindow(window);
+  m_backendFailed = !m_backend;
+  return m_backend != nullptr;
+}
+
+bool RenderSystem::EnsureBackend() {
+  if (m_backend) return true;
+  if (m_backendFailed) return false;
+  m_backend = RenderBackend::CreateHeadless(Screen::width(), Screen::height());
+  m_backendFailed = !m_backend;
+  if (m_backend) Log::Info("Headless drawing with the " + m_backend->name() + " renderer");
+  return m_backend != nullptr;
+}
+
+bool RenderSystem::EnableImGui() {
+  if (m_imgui) return true;
+  if (!EnsureBackend()) return false;
+  m_imgui = std::make_unique<ImGuiLayer>(m_backend->window(), m_backend->renderer());
+  return true;
+}
+
+void RenderSystem::Register(Renderer& renderer) {
+  if (std::find(m_renderers.begin(), m_renderers.end(), &renderer) != m_renderers.end()) return;
+  renderer.m_serial = ++m_lastSerial;
+  m_renderers.push_back(&renderer);
+}
+
+void RenderSystem::Unregister(Renderer& renderer) {
+  m_renderers.erase(std::remove(m_renderers.begin(), m_renderers.end(), &renderer), m_renderers.end());
+}
+
+std::optional<Image> RenderSystem::TakeCapture() {
+  std::optional<Image> out = std::move(m_capture);
+  m_capture.reset();
+  return out;
+}
+
+void RenderSystem::DrawScreenTexture(Rect screenRect, std::shared_ptr<Texture> texture, Color color) {
+  m_quads.push_back({screenRect, std::move(texture), color});
+}
+
+namespace {
+
+bool Drawable(const Renderer& r) {
+  return r.IsAlive() && r.isActiveAndEnabled() && r.HasContent();
+}
+
+}  // namespace
+
+void RenderSystem::Visibility() {
+  std::vector<Camera*> cameras = Camera::allCameras();
+  // Callbacks may create or destroy renderers: walk a copy by weak reference.
+  std::vector<WeakRef<Renderer>> snapshot(m_renderers.begin(), m_renderers.end());
+  for (auto& ref : snapshot) {
+    Renderer* r = ref.Get();
+    if (!r) continue;
+    bool visible = false;
+    if (Drawable(*r)) {
+      Bounds b = r->bounds();
+      int layer = r->gameObject()->layer();
+      for (Camera* c : cameras)
+        if (c->IsAlive() && c->DrawsLayer(layer) && c->Sees(b)) {
+          visible = true;
+          break;
+        }
+    }
+    if (visible == r->m_isVisible) continue;
+    r->m_isVisible = visible;
+    GameObject* object = r->gameObject();
+    if (!object->activeInHierarchy()) continue;  // switched off: no callbacks, the state is kept
+    std::vector<WeakRef<Behaviour>> receivers;
+    for (auto& c : object->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) receivers.emplace_back(b);
+    for (auto& receiver : receivers) {
+      if (!receiver) continue;
+      if (visible)
+        receiver->OnBecameVisible();
+      else
+        receiver->OnBecameInvisible();
+    }
+  }
+}
+
+bool RenderSystem::FrameNeedsDrawing() const {
+  if (m_backend && !m_backend->headless()) return true;
+  return drawEveryFrame || m_captureRequested || !Engine::Current().headless;
+}
+
+void RenderSystem::Draw() {
+  m_drawing = FrameNeedsDrawing() && EnsureBackend() && m_backend->BeginFrame(Screen::width(), Screen::height());
+  if (m_drawing) DrawCameras();
+  if (m_imgui) m_imgui->BeginFrame(Screen::width(), Screen::height(), Engine::Current().time.unscaledDeltaTime);
+}
+
+void RenderSystem::DrawCameras() {
+  SDL_Renderer* sdl = m_backend->renderer();
+  DrawList list(sdl, m_backend->context());
+  struct Item {
+    const Renderer* renderer;
+    int layer;
+    int order;
+    float distance;
+    uint64_t serial;
+  };
+  std::vector<Item> items;
+  bool first = true;
+  for (Camera* camera : Camera::allCameras()) {
+    if (camera->clearFlags == CameraClearFlags::SolidColor || camera->clearFlags == CameraClearFlags::Skybox) {
+      SDL_Color bg = ToSdlColor(camera->backgroundColor);
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
+      // Cameras cover the whole screen: the first one's clear is the frame's clear.
+      if (first)
+        SDL_RenderClear(sdl);
+      else
+        SDL_RenderFillRect(sdl, nullptr);
+    }
+    first = false;
+    CameraView view = camera->View();
+    items.clear();
+    for (Renderer* r : m_renderers) {
+      if (!Drawable(*r) || !camera->DrawsLayer(r->gameObject()->layer())) continue;
+      Bounds b = r->bounds();
+      if (!camera->Sees(b)) continue;
+      items.push_back({r, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder,
+                       view.ToLocal(r->transform().position()).z, r->m_serial});
+    }
+    // Sorting layer, then order in layer, then the farther first, then age.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return a.serial < b.serial;
+    });
+    for (const Item& item : items) item.renderer->Submit(list, view);
+    list.Flush();
+  }
+}
+
+void RenderSystem::DrawScreenQuads() {
+  SDL_Renderer* sdl = m_backend->renderer();
+  DrawList list(sdl, m_backend->context());
+  for (auto& q : m_quads) {
+    SDL_Texture* gpu = q.texture ? q.texture->GpuTexture(m_backend->context()) : nullptr;
+    SDL_Color c = ToSdlColor(q.color);
+    const Rect& r = q.rect;
+    SDL_Vertex v[4] = {{{r.x, r.y}, c, {0, 0}},
+                       {{r.xMax(), r.y}, c, {1, 0}},
+                       {{r.xMax(), r.yMax()}, c, {1, 1}},
+                       {{r.x, r.yMax()}, c, {0, 1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    list.Add(gpu, v, kQuad);
+  }
+  list.Flush();
+}
+
+void RenderSystem::Overlay() {
+  if (m_drawing) DrawScreenQuads();
+  m_quads.clear();
+  if (m_imgui) m_imgui->EndFrame(m_drawing);
+}
+
+void RenderSystem::EndFrame() {
+  m_drewLastFrame = m_drawing;
+  if (!m_drawing) return;
+  m_drawing = false;
+  if (m_captureRequested) {
+    m_captureRequested = false;
+    Image image;
+    if (m_backend->ReadPixels(image)) m_capture = std::move(image);
+  }
+  m_backend->Present();
+}
+
+namespace Overlay {
+
+void DrawTexture(Rect screenRect, std::shared_ptr<Texture> texture, Color color) {
+  RenderSystem::Get().DrawScreenTexture(screenRect, std::move(texture), color);
+}
+
+void DrawFullScreen(std::shared_ptr<Texture> texture, Color color) {
+  DrawTexture({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, std::move(texture),
+              color);
+}
+
+}  // namespace Overlay
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/image/png.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, bool streaming)
+    : m_width(std::clamp(width, 1, kMaxSide)),
+      m_height(std::clamp(height, 1, kMaxSide)),
+      m_streaming(streaming),
+      m_pixels(static_cast<size_t>(m_width) * m_height) {}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+void Texture::ReleaseGpu() {
+  if (m_gpu && m_context && m_context->renderer) SDL_DestroyTexture(m_gpu);
+  m_gpu = nullptr;
+  m_context.reset();
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  x = std::clamp(x, 0, m_width - 1);
+  y = std::clamp(y, 0, m_height - 1);
+  return m_pixels[static_cast<size_t>(y) * m_width + x];
+}
+
+void Texture::SetPixel32(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  m_pixels[static_cast<size_t>(y) * m_width + x] = color;
+}
+
+Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
+void Texture::SetPixel(int x, int y, Color color) { SetPixel32(x, y, ToColor32(color)); }
+
+bool Texture::SetPixels32(std::span<const Color32> pixels) {
+  if (pixels.size() != m_pixels.size()) {
+    Log::Warning("Texture \"" + name + "\": SetPixels32 got " + std::to_string(pixels.size()) + " pixels for " +
+                 std::to_string(m_width) + "x" + std::to_string(m_height));
+    return false;
+  }
+  std::copy(pixels.begin(), pixels.end(), m_pixels.begin());
+  return true;
+}
+
+bool Texture::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels) {
+  if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > m_width ||
+      y + blockHeight > m_height || pixels.size() != static_cast<size_t>(blockWidth) * blockHeight) {
+    Log::Warning("Texture \"" + name + "\": SetPixels32 block lies outside the texture or has the wrong size");
+    return false;
+  }
+  for (int row = 0; row < blockHeight; ++row)
+    std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * blockWidth, blockWidth,
+                m_pixels.begin() + static_cast<ptrdiff_t>(y + row) * m_width + x);
+  return true;
+}
+
+bool Texture::LoadRawTextureData(std::span<const uint8_t> data) {
+  if (data.size() != m_pixels.size() * 4) {
+    Log::Warning("Texture \"" + name + "\": raw data of " + std::to_string(data.size()) + " bytes does not fit " +
+                 std::to_string(m_width) + "x" + std::to_string(m_height) + " RGBA");
+    return false;
+  }
+  std::memcpy(m_pixels.data(), data.data(), data.size());
+  return true;
+}
+
+bool Texture::Upload() {
+  const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+  if (m_streaming) {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_gpu, nullptr, &dst, &pitch) != 0) {
+      Log::Warning("Texture \"" + name + "\" could not be locked: " + SDL_GetError());
+      return false;
+    }
+    // GPU rows run from the top.
+    auto* out = static_cast<uint8_t*>(dst);
+    for (int y = 0; y < m_height; ++y)
+      std::memcpy(out + static_cast<size_t>(m_height - 1 - y) * pitch,
+                  m_pixels.data() + static_cast<size_t>(y) * m_width, rowBytes);
+    SDL_UnlockTexture(m_gpu);
+  } else {
+    std::vector<Color32> flipped(m_pixels.size());
+    for (int y = 0; y < m_height; ++y)
+      std::memcpy(flipped.data() + static_cast<size_t>(m_height - 1 - y) * m_width,
+                  m_pixels.data() + static_cast<size_t>(y) * m_width, rowBytes);
+    if (SDL_UpdateTexture(m_gpu, nullptr, flipped.data(), static_cast<int>(rowBytes)) != 0) {
+      Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
+      return false;
+    }
+  }
+  m_dirty = false;
+  return true;
+}
+
+void Texture::Apply() {
+  if (m_gpu && m_context && m_context->renderer) Upload();
+}
+
+SDL_Texture* Texture::GpuTexture(const std::shared_ptr<GpuContext>& context) {
+  if (!context || !context->renderer) return nullptr;
+  if (m_context != context || !m_context->renderer) ReleaseGpu();
+  if (!m_gpu) {
+    m_gpu = SDL_CreateTexture(context->renderer, SDL_PIXELFORMAT_RGBA32,
+                              m_streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+    if (!m_gpu) {
+      Log::Warning("Texture \"" + name + "\" has no GPU copy: " + SDL_GetError());
+      return nullptr;
+    }
+    m_context = context;
+    SDL_SetTextureBlendMode(m_gpu, SDL_BLENDMODE_BLEND);
+    m_gpuFilter = FilterMode::Bilinear;
+    SDL_SetTextureScaleMode(m_gpu, SDL_ScaleModeLinear);
+    m_dirty = true;
+  }
+  if (m_gpuFilter != filterMode) {
+    SDL_SetTextureScaleMode(m_gpu, filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    m_gpuFilter = filterMode;
+  }
+  // A new copy, or one whose picture was replaced by LoadImage; painting waits for Apply().
+  if (m_dirty) Upload();
+  return m_gpu;
+}
+
+std::optional<std::vector<uint8_t>> Texture::EncodeToPNG() const {
+  Image image;
+  image.width = m_width;
+  image.height = m_height;
+  image.rgba.resize(m_pixels.size() * 4);
+  const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+  for (int y = 0; y < m_height; ++y)
+    std::memcpy(image.rgba.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes,
+                m_pixels.data() + static_cast<size_t>(y) * m_width, rowBytes);
+  return EncodePng(image);
+}
+
+bool Texture::LoadImage(std::span<const uint8_t> png) {
+  auto image = DecodePng(png, kMaxSide);
+  if (!image) return false;
+  if (image->width != m_width || image->height != m_height) ReleaseGpu();
+  m_width = image->width;
+  m_height = image->height;
+  m_pixels.assign(static_cast<size_t>(m_width) * m_height, Color32{});
+  const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+  for (int y = 0; y < m_height; ++y)
+    std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width,
+                image->rgba.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes);
+  m_dirty = true;
+  return true;
+}
+
+}  // namespace engine

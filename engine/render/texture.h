@@ -1,0 +1,72 @@
+// An RGBA8 picture that sprites and meshes draw with. Pixels live in memory, rows
+// from the bottom (x, y as texture coordinates); Apply() sends them to the GPU copy.
+// A texture made in code is painted and applied often, so its GPU copy is a
+// streaming texture updated by locking; a texture loaded from content is static.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/field_codec.h"
+#include "engine/render/geometry.h"
+#include "engine/render/gpu_context.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture final : public Asset {
+ public:
+  static constexpr int kMaxSide = 4096;
+
+  // A transparent texture; sides are clamped to 1..kMaxSide.
+  Texture(int width, int height, bool streaming = true);
+  ~Texture() override;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  bool streaming() const { return m_streaming; }
+  FilterMode filterMode = FilterMode::Bilinear;
+
+  // Coordinates outside the texture are clamped to its edge.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color color);
+  Color32 GetPixel32(int x, int y) const;
+  void SetPixel32(int x, int y, Color32 color);
+  // Every pixel, row by row from the bottom.
+  std::span<const Color32> GetPixels32() const { return m_pixels; }
+  std::span<Color32> pixels() { return m_pixels; }
+  // Whole texture (width*height pixels) or a block; false (logged) on a size mismatch.
+  bool SetPixels32(std::span<const Color32> pixels);
+  bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
+  // width*height*4 bytes of RGBA, rows from the bottom.
+  bool LoadRawTextureData(std::span<const uint8_t> data);
+  // Sends the pixels to the GPU copy, if one exists (it is made on first draw).
+  void Apply();
+
+  // PNG of the picture (top row first, as PNG has it); nullopt with a warning on failure.
+  std::optional<std::vector<uint8_t>> EncodeToPNG() const;
+  // Replaces size and pixels from PNG bytes; sides above kMaxSide are refused
+  // before pixel memory is allocated. False (logged) and unchanged on failure.
+  bool LoadImage(std::span<const uint8_t> png);
+
+  // The GPU copy for drawing, made or refreshed as needed; null when it cannot be made.
+  SDL_Texture* GpuTexture(const std::shared_ptr<GpuContext>& context);
+
+ private:
+  void ReleaseGpu();
+  bool Upload();
+
+  int m_width = 1, m_height = 1;
+  bool m_streaming = true;
+  bool m_dirty = true;  // the GPU copy must be written at the next draw (new copy, LoadImage)
+  std::vector<Color32> m_pixels;
+  std::shared_ptr<GpuContext> m_context;
+  SDL_Texture* m_gpu = nullptr;
+  FilterMode m_gpuFilter = FilterMode::Bilinear;
+};
+
+}  // namespace engine

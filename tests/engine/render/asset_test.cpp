@@ -1,0 +1,85 @@
+// Drawing assets by name from a content folder, and the faults that keep one from loading.
+#include <gtest/gtest.h>
+
+#include "engine/content/resources.h"
+#include "engine/core/log.h"
+#include "engine/render/assets.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+
+namespace {
+
+class RenderAssets : public ::testing::Test {
+ protected:
+  RenderAssets() {
+    engine::Resources::SetRoot(TOYCAR_TEST_DIR "/fixtures/automation");
+    engine::RegisterRenderAssetKinds();
+    engine::Log::SetEcho(false);
+  }
+  ~RenderAssets() override {
+    engine::Log::SetEcho(true);
+    engine::Resources::Reset();
+  }
+  template <typename T>
+  std::shared_ptr<T> Load(const std::string& name, std::string& error) {
+    return std::dynamic_pointer_cast<T>(engine::Resources::Load(typeid(T), name, error));
+  }
+};
+
+TEST_F(RenderAssets, ASpriteByNameIsTheWholePictureAt100PixelsAUnit) {
+  std::string error;
+  auto sprite = Load<engine::Sprite>("Textures/Button", error);
+  ASSERT_TRUE(sprite) << error;
+  EXPECT_EQ(sprite->rect, (engine::Rect{0, 0, 100, 60}));
+  EXPECT_FLOAT_EQ(sprite->size().x, 1.0f);
+  EXPECT_FLOAT_EQ(sprite->size().y, 0.6f);
+  EXPECT_EQ(sprite->texture->GetPixel32(50, 30), (engine::Color32{255, 160, 0, 255}));
+  EXPECT_FALSE(sprite->texture->streaming());
+  // Loaded once, shared afterwards.
+  EXPECT_EQ(Load<engine::Sprite>("Textures/Button", error), sprite);
+}
+
+TEST_F(RenderAssets, AtlasSpritesTakeTheirRectAndPivot) {
+  std::string error;
+  auto top = Load<engine::Sprite>("Textures/Stickers#Top", error);
+  ASSERT_TRUE(top) << error;
+  EXPECT_EQ(top->rect, (engine::Rect{0, 16, 64, 16}));
+  EXPECT_FLOAT_EQ(top->pivot.y, 0.0f);
+  // Rect y counts from the bottom: the top half of the picture is red.
+  EXPECT_EQ(top->texture->GetPixel32(0, 20).r, 255);
+  auto bottom = Load<engine::Sprite>("Textures/Stickers#Bottom", error);
+  ASSERT_TRUE(bottom) << error;
+  EXPECT_EQ(bottom->texture, top->texture);
+  EXPECT_FALSE(Load<engine::Sprite>("Textures/Stickers#Outside", error));
+  EXPECT_NE(error.find("outside"), std::string::npos);
+  EXPECT_FALSE(Load<engine::Sprite>("Textures/Stickers#Missing", error));
+}
+
+TEST_F(RenderAssets, MeshesAndMaterialsLoadAndFaultyOnesAreNamed) {
+  std::string error;
+  auto mesh = Load<engine::Mesh>("Meshes/Quad", error);
+  ASSERT_TRUE(mesh) << error;
+  EXPECT_EQ(mesh->triangles.size(), 6u);
+  EXPECT_FALSE(Load<engine::Mesh>("Meshes/Broken", error));
+  EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+  auto material = Load<engine::Material>("Materials/Body", error);
+  ASSERT_TRUE(material) << error;
+  EXPECT_EQ(material->shader->name, "Unlit/Transparent");
+  EXPECT_NEAR(material->color.a, 0.5f, 0.01f);
+  EXPECT_EQ(material->mainTexture->width(), 100);
+  EXPECT_FALSE(engine::Shader::Find("Custom/Unknown"));
+}
+
+TEST_F(RenderAssets, NamesThatLeaveTheResourceFolderAreRefused) {
+  for (const char* name : {"../scenes/start", "Textures/../../secret", "/etc/passwd", "Textures\\Button", "",
+                           "Textures//Button", "C:Textures/Button"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(engine::IsSafeAssetName(name));
+    std::string error;
+    EXPECT_FALSE(Load<engine::Texture>(name, error));
+  }
+  EXPECT_TRUE(engine::IsSafeAssetName("Textures/Button"));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Headless frames read back: what a player would see decides these checks.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sorting_layers.h"
+#include "tests/engine/render/scene_helpers.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A window of the immediate-mode UI, placed at the top-left corner.
+class ConsolePanel final : public engine::Behaviour {
+ public:
+  void OnOverlay() override {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(200, 100));
+    ImGui::Begin("Console");
+    ImGui::TextUnformatted("log");
+    ImGui::End();
+  }
+};
+
+engine::Color32 PixelAt(const engine::Image& image, int x, int yFromTop) {
+  const uint8_t* p = &image.rgba[(static_cast<size_t>(yFromTop) * image.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectNear(engine::Color32 actual, engine::Color32 expected, int tolerance = 3) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance);
+  EXPECT_NEAR(actual.g, expected.g, tolerance);
+  EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+class Drawing : public ::testing::Test {
+ protected:
+  Drawing() {
+    engine::Screen::SetSize(320, 180);
+    camera = test::AddCamera(5);  // 18 px per world unit
+  }
+  ~Drawing() override {
+    engine::Screen::SetSize(1280, 720);
+    engine::SortingLayers::Set({"Default"});
+  }
+  engine::Image Capture() {
+    engine::RenderSystem::Get().RequestCapture();
+    engine.Frame(kFrame);
+    auto image = engine::RenderSystem::Get().TakeCapture();
+    EXPECT_TRUE(image.has_value());
+    return image ? *image : engine::Image{};
+  }
+  engine::Engine engine;
+  engine::Camera* camera;
+  const engine::Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+};
+
+TEST_F(Drawing, TheCapturedFrameShowsTheBackgroundAndASpriteWhereTheCameraPutsIt) {
+  camera->backgroundColor = {0, 1, 0, 1};
+  test::AddSprite("Red", test::SolidSprite(red), {2, 0, 0});  // 1 unit wide at x = 2
+  engine::Image image = Capture();
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 180);
+  // x = 2 is 160 + 36 = 196 px; the sprite spans 187..205.
+  ExpectNear(PixelAt(image, 196, 90), red);
+  ExpectNear(PixelAt(image, 182, 90), green);
+  ExpectNear(PixelAt(image, 210, 90), green);
+}
+
+TEST_F(Drawing, SortingLayerThenOrderThenDepthDecideWhichSpriteWinsAPixel) {
+  engine::SortingLayers::Set({"Default", "Front"});
+  struct Case {
+    const char* name;
+    const char* redLayer;
+    int redOrder;
+    float redZ;
+    const char* blueLayer;
+    int blueOrder;
+    float blueZ;
+    bool redWins;
+  };
+  const Case cases[] = {
+      {"higher order", "Default", 2, 0, "Default", 1, 0, true},
+      {"lower order", "Default", 0, 0, "Default", 1, 0, false},
+      {"later layer beats higher order", "Front", -5, 0, "Default", 10, 0, true},
+      {"same order: nearer the camera", "Default", 0, -1, "Default", 0, 1, true},
+      {"same order: farther loses", "Default", 0, 3, "Default", 0, 1, false},
+      {"order beats depth", "Default", 1, 5, "Default", 0, -5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* r = test::AddSprite("Red", test::SolidSprite(red), {0, 0, c.redZ});
+    r->sortingLayerName = c.redLayer;
+    r->sortingOrder = c.redOrder;
+    auto* b = test::AddSprite("Blue", test::SolidSprite(blue), {0, 0, c.blueZ});
+    b->sortingLayerName = c.blueLayer;
+    b->sortingOrder = c.blueOrder;
+    ExpectNear(PixelAt(Capture(), 160, 90), c.redWins ? red : blue);
+    engine::DestroyImmediate(r->gameObject());
+    engine::DestroyImmediate(b->gameObject());
+  }
+}
+
+TEST_F(Drawing, ColourAlphaBlendsOverWhatIsBehind) {
+  camera->backgroundColor = {0, 0, 1, 1};
+  auto* r = test::AddSprite("Ghost", test::SolidSprite({255, 255, 255, 255}));
+  r->color = {1, 0, 0, 0.5f};
+  ExpectNear(PixelAt(Capture(), 160, 90), {128, 0, 127, 255}, 4);
+}
+
+TEST_F(Drawing, FlipAndRotationMoveTheSpritesPixels) {
+  // Left half red, right half blue.
+  auto texture = std::make_shared<engine::Texture>(100, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) texture->SetPixel32(x, y, x < 50 ? red : blue);
+  auto* r = test::AddSprite("Half", engine::Sprite::Create(texture, {0, 0, 100, 100}));
+  r->transform().SetLocalScale({4, 4, 1});
+  ExpectNear(PixelAt(Capture(), 130, 90), red);
+  r->flipX = true;
+  ExpectNear(PixelAt(Capture(), 130, 90), blue);
+  r->flipX = false;
+  r->transform().SetEulerAngles({0, 0, 180});
+  ExpectNear(PixelAt(Capture(), 130, 90), blue);
+}
+
+TEST_F(Drawing, AMeshIsDrawnWithItsMaterialAndVertexColours) {
+  auto* o = engine::GameObject::Create("Body");
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3};
+  mesh->colors = std::vector<engine::Color>(4, {1, 1, 1, 1});
+  o->AddComponent<engine::MeshFilter>()->mesh = mesh;
+  auto* renderer = o->AddComponent<engine::MeshRenderer>();
+  renderer->material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
+  // Bottom quarter of the texture green, the rest red: the bottom of the quad shows green.
+  auto texture = std::make_shared<engine::Texture>(16, 16);
+  texture->filterMode = engine::FilterMode::Point;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) texture->SetPixel32(x, y, y < 4 ? green : red);
+  renderer->material->mainTexture = texture;
+  engine::Image image = Capture();
+  ExpectNear(PixelAt(image, 160, 90 + 14), green);  // 0.78 units below the centre
+  ExpectNear(PixelAt(image, 160, 90 - 14), red);
+}
+
+TEST_F(Drawing, APaintedTextureShowsAfterApplyOnly) {
+  auto sprite = test::SolidSprite(red);
+  test::AddSprite("Canvas", sprite);
+  ExpectNear(PixelAt(Capture(), 160, 90), red);
+  for (auto& p : sprite->texture->pixels()) p = blue;
+  ExpectNear(PixelAt(Capture(), 160, 90), red);  // not applied yet
+  sprite->texture->Apply();
+  ExpectNear(PixelAt(Capture(), 160, 90), blue);
+}
+
+TEST_F(Drawing, ScreenQuadsCoverTheSceneAfterItIsDrawn) {
+  test::AddSprite("Red", test::SolidSprite(red));
+  struct Fader final : engine::Behaviour {
+    float alpha = 1;
+    void OnOverlay() override { engine::Overlay::DrawFullScreen(nullptr, {1, 1, 1, alpha}); }
+  };
+  auto* fader = engine::GameObject::Create("Fade")->AddComponent<Fader>();
+  ExpectNear(PixelAt(Capture(), 160, 90), {255, 255, 255, 255});
+  fader->alpha = 0.5f;
+  ExpectNear(PixelAt(Capture(), 160, 90), {255, 128, 128, 255}, 4);
+}
+
+TEST_F(Drawing, TheImmediateModeUiDrawsInsideTheOverlayPass) {
+  ASSERT_TRUE(engine::RenderSystem::Get().EnableImGui());
+  engine::GameObject::Create("Console")->AddComponent<ConsolePanel>();
+  engine::Image image = Capture();
+  // A dark window at the top-left corner over the (black) background: its title bar is coloured.
+  engine::Color32 title = PixelAt(image, 30, 5);
+  EXPECT_GT(title.r + title.g + title.b, 30);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// OnBecameVisible / OnBecameInvisible follow what the cameras see, drawn or not.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/render_system.h"
+#include "tests/engine/render/scene_helpers.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class VisibilityJournal final : public engine::Behaviour {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void OnBecameVisible() override { journal->push_back("visible@" + Frame()); }
+  void OnBecameInvisible() override { journal->push_back("invisible@" + Frame()); }
+
+ private:
+  static std::string Frame() { return std::to_string(engine::GameTime().frameCount); }
+};
+
+class Visibility : public ::testing::Test {
+ protected:
+  Visibility() {
+    test::AddCamera(5);  // 16:9 at 1280x720: x from -8.89 to 8.89
+    sprite = test::AddSprite("Car", test::SolidSprite({255, 0, 0, 255}), {-12, 0, 0});  // 1x1 unit
+    sprite->gameObject()->AddComponent<VisibilityJournal>()->journal = &journal;
+  }
+  std::vector<std::string> journal;
+  engine::Engine engine;
+  engine::SpriteRenderer* sprite;
+};
+
+TEST_F(Visibility, AnObjectScrollingAcrossTheScreenIsSeenOnceThenLeaves) {
+  // 0.1 units a frame from x = -12 to +12: its right edge enters at -8.89, its left edge leaves at +8.89.
+  for (int frame = 1; frame <= 240; ++frame) {
+    engine.Frame(kFrame);
+    sprite->transform().SetPosition({-12 + 0.1f * frame, 0, 0});
+  }
+  // Entered when x + 0.5 >= -8.889 (x = -9.3, set after frame 27, seen at 28);
+  // left when x - 0.5 > 8.889 (x = 9.4, set after frame 214, seen at 215).
+  EXPECT_THAT(journal, ElementsAre("visible@28", "invisible@215"));
+  EXPECT_FALSE(sprite->isVisible());
+  // Nothing asked for a picture: the headless frames were not drawn.
+  EXPECT_FALSE(engine::RenderSystem::Get().drewLastFrame());
+}
+
+TEST_F(Visibility, SwitchingTheRendererOrItsObjectOffHidesIt) {
+  sprite->transform().SetPosition({0, 0, 0});
+  engine.Frame(kFrame);
+  sprite->SetEnabled(false);
+  engine.Frame(kFrame);
+  sprite->SetEnabled(true);
+  engine.Frame(kFrame);
+  sprite->gameObject()->SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_THAT(journal, ElementsAre("visible@1", "invisible@2", "visible@3"));
+  // Behaviours of an inactive object are not called, but the state is tracked.
+  EXPECT_FALSE(sprite->isVisible());
+}
+
+TEST_F(Visibility, ACameraThatSkipsTheLayerDoesNotSeeIt) {
+  sprite->transform().SetPosition({0, 0, 0});
+  engine::Camera::main()->cullingMask = ~(1 << engine.NameToLayer("UI"));
+  sprite->gameObject()->SetLayer(engine.NameToLayer("UI"));
+  engine.Frame(kFrame);
+  EXPECT_TRUE(journal.empty());
+  // A second camera for the UI sees it.
+  auto* ui = engine::GameObject::Create("UI Camera");
+  ui->transform().SetPosition({0, 0, -10});
+  ui->AddComponent<engine::Camera>()->cullingMask = 1 << engine.NameToLayer("UI");
+  engine.Frame(kFrame);
+  EXPECT_THAT(journal, ElementsAre("visible@2"));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The game executable's runner with one extra component, TapCounter, so that scripts
+// can see their taps land: the automation fixture's "taps" scene uses it.
+#include <string>
+
+#include "engine/app/runner.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/registry.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+
+class TapCounter final : public engine::Behaviour {
+ public:
+  int _ID = 0;
+  std::string _LoadScene;  // loaded when tapped, if set
+  int taps = 0;
+
+  void Update() override {
+    auto* r = gameObject()->GetComponent<engine::SpriteRenderer>();
+    engine::Camera* camera = engine::Camera::main();
+    if (!r || !camera) return;
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+      engine::Touch t = engine::Input::GetTouch(i);
+      if (t.phase != engine::TouchPhase::Began) continue;
+      engine::Vec3 p = camera->ScreenToWorldPoint({t.position.x, t.position.y, 10});
+      engine::Bounds b = r->bounds();
+      if (p.x < b.min.x || p.x > b.max.x || p.y < b.min.y || p.y > b.max.y) continue;
+      ++taps;
+      if (!_LoadScene.empty()) engine::SceneManager::Get().LoadScene(_LoadScene);
+    }
+  }
+};
+
+void Register() {
+  engine::Registry::Instance()
+      .Register<TapCounter, engine::Behaviour>("TapCounter")
+      .Field("_ID", &TapCounter::_ID)
+      .Field("_LoadScene", &TapCounter::_LoadScene)
+      .State("taps", &TapCounter::taps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::GameSetup setup;
+  setup.startScene = "taps";
+  setup.registerComponents = Register;
+  return engine::RunGame(argc, argv, setup);
+}
