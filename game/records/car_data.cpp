@@ -1,0 +1,60 @@
+#include "game/records/car_data.h"
+
+namespace game {
+
+void DecorateDataSerializer::Write(engine::Writer& w, const DecorateData& d) const {
+  w.I32(d._ID);
+  w.F32(d._Pos.x);
+  w.F32(d._Pos.y);
+  w.F32(d._Pos.z);
+  w.F32(d._Rot.x);
+  w.F32(d._Rot.y);
+  w.F32(d._Rot.z);
+  w.F32(d._Rot.w);
+  w.I32(d._Ord);
+}
+
+std::optional<DecorateData> DecorateDataSerializer::Read(engine::Reader& r) const {
+  DecorateData d;
+  d._ID = r.I32();
+  d._Pos = {r.F32(), r.F32(), r.F32()};
+  d._Rot.x = r.F32();
+  d._Rot.y = r.F32();
+  d._Rot.z = r.F32();
+  d._Rot.w = r.F32();
+  d._Ord = r.I32();
+  if (!r.Ok()) return std::nullopt;
+  return d;
+}
+
+void CarDataSerializer::Write(engine::Writer& w, const CarData& car) const {
+  DecorateDataSerializer decorations;
+  w.I32(car._ID);
+  w.Text(car._BodyName);
+  w.I32(car._LeftWheelID);
+  w.I32(car._RightWheelID);
+  w.I32(car._TopLightID);
+  engine::WriteList(w, car._Rockets, decorations);
+  engine::WriteList(w, car._Smokes, decorations);
+  engine::WriteList(w, car._Props, decorations);
+}
+
+std::optional<CarData> CarDataSerializer::Read(engine::Reader& r) const {
+  DecorateDataSerializer decorations;
+  CarData car;
+  car._ID = r.I32();
+  car._BodyName = r.Text(255);
+  car._LeftWheelID = r.I32();
+  car._RightWheelID = r.I32();
+  car._TopLightID = r.I32();
+  auto rockets = engine::ReadList(r, decorations);
+  auto smokes = engine::ReadList(r, decorations);
+  auto props = engine::ReadList(r, decorations);
+  if (!r.Ok() || !rockets || !smokes || !props) return std::nullopt;
+  car._Rockets = std::move(*rockets);
+  car._Smokes = std::move(*smokes);
+  car._Props = std::move(*props);
+  return car;
+}
+
+}  // namespace game

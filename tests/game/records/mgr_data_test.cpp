@@ -1,0 +1,175 @@
+// The car store: saving, the 27-car limit, deleting, and a restart that brings it all back.
+#include <gmock/gmock.h>
+
+#include <cctype>
+
+#include "engine/storage/save_container.h"
+#include "game/core/app.h"
+#include "game/records/mgr_data.h"
+#include "tests/game/game_fixture.h"
+
+using game::App;
+using game::CarData;
+using game::CarRef;
+using game::MgrData;
+
+namespace {
+
+class CarStore : public test::GameFixture {
+ protected:
+  CarStore() { Start(); }
+  void Start() {
+    App::MgrConfig();
+    Frames(1);
+    store = App::MgrData();
+    store->clock = [this] { return now; };
+  }
+  static engine::Image Body(uint8_t shade) {
+    engine::Image image{4, 2, std::vector<uint8_t>(4 * 2 * 4, shade)};
+    return image;
+  }
+  CarRef NewCar(int id) {
+    store->_Car = std::make_shared<CarData>(id);
+    return store->_Car;
+  }
+  uint8_t PictureShade(const CarData& car) {
+    auto picture = store->LoadBody(car);
+    return picture ? picture->rgba[0] : 0;
+  }
+
+  MgrData* store = nullptr;
+  std::time_t now = 1767225600;  // a fixed moment, so names are predictable
+};
+
+TEST_F(CarStore, AFirstSaveNamesThePictureAfterTheTime) {
+  NewCar(1);
+  store->SaveCar(Body(10));
+  ASSERT_EQ(store->_CarDatas.size(), 1u);
+  const std::string& name = store->_Car->_BodyName;
+  ASSERT_EQ(name.size(), 4u + 14u + 4u);
+  EXPECT_EQ(name.substr(0, 4), "Body");
+  EXPECT_EQ(name.substr(18), ".png");
+  for (size_t i = 4; i < 18; ++i) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(name[i]))) << name;
+  EXPECT_EQ(store->_Car->_BodyName, game::BodyPictureName(now));
+  EXPECT_EQ(PictureShade(*store->_Car), 10);
+}
+
+TEST_F(CarStore, SavingAnOpenedCarMovesItFirstAndOverwritesItsPicture) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now += 60;
+  NewCar(1);
+  store->SaveCar(Body(2));
+  std::string nameOfA = a->_BodyName;
+
+  store->_Car = a;  // the garage opens the older car
+  now += 60;
+  store->SaveCar(Body(3));
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  EXPECT_EQ(store->_CarDatas[0], a);
+  EXPECT_EQ(a->_BodyName, nameOfA);
+  EXPECT_EQ(PictureShade(*a), 3);
+}
+
+TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
+  std::vector<CarRef> cars;
+  for (int i = 0; i < 27; ++i) {
+    cars.push_back(NewCar(i % 4));
+    store->SaveCar(Body(static_cast<uint8_t>(i + 1)));
+    now += 1;
+  }
+  ASSERT_EQ(store->_CarDatas.size(), 27u);
+  std::string oldest = cars[0]->_BodyName;
+  NewCar(2);
+  store->SaveCar(Body(99));
+  EXPECT_EQ(store->_CarDatas.size(), 27u);
+  EXPECT_EQ(store->_CarDatas.front(), store->_Car);
+  EXPECT_EQ(store->_CarDatas.back(), cars[1]);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / oldest));
+}
+
+TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now += 5;
+  CarRef b = NewCar(1);
+  store->SaveCar(Body(2));
+  store->DeleteCar(a);
+  EXPECT_EQ(store->_CarDatas.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / a->_BodyName));
+
+  auto stray = std::make_shared<CarData>(3);
+  stray->_BodyName = b->_BodyName;
+  store->DeleteCar(stray);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
+  EXPECT_EQ(store->_CarDatas.size(), 1u) << "only the picture of an unlisted car goes";
+}
+
+TEST_F(CarStore, ARestartBringsBackEveryFieldInOrder) {
+  CarRef a = NewCar(3);
+  a->_LeftWheelID = 2;
+  a->_RightWheelID = 1;
+  a->_Rockets.push_back({1, {0.5f, -0.25f, 0}, engine::Quat::Euler(0, 0, 30), 35});
+  a->_Smokes.push_back({0, {-1, 0.75f, 0.1f}, {}, 36});
+  a->_Props.push_back({2, {0, 1, 0}, engine::Quat::Euler(0, 0, -90), 37});
+  store->SaveCar(Body(1));
+  now += 1;
+  CarRef b = NewCar(2);
+  b->_TopLightID = 4;
+  store->SaveCar(Body(2));
+
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  const CarData& first = *store->_CarDatas[0];
+  const CarData& second = *store->_CarDatas[1];
+  EXPECT_EQ(first._ID, 2);
+  EXPECT_EQ(first._TopLightID, 4);
+  EXPECT_EQ(second._ID, 3);
+  EXPECT_EQ(second._TopLightID, -1);
+  EXPECT_EQ(second._LeftWheelID, 2);
+  EXPECT_EQ(second._RightWheelID, 1);
+  EXPECT_EQ(second._BodyName, a->_BodyName);
+  ASSERT_EQ(second._Rockets.size(), 1u);
+  EXPECT_EQ(second._Rockets[0]._Pos, (engine::Vec3{0.5f, -0.25f, 0}));
+  EXPECT_EQ(second._Rockets[0]._Rot, engine::Quat::Euler(0, 0, 30));
+  EXPECT_EQ(second._Rockets[0]._Ord, 35);
+  EXPECT_EQ(second._Smokes[0]._Ord, 36);
+  EXPECT_EQ(second._Props[0]._ID, 2);
+  EXPECT_EQ(PictureShade(second), 1);
+}
+
+TEST_F(CarStore, ANameTakenByAnotherCarIsNeverOverwritten) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now -= 3600;  // the clock was set back an hour, then forward again to the same second
+  now += 3600;
+  CarRef b = NewCar(1);
+  store->SaveCar(Body(2));
+  EXPECT_NE(a->_BodyName, b->_BodyName);
+  EXPECT_EQ(b->_BodyName, game::BodyPictureName(now + 1));
+  EXPECT_EQ(PictureShade(*a), 1);
+  EXPECT_EQ(PictureShade(*b), 2);
+}
+
+TEST_F(CarStore, ADamagedListStartsEmptyIsKeptAsideAndWarns) {
+  NewCar(0);
+  store->SaveCar(Body(1));
+  auto value = game::SaveStore().LoadValue(MgrData::kCarListKey);
+  ASSERT_TRUE(value);
+  value->back() ^= 0xFF;
+  game::SaveStore().SaveValue(MgrData::kCarListKey, *value);
+
+  Restart();
+  Start();
+  EXPECT_TRUE(store->loaded());
+  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_TRUE(Logged("warning:"));
+  EXPECT_FALSE(game::SaveStore().HasKey(MgrData::kCarListKey));
+  // The next save starts a fresh list without losing the damaged one.
+  NewCar(1);
+  store->SaveCar(Body(2));
+  EXPECT_EQ(store->_CarDatas.size(), 1u);
+}
+
+}  // namespace
