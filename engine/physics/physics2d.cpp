@@ -13,6 +13,10 @@ Collider2D* OverlapPoint(Vec2 point, int layerMask, bool hitTriggers) {
   return PhysicsWorld::Get().OverlapPoint(point, layerMask, hitTriggers);
 }
 
+int OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, int layerMask, bool hitTriggers) {
+  return PhysicsWorld::Get().OverlapPointAll(point, out, layerMask, hitTriggers);
+}
+
 Collider2D* OverlapCircle(Vec2 center, float radius, int layerMask, bool hitTriggers) {
   return PhysicsWorld::Get().OverlapCircle(center, radius, layerMask, hitTriggers);
 }

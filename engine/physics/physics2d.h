@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/physics/physics_types.h"
@@ -25,6 +26,9 @@ std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance 
                                     int layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
 // A collider containing the point, or null.
 Collider2D* OverlapPoint(Vec2 point, int layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+// Every collider containing the point, appended to `out` in no particular order; returns how many.
+int OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, int layerMask = kDefaultRaycastLayers,
+                    bool hitTriggers = false);
 // A collider overlapping the circle, or null.
 Collider2D* OverlapCircle(Vec2 center, float radius, int layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
 

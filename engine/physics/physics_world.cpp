@@ -529,6 +529,35 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, bool hitTrigge
   return cb.found;
 }
 
+int PhysicsWorld::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, int layerMask, bool hitTriggers) {
+  Flush();
+  struct Callback final : b2QueryCallback {
+    b2Vec2 p;
+    int mask;
+    bool triggers;
+    std::vector<Collider2D*>* out;
+    int found = 0;
+    bool ReportFixture(b2Fixture* f) override {
+      if (!PassesQuery(f, mask, triggers) || !f->TestPoint(p)) return true;
+      Collider2D* c = ColliderOf(f);
+      // A collider cut into several fixtures counts once.
+      if (std::find(out->end() - found, out->end(), c) != out->end()) return true;
+      out->push_back(c);
+      ++found;
+      return true;
+    }
+  } cb;
+  cb.p.Set(point.x, point.y);
+  cb.mask = layerMask;
+  cb.triggers = hitTriggers;
+  cb.out = &out;
+  b2AABB box;
+  box.lowerBound = cb.p - b2Vec2(0.001f, 0.001f);
+  box.upperBound = cb.p + b2Vec2(0.001f, 0.001f);
+  m_world->QueryAABB(&cb, box);
+  return cb.found;
+}
+
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, int layerMask, bool hitTriggers) {
   if (!(radius > 0)) return OverlapPoint(center, layerMask, hitTriggers);
   Flush();

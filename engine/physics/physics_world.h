@@ -76,6 +76,7 @@ class PhysicsWorld final : public Subsystem {
 
   std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers);
   Collider2D* OverlapPoint(Vec2 point, int layerMask, bool hitTriggers);
+  int OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, int layerMask, bool hitTriggers);
   Collider2D* OverlapCircle(Vec2 center, float radius, int layerMask, bool hitTriggers);
   void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore);
   bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;

@@ -27,7 +27,6 @@ namespace Application {
 
 namespace {
 std::string g_languageOverride;
-int g_targetFrameRate = -1;
 UrlOpener g_opener;
 }  // namespace
 
@@ -40,11 +39,11 @@ SystemLanguage systemLanguage() {
 
 void SetLanguageOverride(std::string tag) { g_languageOverride = std::move(tag); }
 
-int targetFrameRate() { return g_targetFrameRate; }
+// The rate lives with the engine's time, so that a new run starts from the default.
+int targetFrameRate() { return Engine::HasCurrent() ? Engine::Current().time.targetFrameRate : -1; }
 
 void SetTargetFrameRate(int fps) {
-  g_targetFrameRate = fps > 0 ? fps : -1;
-  if (Engine::HasCurrent()) Engine::Current().time.targetFrameRate = g_targetFrameRate;
+  if (Engine::HasCurrent()) Engine::Current().time.targetFrameRate = fps > 0 ? fps : -1;
 }
 
 void Quit() {

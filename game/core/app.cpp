@@ -8,7 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/platform/application.h"
+#include "game/core/core_register.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_bundle.h"
+#include "game/core/mgr_level.h"
+#include "game/core/mgr_prefab.h"
 #include "game/core/mgr_resource.h"
+#include "game/core/mgr_tool.h"
 #include "game/core/services.h"
 #include "game/records/mgr_data.h"
 
@@ -22,7 +28,12 @@ namespace {
 struct Registered {
   engine::WeakRef<App> app;
   engine::WeakRef<game::MgrData> data;
+  engine::WeakRef<game::MgrTool> tool;
   engine::WeakRef<game::MgrResource> resource;
+  engine::WeakRef<game::MgrBundle> bundle;
+  engine::WeakRef<game::MgrAudio> audio;
+  engine::WeakRef<game::MgrPrefab> prefab;
+  engine::WeakRef<game::MgrLevel> level;
   engine::WeakRef<game::MgrScene> scene;
   std::vector<std::string> overrides;
 };
@@ -70,9 +81,34 @@ game::MgrData* App::MgrData() {
   return R().data.Get();
 }
 
+game::MgrTool* App::MgrTool() {
+  CheckPreExist();
+  return R().tool.Get();
+}
+
 game::MgrResource* App::MgrResource() {
   CheckPreExist();
   return R().resource.Get();
+}
+
+game::MgrBundle* App::MgrBundle() {
+  CheckPreExist();
+  return R().bundle.Get();
+}
+
+game::MgrAudio* App::MgrAudio() {
+  CheckPreExist();
+  return R().audio.Get();
+}
+
+game::MgrPrefab* App::MgrPrefab() {
+  CheckPreExist();
+  return R().prefab.Get();
+}
+
+game::MgrLevel* App::MgrLevel() {
+  CheckPreExist();
+  return R().level.Get();
 }
 
 game::MgrScene* App::MgrScene() {
@@ -115,7 +151,13 @@ void App::InitMgr() {
   engine::GameObject* root = gameObject();
   if (engine::Transform* data = root->transform().Find("MgrData"))
     R().data = data->gameObject()->GetComponent<game::MgrData>();
+  // Each is stored as soon as it exists: a later one may reach an earlier one while it is made.
+  R().tool = CreateMgr<game::MgrTool>(root, "MgrTool");
   R().resource = CreateMgr<game::MgrResource>(root, "MgrResource");
+  R().bundle = CreateMgr<game::MgrBundle>(root, "MgrBundle");
+  R().audio = CreateMgr<game::MgrAudio>(root, "MgrAudio");
+  R().prefab = CreateMgr<game::MgrPrefab>(root, "MgrPrefab");
+  R().level = CreateMgr<game::MgrLevel>(root, "MgrLevel");
 }
 
 void App::InitFPS() {
@@ -180,6 +222,8 @@ void RegisterCoreComponents() {
       .State("_CarDatas", [](const game::MgrData& d) { return static_cast<int>(d._CarDatas.size()); })
       .State("_Incline", &game::MgrData::_Incline);
   r.Register<game::MgrResource>("MgrResource");
+  RegisterManagerComponents();
+  RegisterRelayComponents();
 }
 
 }  // namespace game

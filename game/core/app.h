@@ -15,8 +15,12 @@
 namespace game {
 
 class MgrData;
+class MgrTool;
 class MgrResource;
+class MgrBundle;
+class MgrAudio;
 class MgrPrefab;
+class MgrLevel;
 
 enum class ExportType { GoogleFree = 0, GooglePaid = 1, AmazonFree = 2, AmazonPaid = 3, HuaWeiFree = 4, HuaWeiPaid = 5, ApplePay = 6 };
 enum class AssetType { Resource = 0, Bundle = 1 };
@@ -37,8 +41,12 @@ class App final : public engine::Behaviour {
   static App* MgrConfig();
   static bool CheckPreExist();
   static game::MgrData* MgrData();
+  static game::MgrTool* MgrTool();
   static game::MgrResource* MgrResource();
+  static game::MgrBundle* MgrBundle();
+  static game::MgrAudio* MgrAudio();
   static game::MgrPrefab* MgrPrefab();
+  static game::MgrLevel* MgrLevel();
   // The current scene's controller; a bare one in the current scene when none is registered.
   static game::MgrScene* MgrScene();
   static void SetMgrScene(game::MgrScene* controller);

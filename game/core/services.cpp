@@ -1,6 +1,10 @@
 #include "game/core/services.h"
 
+#include <SDL.h>
+
 #include <memory>
+
+#include "engine/content/resources.h"
 
 namespace game {
 
@@ -9,6 +13,8 @@ struct Services {
   std::filesystem::path folder = "toycar-data";
   std::unique_ptr<engine::SavePackage> saves;
   std::unique_ptr<engine::Preferences> preferences;
+  std::unique_ptr<engine::PackageCache> cache;
+  std::filesystem::path streaming;  // empty: beside the content
 };
 Services& S() {
   static Services services;
@@ -19,10 +25,37 @@ Services& S() {
 void SetDataDirectory(std::filesystem::path folder) {
   S().saves.reset();
   S().preferences.reset();
+  S().cache.reset();
   S().folder = std::move(folder);
 }
 
 const std::filesystem::path& DataDirectory() { return S().folder; }
+
+std::filesystem::path DefaultDataDirectory() {
+  char* pref = SDL_GetPrefPath("ToyCarStudio", "ToyCarStudio");
+  if (!pref) return "toycar-data";
+  std::filesystem::path folder = pref;
+  SDL_free(pref);
+  return folder;
+}
+
+void SetStreamingAssetsFolder(std::filesystem::path folder) { S().streaming = std::move(folder); }
+
+std::filesystem::path StreamingAssetsFolder() {
+  if (!S().streaming.empty()) return S().streaming;
+  return std::filesystem::path(engine::Resources::Root()) / "StreamingAssets";
+}
+
+std::string StreamingAssetsURL() {
+  std::string folder = std::filesystem::absolute(StreamingAssetsFolder()).generic_string();
+  if (!folder.empty() && folder.front() != '/') folder = "/" + folder;  // drive letters: file:///C:/...
+  return "file://" + folder + "/";
+}
+
+engine::PackageCache& DownloadCache() {
+  if (!S().cache) S().cache = std::make_unique<engine::PackageCache>(S().folder / "PackageCache");
+  return *S().cache;
+}
 
 engine::SavePackage& SaveStore() {
   if (!S().saves) S().saves = std::make_unique<engine::SavePackage>(S().folder);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
+#include "engine/storage/package_cache.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/save_package.h"
 
@@ -14,8 +16,20 @@ namespace game {
 void SetDataDirectory(std::filesystem::path folder);
 const std::filesystem::path& DataDirectory();
 
+// The platform's per-user folder for this game; "toycar-data" when the platform has none.
+std::filesystem::path DefaultDataDirectory();
+
+// The folder of asset and scene packages shipped with the game: the content root +
+// "/StreamingAssets" unless set (tests set their own).
+void SetStreamingAssetsFolder(std::filesystem::path folder);
+std::filesystem::path StreamingAssetsFolder();
+// Base address of package files: "file://" + the folder + "/".
+std::string StreamingAssetsURL();
+
 // Opened on first use in the data folder.
 engine::SavePackage& SaveStore();
 engine::Preferences& PreferenceStore();
+// Packages fetched through the download cache (emptied after every scene load).
+engine::PackageCache& DownloadCache();
 
 }  // namespace game
