@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/resource_name.h"
 #include "engine/content/resources.h"
 
 namespace engine {
@@ -148,10 +147,6 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, std
 void RegisterAnimationClipKind() {
   Resources::RegisterKind(typeid(AnimationClip), "animation clip", [](const std::string& name, std::string& error) {
     std::shared_ptr<Asset> none;
-    if (!IsSafeResourceName(name)) {
-      error = "\"" + name + "\" is not a resource name";
-      return none;
-    }
     std::string file = "resources/" + name + ".anim";
     auto text = Resources::ReadFile(file);
     if (!text) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/resource_name.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 
@@ -145,10 +144,6 @@ void RegisterAnimatorControllerKind() {
   Resources::RegisterKind(typeid(AnimatorController), "animator controller",
                           [](const std::string& name, std::string& error) {
                             std::shared_ptr<Asset> none;
-                            if (!IsSafeResourceName(name)) {
-                              error = "\"" + name + "\" is not a resource name";
-                              return none;
-                            }
                             std::string file = "resources/" + name + ".controller";
                             auto text = Resources::ReadFile(file);
                             if (!text) {

@@ -11,25 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-// Resource names come from content; a name that climbs out of the content root is refused.
-bool SafeResourceName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-  if (name.find(':') != std::string::npos && name.find(':') < 3) return false;  // "C:" drive prefixes
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    if (part.empty() || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
-
 int PitchStep(float pitch) {
   if (!(pitch == pitch)) pitch = 1;  // NaN plays at the clip's own pitch
   pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -129,10 +110,6 @@ std::string AudioClipFile(const std::string& name) { return "resources/" + name 
 void RegisterAudioClipKind() {
   Resources::RegisterKind(typeid(AudioClip), "audio clip", [](const std::string& name, std::string& error) {
     std::shared_ptr<Asset> none;
-    if (!SafeResourceName(name)) {
-      error = "\"" + name + "\" is not a resource name";
-      return none;
-    }
     std::string file = AudioClipFile(name);
     auto bytes = Resources::ReadFile(file);
     if (!bytes) {

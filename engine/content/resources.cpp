@@ -35,6 +35,21 @@ State& S() {
 
 }  // namespace
 
+bool IsSafeName(const std::string& name) {
+  if (name.empty() || name.size() > 512 || name[0] == '/') return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '\\' || c == ':') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string_view part(name.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 void SetRoot(std::string folder) {
   S().root = std::move(folder);
   S().cache.clear();
@@ -49,6 +64,7 @@ void RemoveSource(const ContentSource* source) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+  if (!IsSafeName(path)) return std::nullopt;
   for (auto& source : S().sources)
     if (auto text = source->Read(path)) return text;
   std::filesystem::path full = std::filesystem::path(S().root) / path;
@@ -92,6 +108,10 @@ std::shared_ptr<Asset> Cached(std::type_index kind, const std::string& name) {
 
 std::shared_ptr<Asset> Load(std::type_index kind, const std::string& name, std::string& error) {
   if (auto cached = Cached(kind, name)) return cached;
+  if (!IsSafeName(name)) {
+    error = "\"" + name + "\" is not a resource name";
+    return nullptr;
+  }
   auto k = S().kinds.find(kind);
   if (k == S().kinds.end()) {
     error = "no loader for this kind of asset (\"" + name + "\")";

@@ -28,6 +28,11 @@ class ContentSource {
 
 namespace Resources {
 
+// A name or path inside the content root: no "..", "." or empty parts, no leading '/',
+// no backslashes, colons or control characters. Load and ReadFile refuse anything else,
+// so a name read from content or a download can never reach outside the content.
+bool IsSafeName(const std::string& name);
+
 // Content root folder (holds resources/ and scenes/). Resets the cache.
 void SetRoot(std::string folder);
 const std::string& Root();

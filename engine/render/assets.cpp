@@ -27,10 +27,6 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& err
 }
 
 std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& error) {
-  if (!IsSafeAssetName(name)) {
-    error = "\"" + name + "\" is not a usable resource name";
-    return nullptr;
-  }
   std::string file = "resources/" + name + ".png";
   auto bytes = Resources::ReadFile(file);
   if (!bytes) {
@@ -91,10 +87,6 @@ std::shared_ptr<Asset> LoadSprite(const std::string& name, std::string& error) {
 }
 
 std::shared_ptr<Asset> LoadMesh(const std::string& name, std::string& error) {
-  if (!IsSafeAssetName(name)) {
-    error = "\"" + name + "\" is not a usable resource name";
-    return nullptr;
-  }
   std::string file = "resources/" + name + ".mesh.json";
   auto doc = ReadJson(file, error);
   if (!doc) return nullptr;
@@ -153,10 +145,6 @@ std::shared_ptr<Asset> LoadMesh(const std::string& name, std::string& error) {
 }
 
 std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error) {
-  if (!IsSafeAssetName(name)) {
-    error = "\"" + name + "\" is not a usable resource name";
-    return nullptr;
-  }
   std::string file = "resources/" + name + ".mat.json";
   auto doc = ReadJson(file, error);
   if (!doc) return nullptr;
@@ -187,21 +175,6 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
 }
 
 }  // namespace
-
-bool IsSafeAssetName(const std::string& name) {
-  if (name.empty() || name.size() > 512 || name[0] == '/') return false;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == '\\' || c == ':') return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 std::shared_ptr<Texture> TextureFromPng(std::span<const uint8_t> png, const std::string& name) {
   auto texture = std::make_shared<Texture>(1, 1, /*streaming=*/false);

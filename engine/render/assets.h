@@ -15,7 +15,5 @@ void RegisterRenderAssetKinds();
 // A texture from PNG bytes (static on the GPU); null (logged) when unusable.
 std::shared_ptr<Texture> TextureFromPng(std::span<const uint8_t> png, const std::string& name);
 
-// True for a content name without "..", a leading '/', backslashes or control characters.
-bool IsSafeAssetName(const std::string& name);
 
 }  // namespace engine

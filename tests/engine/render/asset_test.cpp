@@ -75,11 +75,11 @@ TEST_F(RenderAssets, NamesThatLeaveTheResourceFolderAreRefused) {
   for (const char* name : {"../scenes/start", "Textures/../../secret", "/etc/passwd", "Textures\\Button", "",
                            "Textures//Button", "C:Textures/Button"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(engine::IsSafeAssetName(name));
+    EXPECT_FALSE(engine::Resources::IsSafeName(name));
     std::string error;
     EXPECT_FALSE(Load<engine::Texture>(name, error));
   }
-  EXPECT_TRUE(engine::IsSafeAssetName("Textures/Button"));
+  EXPECT_TRUE(engine::Resources::IsSafeName("Textures/Button"));
 }
 
 }  // namespace
