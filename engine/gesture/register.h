@@ -1,0 +1,6 @@
+// Registers the gesture library's main behaviour.
+#pragma once
+
+namespace engine {
+void RegisterGestureComponents();
+}

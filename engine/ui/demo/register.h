@@ -1,0 +1,6 @@
+// Registers the demo scene's behaviours.
+#pragma once
+
+namespace engine {
+void RegisterUIDemoComponents();
+}
