@@ -17,6 +17,7 @@ const char* UsageText() {
          "  --lang TAG          language instead of the system's (zh, zh-CN, zh-TW, en, ...)\n"
          "  --set FIELD=VALUE   override a root setting, e.g. --set _AssetType=Bundle\n"
          "  --validate          check every scene and template of the content and exit\n"
+         "  --print-saves       print the saved cars of the data folder as JSON and exit\n"
          "  --help              show this text\n";
 }
 
@@ -63,6 +64,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.headless = true;
     } else if (a == "--validate") {
       out.validate = true;
+    } else if (a == "--print-saves") {
+      out.printSaves = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--frames") {

@@ -12,6 +12,7 @@ namespace engine {
 struct Options {
   bool headless = false;
   bool validate = false;
+  bool printSaves = false;       // print the saved car list as JSON and exit
   bool help = false;
   int64_t frames = -1;           // stop after this many frames; -1 runs until quit
   std::optional<uint64_t> seed;

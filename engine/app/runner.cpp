@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/app/engine_components.h"
 #include "engine/app/script_parser.h"
 #include "engine/app/script_runner.h"
 #include "engine/content/loader.h"
@@ -20,7 +21,6 @@
 #include "engine/platform/application.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/screen.h"
-#include "engine/render/register.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -129,10 +129,6 @@ int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
     return 1;
   }
   return 0;
-}
-
-void RegisterEngineComponents() {
-  RegisterRenderComponents();
 }
 
 }  // namespace

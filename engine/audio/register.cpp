@@ -8,9 +8,6 @@ namespace engine {
 
 void RegisterAudioComponents() {
   RegisterAudioClipKind();
-  static bool registered = false;  // the registry would append the fields twice
-  if (registered) return;
-  registered = true;
   Registry::Instance()
       .Register<AudioSource, Behaviour>("AudioSource")
       .Field("clip", &AudioSource::clip)

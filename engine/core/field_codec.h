@@ -47,6 +47,8 @@ class RemapContext {
 std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, int& out);
 nlohmann::json WriteEnum(int value, const std::vector<std::pair<std::string, int>>& names);
 std::string JsonTypeError(const char* expected, const nlohmann::json& j);
+// Out of line: GCC 12 misreports string joins inlined into the asset codec at -O2.
+std::string WrongAssetKind(const std::string& name);
 
 template <typename T, typename = void>
 struct FieldCodec;  // no codec: the field type cannot be registered
@@ -173,12 +175,7 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
     auto asset = ctx.LoadAsset(typeid(A), j.get<std::string>(), error);
     if (!asset) return error;
     out = std::dynamic_pointer_cast<A>(asset);
-    if (!out) {
-      error = "\"";  // built stepwise: GCC 12 misreports a joined temporary at -O2
-      error += j.get<std::string>();
-      error += "\" is not of the field's kind";
-      return error;
-    }
+    if (!out) return WrongAssetKind(j.get<std::string>());
     return {};
   }
   static nlohmann::json Write(const std::shared_ptr<A>& v) { return v ? nlohmann::json(v->name) : nlohmann::json(nullptr); }

@@ -14,6 +14,8 @@ std::string JsonTypeError(const char* expected, const nlohmann::json& j) {
   return std::string("expected ") + expected + ", found " + shown;
 }
 
+std::string WrongAssetKind(const std::string& name) { return "\"" + name + "\" is not of the field's kind"; }
+
 std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, int& out) {
   if (j.is_string()) {
     for (auto& [n, v] : names)
@@ -133,7 +135,12 @@ Registry::Registry() {
 }
 
 TypeInfo& Registry::Add(std::string name, std::type_index type, std::type_index base) {
-  if (auto it = m_byType.find(type); it != m_byType.end()) return *it->second;  // registered twice: keep one
+  if (auto it = m_byType.find(type); it != m_byType.end()) {
+    // Registered again (each run and each test registers its types): the new description
+    // replaces the old one, so fields are never listed twice.
+    it->second->fields.clear();
+    return *it->second;
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->type = type;

@@ -134,6 +134,7 @@ class Registry final {
   static Registry& Instance();
 
   // Registers T under `name`; Base is its registered base type (or Component / Behaviour).
+  // Registering a type again replaces its fields with the new list.
   template <typename T, typename Base = Behaviour>
   TypeBuilder<T> Register(std::string name) {
     TypeInfo& info = Add(std::move(name), typeid(T), typeid(Base));

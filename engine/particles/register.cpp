@@ -6,9 +6,6 @@
 namespace engine {
 
 void RegisterParticleComponents() {
-  static bool registered = false;  // the registry would append the fields twice
-  if (registered) return;
-  registered = true;
   using P = ParticleSystem;
   Registry::Instance()
       .Register<P, Renderer>("ParticleSystem")

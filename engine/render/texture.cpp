@@ -101,6 +101,48 @@ void Texture::Apply() {
   if (m_gpu && m_context && m_context->renderer) Upload();
 }
 
+bool Texture::UploadBlock(int x, int y, int blockWidth, int blockHeight) {
+  const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
+  // GPU rows run from the top: the block's top row is texture row y + blockHeight - 1.
+  const SDL_Rect rect{x, m_height - (y + blockHeight), blockWidth, blockHeight};
+  if (m_streaming) {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_gpu, &rect, &dst, &pitch) != 0) {
+      Log::Warning("Texture \"" + name + "\" could not be locked: " + SDL_GetError());
+      return false;
+    }
+    auto* out = static_cast<uint8_t*>(dst);
+    for (int row = 0; row < blockHeight; ++row)
+      std::memcpy(out + static_cast<size_t>(blockHeight - 1 - row) * pitch,
+                  m_pixels.data() + static_cast<size_t>(y + row) * m_width + x, rowBytes);
+    SDL_UnlockTexture(m_gpu);
+    return true;
+  }
+  std::vector<Color32> flipped(static_cast<size_t>(blockWidth) * blockHeight);
+  for (int row = 0; row < blockHeight; ++row)
+    std::memcpy(flipped.data() + static_cast<size_t>(blockHeight - 1 - row) * blockWidth,
+                m_pixels.data() + static_cast<size_t>(y + row) * m_width + x, rowBytes);
+  if (SDL_UpdateTexture(m_gpu, &rect, flipped.data(), static_cast<int>(rowBytes)) != 0) {
+    Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void Texture::Apply(int x, int y, int blockWidth, int blockHeight) {
+  if (!m_gpu || !m_context || !m_context->renderer) return;
+  // A whole upload still owed (new copy, LoadImage) covers the block too.
+  if (m_dirty) {
+    Upload();
+    return;
+  }
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + blockWidth, m_width), y1 = std::min(y + blockHeight, m_height);
+  if (x0 >= x1 || y0 >= y1) return;
+  UploadBlock(x0, y0, x1 - x0, y1 - y0);
+}
+
 SDL_Texture* Texture::GpuTexture(const std::shared_ptr<GpuContext>& context) {
   if (!context || !context->renderer) return nullptr;
   if (m_context != context || !m_context->renderer) ReleaseGpu();

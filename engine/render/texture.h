@@ -46,6 +46,9 @@ class Texture final : public Asset {
   bool LoadRawTextureData(std::span<const uint8_t> data);
   // Sends the pixels to the GPU copy, if one exists (it is made on first draw).
   void Apply();
+  // Sends one block (clipped to the texture) to the GPU copy; the rest of the copy
+  // keeps what it had. Painting changes a few spots per frame of a large picture.
+  void Apply(int x, int y, int blockWidth, int blockHeight);
 
   // PNG of the picture (top row first, as PNG has it); nullopt with a warning on failure.
   std::optional<std::vector<uint8_t>> EncodeToPNG() const;
@@ -59,6 +62,7 @@ class Texture final : public Asset {
  private:
   void ReleaseGpu();
   bool Upload();
+  bool UploadBlock(int x, int y, int blockWidth, int blockHeight);
 
   int m_width = 1, m_height = 1;
   bool m_streaming = true;

@@ -21,9 +21,6 @@ const std::vector<std::pair<std::string, int>> kStyles = {{"Once", 0}, {"Loop", 
 
 void RegisterUIComponents() {
   RegisterUIAtlasKind();
-  static bool registered = false;  // the registry would append the fields twice
-  if (registered) return;
-  registered = true;
   Registry& r = Registry::Instance();
   r.Register<UIRoot, Behaviour>("UIRoot").Field("manualHeight", &UIRoot::manualHeight).Field("cameraDepth", &UIRoot::cameraDepth);
   r.Register<UIWidget, Renderer>("UIWidget")

@@ -6,9 +6,6 @@
 namespace engine {
 
 void RegisterUIDemoComponents() {
-  static bool registered = false;  // the registry would append the fields twice
-  if (registered) return;
-  registered = true;
   Registry& r = Registry::Instance();
   r.Register<DemoButton, Behaviour>("DemoButton")
       .Enum("_Action", &DemoButton::_Action,

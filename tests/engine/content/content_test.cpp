@@ -240,3 +240,17 @@ TEST_F(ContentFixture, TheFixtureFolderValidates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, RegisteringATypeAgainReplacesItsFieldsInsteadOfListingThemTwice) {
+  test::RegisterTestComponents();
+  const engine::TypeInfo* type = engine::Registry::Instance().Find("TestCarModel");
+  ASSERT_NE(type, nullptr);
+  size_t once = type->AllFields().size();
+  test::RegisterTestComponents();
+  EXPECT_EQ(type->AllFields().size(), once);
+  EXPECT_EQ(engine::Registry::Instance().Find("TestCarModel"), type);
+}
+
+}  // namespace
