@@ -16,7 +16,7 @@ std::string BodyPictureName(std::time_t when) {
 #else
   localtime_r(&when, &local);
 #endif
-  char text[32];
+  char text[80];  // room for any int the formatter could meet
   std::snprintf(text, sizeof text, "Body%04d%02d%02d%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;

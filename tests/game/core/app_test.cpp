@@ -3,6 +3,8 @@
 
 #include "engine/core/registry.h"
 #include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
 #include "game/core/mgr_resource.h"
 #include "game/records/mgr_data.h"
 #include "tests/game/game_fixture.h"
@@ -29,7 +31,14 @@ TEST_F(AppTest, AccessorsYieldOneRootWithItsManagersInOrder) {
   EXPECT_EQ(app->_AppID, 7);
   EXPECT_EQ(App::MgrData(), app->gameObject()->transform().Find("MgrData")->gameObject()->GetComponent<game::MgrData>());
   EXPECT_NE(App::MgrResource(), nullptr);
-  EXPECT_THAT(ChildNames(app->gameObject()), ElementsAre("MgrData", "MgrResource"));
+  EXPECT_NE(App::MgrTool(), nullptr);
+  EXPECT_NE(App::MgrBundle(), nullptr);
+  EXPECT_NE(App::MgrAudio(), nullptr);
+  EXPECT_NE(App::MgrPrefab(), nullptr);
+  EXPECT_NE(App::MgrLevel(), nullptr);
+  EXPECT_THAT(ChildNames(app->gameObject()),
+              ElementsAre("MgrData", "MgrTool", "MgrResource", "MgrBundle", "MgrAudio", "MgrPrefab", "MgrLevel"));
+  EXPECT_EQ(App::MgrLevel()->gameObject()->parent(), app->gameObject());
   int roots = 0;
   engine->ForEachObject([&](engine::GameObject* o) { roots += o->name() == "App"; });
   EXPECT_EQ(roots, 1);
@@ -49,14 +58,15 @@ TEST_F(AppTest, AManagerInTheTemplateIsReusedNotDuplicated) {
       if (path != "resources/App.json") return std::nullopt;
       return R"({"name":"App","components":[{"type":"App"}],"children":[
         {"name":"MgrData","components":[{"type":"MgrData"}]},
-        {"name":"Resources Here","components":[{"type":"MgrResource"}]}]})";
+        {"name":"Sounds Here","components":[{"type":"MgrAudio"}]}]})";
     }
     bool Exists(const std::string& path) const override { return path == "resources/App.json"; }
   };
   engine::Resources::AddSource(std::make_shared<WithManager>());
   App* app = App::MgrConfig();
-  EXPECT_THAT(ChildNames(app->gameObject()), ElementsAre("MgrData", "Resources Here"));
-  EXPECT_EQ(App::MgrResource()->gameObject()->name(), "Resources Here");
+  EXPECT_THAT(ChildNames(app->gameObject()),
+              ElementsAre("MgrData", "Sounds Here", "MgrTool", "MgrResource", "MgrBundle", "MgrPrefab", "MgrLevel"));
+  EXPECT_EQ(App::MgrAudio()->gameObject()->name(), "Sounds Here");
 }
 
 TEST_F(AppTest, FirstRunIsTrueOnlyOnTheFirstStartOfADevice) {

@@ -1,0 +1,65 @@
+#include "game/core/ae_audio.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+
+namespace game {
+
+namespace {
+std::string Text(const engine::MessageArg& arg) {
+  if (const std::string* text = std::get_if<std::string>(&arg)) return *text;
+  return {};
+}
+}  // namespace
+
+void AE_Audio::Awake() {
+  OnMessage("AE_DefaultPlayAudio", [this](const engine::MessageArg& a) { AE_DefaultPlayAudio(Text(a)); });
+  OnMessage("AE_DefaultMultPlayAudio", [this](const engine::MessageArg& a) { AE_DefaultMultPlayAudio(Text(a)); });
+  OnMessage("AE_PlayAudio", [this](const engine::MessageArg& a) { AE_PlayAudio(Text(a)); });
+  OnMessage("AE_MultPlayAudio", [this](const engine::MessageArg& a) { AE_MultPlayAudio(Text(a)); });
+  OnMessage("AE_StopAudio", [this](const engine::MessageArg& a) { AE_StopAudio(Text(a)); });
+  OnMessage("AE_PlayLoopAudio", [this](const engine::MessageArg& a) { AE_PlayLoopAudio(Text(a)); });
+  OnMessage("AE_PlayRandomAudio", [this](const engine::MessageArg& a) { AE_PlayRandomAudio(Text(a)); });
+}
+
+void AE_Audio::Start() { m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>(); }
+
+bool AE_Audio::Visible() const {
+  engine::SpriteRenderer* sprite = m_Sprite.Get();
+  return sprite && sprite->isVisible();
+}
+
+void AE_Audio::AE_DefaultPlayAudio(const std::string& name) { App::MgrAudio()->Play(name, false, 1, 1); }
+
+void AE_Audio::AE_DefaultMultPlayAudio(const std::string& name) { App::MgrAudio()->MultPlay(name, 1, 1); }
+
+void AE_Audio::AE_PlayAudio(const std::string& name) {
+  if (Visible()) AE_DefaultPlayAudio(name);
+}
+
+void AE_Audio::AE_MultPlayAudio(const std::string& name) {
+  if (Visible()) AE_DefaultMultPlayAudio(name);
+}
+
+void AE_Audio::AE_StopAudio(const std::string& name) { App::MgrAudio()->Stop(name); }
+
+void AE_Audio::AE_PlayLoopAudio(const std::string& name) { App::MgrAudio()->Play(name, true, 1, 1); }
+
+void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
+  if (!Visible()) return;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t space = names.find(' ', start);
+    parts.push_back(names.substr(start, space - start));
+    if (space == std::string::npos) break;
+    start = space + 1;
+  }
+  App::MgrAudio()->MultPlay(parts[engine::Random::Range(0, static_cast<int>(parts.size()))], 1, 1);
+}
+
+}  // namespace game

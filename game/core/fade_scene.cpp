@@ -1,0 +1,41 @@
+#include "game/core/fade_scene.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render_system.h"
+
+namespace game {
+
+namespace {
+engine::WeakRef<FadeScene>& Fader() {
+  static engine::WeakRef<FadeScene> fader;
+  return fader;
+}
+}  // namespace
+
+FadeScene* FadeScene::Fade() {
+  if (!Fader()) Fader() = engine::GameObject::Create("Fade Scene")->AddComponent<FadeScene>();
+  return Fader().Get();
+}
+
+void FadeScene::FadeOut() { Fade()->Begin(0, 1); }
+
+void FadeScene::FadeIn() { Fade()->Begin(1, -1); }
+
+void FadeScene::Begin(float alpha, float dir) {
+  engine::CurrentEngine().DontDestroyOnLoad(gameObject());
+  m_Color = engine::Color{1, 1, 1, alpha};
+  m_Dir = dir;
+  m_Tex = std::make_shared<engine::Texture>(1, 1);
+  m_Tex->SetPixel32(0, 0, engine::Color32{255, 255, 255, 255});
+  m_Tex->Apply();
+}
+
+void FadeScene::OnOverlay() {
+  m_Color.a = std::clamp(m_Color.a + m_Dir * 3 * engine::GameTime().deltaTime, 0.0f, 1.0f);
+  if (m_Tex) engine::Overlay::DrawFullScreen(m_Tex, m_Color);
+}
+
+}  // namespace game

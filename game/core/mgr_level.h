@@ -1,0 +1,73 @@
+// The scene loader: every change of scene goes through Load, which refuses a second
+// load while one runs, cleans up what the old scene leaves behind, optionally shows
+// "Loading" in between, hides the switch behind the white fade and, when content
+// ships as packages, opens the scene's package first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/async_operation.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/storage/package_format.h"
+#include "game/core/package_source.h"
+
+namespace game {
+
+enum class LoadType : int32_t {
+  Default = 0,
+  FadeAsync = 1,
+  StreamAsync = 2,
+  StreamFadeAsync = 3,
+  LoadingFadeAsync = 4,
+  LoadingStreamFadeAsync = 5,
+  LoadingCacheStreamFadeAsync = 6,
+  LoadingCacheStreamFadeInAsync = 7,
+};
+
+class MgrLevel final : public engine::Behaviour {
+ public:
+  engine::Event<const std::string&> Event_PreLoad;     // during the clean-up
+  engine::Event<const std::string&> Event_BeforeLoad;  // as soon as a load is accepted
+
+  std::string m_URL;
+  bool m_Loading = false;
+  std::shared_ptr<PackageFetch> m_Stream;
+  std::shared_ptr<engine::AsyncOperation> m_Asy;
+  std::string m_LevelName;
+
+  // False (and nothing happens) while a load runs.
+  bool Load(const std::string& levelName, float delay = 0, LoadType levelType = LoadType::Default);
+
+  // The clean-up of every accepted load.
+  void Deallocate();
+
+  std::string SceneURL(const std::string& levelName) const {
+    return m_URL + levelName + std::string(engine::kPackageSuffix);
+  }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnSceneLoaded();
+  bool OpenScenePackage(const std::string& levelName);
+  void CloseScenePackage();
+  void ReleaseStream();
+
+  engine::Sequence IE_Default(std::string levelName, float delay);
+  engine::Sequence IE_FadeAsync(std::string levelName, float delay);
+  engine::Sequence IE_StreamAsync(std::string levelName, float delay);
+  engine::Sequence IE_StreamFadeAsync(std::string levelName, float delay);
+  engine::Sequence IE_LoadingFadeAsync(std::string levelName, float delay, bool fadeIn);
+  engine::Sequence IE_LoadingStreamFadeAsync(std::string levelName, float delay);
+  engine::Sequence IE_LoadingCacheStreamFadeAsync(std::string levelName, float delay, bool fadeIn);
+
+  std::shared_ptr<PackageSource> m_Package;  // the open scene package
+  int m_SceneLoadedToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "game/core/mgr_prefab.h"
+
+#include <cctype>
+
+#include "engine/content/instantiate.h"
+#include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_bundle.h"
+#include "game/core/mgr_resource.h"
+#include "game/core/mgr_tool.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Prefab;
+
+std::string MgrPrefab::PackageName(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if (std::isalnum(c) && c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c == '-' || c == '_' || c == '.') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      // The escape's hex digits stay; its '%' goes.
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+void MgrPrefab::WithTemplate(const std::string& name, PrefabFrom from,
+                             std::function<void(std::shared_ptr<Prefab>, bool)> use) {
+  bool bundle = false;
+  switch (from) {
+    case PrefabFrom::Bundle: bundle = true; break;
+    case PrefabFrom::Resources: bundle = false; break;
+    case PrefabFrom::Auto: {
+      App* app = App::MgrConfig();
+      bundle = app && app->_AssetType == AssetType::Bundle;
+      break;
+    }
+    default: return;
+  }
+  if (!bundle) {
+    game::MgrResource* resources = App::MgrResource();
+    std::shared_ptr<Prefab> prefab =
+        resources ? std::dynamic_pointer_cast<Prefab>(resources->Load(name, ResourceRoot::PrefabRoot)) : nullptr;
+    if (!prefab || !prefab->root) {
+      App::LogError("Cannot create a copy of nothing: there is no template \"Prefabs/" + name + "\"");
+      return;
+    }
+    use(std::move(prefab), false);
+    return;
+  }
+  game::MgrBundle* bundles = App::MgrBundle();
+  if (!bundles) return;
+  StartSequence(bundles->IE_LoadAsset<Prefab>(PackageName(name), name,
+                                              [use](std::shared_ptr<Prefab> prefab) {
+                                                if (prefab && prefab->root) use(std::move(prefab), true);
+                                              },
+                                              true));
+}
+
+void MgrPrefab::Create(GameObject* parent, const std::string& name, engine::Vec3 localPos, ObjectHandle handle,
+                       PrefabFrom from) {
+  engine::WeakRef<GameObject> weakParent = parent;
+  const bool hadParent = parent != nullptr;
+  WithTemplate(name, from, [weakParent, hadParent, localPos, handle](std::shared_ptr<Prefab> prefab, bool) {
+    GameObject* p = weakParent.Get();
+    if (hadParent && !p) return;  // the parent went while the package loaded
+    GameObject* copy = engine::Instantiate(*prefab, p);
+    if (!copy) return;
+    if (p)
+      copy->transform().SetLocalPosition(localPos);
+    else
+      copy->transform().SetPosition(localPos);
+    if (handle) handle(copy);
+  });
+}
+
+void MgrPrefab::CreateSprite(const std::string& name, SpriteHandle handle, PrefabFrom from) {
+  WithTemplate(name, from, [handle](std::shared_ptr<Prefab> prefab, bool fromBundle) {
+    if (fromBundle) {
+      auto* renderer = prefab->root->GetComponent<engine::SpriteRenderer>();
+      if (renderer && handle) handle(renderer->sprite);
+      return;
+    }
+    GameObject* copy = engine::Instantiate(*prefab);
+    if (!copy) return;
+    copy->SetActive(false);
+    auto* renderer = copy->GetComponent<engine::SpriteRenderer>();
+    if (renderer && handle) handle(renderer->sprite);
+    engine::DestroyImmediate(copy);
+  });
+}
+
+void MgrPrefab::PreLoad(const std::string& name, AssetHandle handle, PrefabFrom from) {
+  WithTemplate(name, from, [handle](std::shared_ptr<Prefab> prefab, bool) {
+    if (handle) handle(std::move(prefab));
+  });
+}
+
+namespace {
+void DestroyAndFree(engine::WeakRef<GameObject> go, bool immediate) {
+  if (GameObject* object = go.Get()) {
+    if (immediate)
+      engine::DestroyImmediate(object);
+    else
+      engine::Destroy(object);
+  }
+  engine::Resources::UnloadUnusedAssets();
+}
+}  // namespace
+
+void MgrPrefab::Unload(GameObject* go, float delay) {
+  engine::WeakRef<GameObject> target = go;
+  if (delay == 0) {
+    DestroyAndFree(target, false);
+  } else if (game::MgrTool* tool = App::MgrTool()) {
+    tool->YieldMethod(delay, [target] { DestroyAndFree(target, false); });
+  }
+}
+
+void MgrPrefab::UnloadImmediate(GameObject* go, float delay) {
+  engine::WeakRef<GameObject> target = go;
+  if (delay == 0) {
+    DestroyAndFree(target, true);
+  } else if (game::MgrTool* tool = App::MgrTool()) {
+    tool->YieldMethod(delay, [target] { DestroyAndFree(target, true); });
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,176 @@
+#include "game/core/mgr_tool.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/gesture/finger_gestures.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Sequence;
+using engine::WeakRef;
+
+void MgrTool::YieldMethod(float yieldTime, std::function<void()> method) {
+  StartSequence(IE_Yield(yieldTime, std::move(method)));
+}
+
+void MgrTool::YieldMethod(std::function<void()> method) { StartSequence(IE_YieldEndOfFrame(std::move(method))); }
+
+Sequence MgrTool::IE_Yield(float yieldTime, std::function<void()> method) {
+  co_await engine::WaitSeconds{yieldTime};
+  if (method) method();
+}
+
+Sequence MgrTool::IE_YieldEndOfFrame(std::function<void()> method) {
+  co_await engine::EndOfFrame{};
+  if (method) method();
+}
+
+void MgrTool::AddRandom(RM rm) {
+  rm.Duration = engine::Random::Range(rm.Min, rm.Max);
+  // Props registered in the same frame start out of step.
+  rm.LastTime = engine::Random::Range(0.0f, rm.Min);
+  m_RMPool.push_back(std::move(rm));
+}
+
+void MgrTool::RandomMethod(GameObject* gameObject, std::function<void()> method, float minDuration,
+                           float maxDuration) {
+  RM rm;
+  rm.Go = gameObject;
+  rm.Method = std::move(method);
+  rm.Min = minDuration;
+  rm.Max = maxDuration;
+  AddRandom(std::move(rm));
+}
+
+void MgrTool::RandomMethod(GameObject* gameObject, std::function<void(float)> method, float minDuration,
+                           float maxDuration) {
+  RM rm;
+  rm.Go = gameObject;
+  rm.DurMethod = std::move(method);
+  rm.Min = minDuration;
+  rm.Max = maxDuration;
+  AddRandom(std::move(rm));
+}
+
+void MgrTool::Update() {
+  const float dt = engine::GameTime().deltaTime;
+  const uint64_t clears = m_ClearCount;
+  // Callbacks may append entries (handled from the next frame) or Clear the pool.
+  size_t count = m_RMPool.size();
+  for (size_t i = 0; i < count;) {
+    if (!m_RMPool[i].Go) {
+      m_RMPool.erase(m_RMPool.begin() + static_cast<std::ptrdiff_t>(i));
+      --count;
+      continue;
+    }
+    if (m_RMPool[i].LastTime > m_RMPool[i].Duration) {
+      std::function<void()> method = m_RMPool[i].Method;
+      std::function<void(float)> durMethod = m_RMPool[i].DurMethod;
+      float ended = m_RMPool[i].Duration;
+      if (method) method();
+      if (durMethod) durMethod(ended);
+      if (clears != m_ClearCount) return;
+      RM& rm = m_RMPool[i];
+      rm.Duration = engine::Random::Range(rm.Min, rm.Max);
+      rm.LastTime = 0;
+    } else {
+      m_RMPool[i].LastTime += dt;
+    }
+    ++i;
+  }
+}
+
+void MgrTool::ScaleTween(GameObject* gameObject, engine::Vec3 to, float duration) {
+  if (!gameObject) return;
+  StopScaleTween(gameObject);
+  m_ScaleTweens[gameObject->InstanceId()] = engine::Tweens::Scale(gameObject, to, duration).SetEase(engine::Ease::Linear);
+}
+
+void MgrTool::StopScaleTween(GameObject* gameObject) {
+  if (!gameObject) return;
+  std::erase_if(m_ScaleTweens, [](auto& entry) { return !entry.second.IsActive(); });
+  auto it = m_ScaleTweens.find(gameObject->InstanceId());
+  if (it == m_ScaleTweens.end()) return;
+  it->second.Kill();
+  m_ScaleTweens.erase(it);
+}
+
+void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
+  if (!gameObject) return;
+  StopScaleTween(gameObject);
+  engine::Vec3 start = gameObject->transform().localScale();
+  ScaleTween(gameObject, start * to, duration);
+  WeakRef<GameObject> target = gameObject;
+  YieldMethod(0.1f, [this, target, start, duration] {
+    if (GameObject* go = target.Get()) ScaleTween(go, start, duration);
+  });
+}
+
+void MgrTool::TweenShake(GameObject* gameObject, float delay) {
+  if (!gameObject) return;
+  const float now = static_cast<float>(engine::GameTime().time);
+  // A repeated tap on the same object does not restart its shake.
+  if (_TempGo.Get() == gameObject && now - _TempTime < 0.5f) return;
+  StartSequence(IE_Shake(gameObject, delay));
+}
+
+Sequence MgrTool::IE_Shake(WeakRef<GameObject> go, float delay) {
+  _TempGo = go;
+  _TempTime = static_cast<float>(engine::GameTime().time);
+  co_await engine::WaitSeconds{delay};
+  if (!go) co_return;
+  const engine::Vec3 s = go->transform().localScale();
+  struct Step {
+    float scale, duration;
+  };
+  static constexpr Step kSteps[] = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f}, {1.0f, 0.07f}, {1.05f, 0.06f}, {1.0f, 0.05f}};
+  for (const Step& step : kSteps) {
+    if (!go) co_return;
+    ScaleTween(go.Get(), s * step.scale, step.duration);
+    co_await engine::WaitSeconds{step.duration};
+  }
+}
+
+void MgrTool::CollectionAnimation(engine::Transform* target, GameObject* go1, GameObject* go2, float y, float time,
+                                  float duration, std::function<void()> action) {
+  StartSequence(IE_Collection(target ? target->gameObject() : nullptr, go1, go2, y, time, duration, std::move(action)));
+}
+
+Sequence MgrTool::IE_Collection(WeakRef<GameObject> target, WeakRef<GameObject> go1, WeakRef<GameObject> go2, float y,
+                                float time, float duration, std::function<void()> action) {
+  co_await engine::WaitSeconds{duration};
+  if (go1 && target) {
+    go1->transform().SetParent(&target->transform(), true);
+    engine::Tweens::LocalMove(go1.Get(), {0, 0, 0}, time).SetEase(engine::Ease::Linear);
+  }
+  if (go2) engine::Tweens::MoveAxisBy(go2.Get(), engine::Axis::Y, y, time / 2).SetEase(engine::Ease::OutQuad);
+  co_await engine::WaitSeconds{time / 2};
+  if (go2) engine::Tweens::MoveAxisBy(go2.Get(), engine::Axis::Y, -y, time / 2).SetEase(engine::Ease::InCubic);
+  co_await engine::WaitSeconds{time / 2};
+  if (action) action();
+}
+
+int32_t MgrTool::RandomExcept(int32_t from, int32_t to, int32_t except) {
+  int32_t value = engine::Random::Range(from, to);
+  while (value == except) value = engine::Random::Range(from, to);
+  return value;
+}
+
+void MgrTool::Clear() {
+  ++m_ClearCount;
+  m_RMPool.clear();
+  StopAllSequences();
+}
+
+void MgrTool::CloseFingerGestures(bool isClose) {
+  engine::FingerGestures* gestures = engine::FingerGestures::instance();
+  if (gestures && isClose && gestures->enabled()) gestures->SetEnabled(false);
+}
+
+void MgrTool::OpenFingerGestures(bool isOpen) {
+  engine::FingerGestures* gestures = engine::FingerGestures::instance();
+  if (gestures && isOpen && !gestures->enabled()) gestures->SetEnabled(true);
+}
+
+}  // namespace game

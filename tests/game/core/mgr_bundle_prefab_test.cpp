@@ -1,0 +1,176 @@
+// Asset packages and templates: opening, loading one asset, closing with or
+// without the loaded assets, and templates created from folders or packages.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/content/instantiate.h"
+#include "engine/net/downloads.h"
+#include "engine/render/register.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_bundle.h"
+#include "game/core/mgr_prefab.h"
+#include "game/core/services.h"
+#include "tests/game/game_fixture.h"
+#include "tests/game/package_maker.h"
+
+using game::App;
+using game::MgrBundle;
+using game::MgrPrefab;
+using game::PrefabFrom;
+
+namespace {
+
+class PackageTest : public test::GameFixture {
+ protected:
+  PackageTest() {
+    streaming = dataDir / "StreamingAssets";
+    game::SetStreamingAssetsFolder(streaming);
+    test::WritePackage(streaming, "Crate",
+                       {{"resources/Prefabs/Crate.json", R"({"name":"Crate","children":[{"template":"Prefabs/Plank"}]})"},
+                        {"resources/Prefabs/Plank.json", R"({"name":"Plank","position":[0,2,0]})"}});
+    bundles = App::MgrBundle();
+  }
+  ~PackageTest() override { game::SetStreamingAssetsFolder({}); }
+  // Downloads and background reads run on worker threads: give them real time between headless frames.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      Frames(1);
+    }
+  }
+  std::filesystem::path streaming;
+  MgrBundle* bundles = nullptr;
+};
+
+TEST_F(PackageTest, AnAutoUnloadedAssetStaysUsableAfterItsPackageCloses) {
+  std::shared_ptr<engine::Prefab> crate;
+  bundles->StartSequence(bundles->IE_LoadAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
+  Run(20);
+  ASSERT_NE(crate, nullptr);
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  engine::GameObject* copy = engine::Instantiate(*crate);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->children().size(), 1u);
+  EXPECT_EQ(copy->children()[0]->name(), "Plank") << "a reference inside the package resolved from it";
+  EXPECT_FALSE(engine::Resources::FileExists("resources/Prefabs/Plank.json")) << "no longer a content source";
+}
+
+TEST_F(PackageTest, AKeptPackageDeliversAtOnceAndAForcedClearDestroysWhatCameFromIt) {
+  std::shared_ptr<engine::Asset> first, second;
+  bundles->StartSequence(bundles->IE_LoadAssetAsync("Crate", "Crate", [&](auto a) { first = a; }, false));
+  Run(20);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(bundles->Contains("Crate"));
+  bundles->StartSequence(bundles->IE_LoadAsset("Crate", "Plank", [&](auto a) { second = a; }, false));
+  EXPECT_NE(second, nullptr) << "an open package needs no frames";
+  bundles->Clear(true);
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::Prefab>(first)->root, nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::Prefab>(second)->root, nullptr);
+}
+
+TEST_F(PackageTest, AMissingPackageOrAssetNeverCallsTheHandler) {
+  int calls = 0;
+  bundles->StartSequence(bundles->IE_LoadCacheAsset("Nowhere", "Crate", [&](auto) { ++calls; }));
+  bundles->StartSequence(bundles->IE_LoadAsset("Crate", "Barrel", [&](auto) { ++calls; }));
+  Run(20);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("error: ", 0) == 0; }), 1);
+  EXPECT_FALSE(bundles->Contains("Crate")) << "closed anyway with autoUnload";
+  bundles->Unload("Never Opened");
+}
+
+TEST_F(PackageTest, TheCacheKeepsAPackageUntilItIsEmptied) {
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  Run(10);
+  EXPECT_TRUE(bundles->Contains("Crate"));
+  EXPECT_TRUE(game::DownloadCache().Find("Crate", 0));
+  EXPECT_TRUE(bundles->m_URL.rfind("file://", 0) == 0);
+  EXPECT_EQ(bundles->BundleURL("Crate").substr(bundles->m_URL.size()), "Crate.tcspack");
+}
+
+TEST_F(PackageTest, TemplatePackageNames) {
+  struct Case {
+    const char* name;
+    const char* package;
+  };
+  for (Case c : {Case{"Wheel_0", "Wheel_0"}, Case{"Rocket 2", "Rocket+2"}, Case{"R\xC3\xA4" "der", "RC3A4der"},
+                 Case{"a/b", "a2Fb"}})
+    EXPECT_EQ(MgrPrefab::PackageName(c.name), c.package) << c.name;
+}
+
+class PrefabTest : public test::GameFixture {
+ protected:
+  PrefabTest() {
+    engine::RegisterRenderComponents();
+    prefabs = App::MgrPrefab();
+  }
+  MgrPrefab* prefabs = nullptr;
+};
+
+TEST_F(PrefabTest, FromTheFoldersTheCopyArrivesBeforeTheCallReturns) {
+  engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+  shelf->transform().SetPosition({1, 0, 0});
+  engine::GameObject* made = nullptr;
+  prefabs->Create(shelf, "Box", {0, 3, 0}, [&](engine::GameObject* o) { made = o; }, PrefabFrom::Resources);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent(), shelf);
+  EXPECT_FLOAT_EQ(made->transform().localPosition().y, 3);
+
+  engine::GameObject* loose = nullptr;
+  prefabs->Create("Box", {4, 5, 0}, [&](engine::GameObject* o) { loose = o; });
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->parent(), nullptr);
+  EXPECT_FLOAT_EQ(loose->transform().position().x, 4);
+
+  bool called = false;
+  prefabs->Create("Nothing", {}, [&](engine::GameObject*) { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(Logged("error: Cannot create a copy of nothing"));
+}
+
+TEST_F(PrefabTest, CreateSpriteLeavesNothingBehind) {
+  int objects = 0;
+  engine->ForEachObject([&](engine::GameObject*) { ++objects; });
+  bool called = false;
+  prefabs->CreateSprite("Box", [&](std::shared_ptr<engine::Sprite>) { called = true; }, PrefabFrom::Resources);
+  EXPECT_FALSE(called) << "the template has no sprite renderer";
+  int after = 0;
+  engine->ForEachObject([&](engine::GameObject*) { ++after; });
+  EXPECT_EQ(after, objects);
+}
+
+TEST_F(PrefabTest, UnloadWithADelayLeavesTheObjectForThatLong) {
+  engine::WeakRef<engine::GameObject> box = engine::GameObject::Create("Box");
+  prefabs->Unload(box.Get(), 0.5f);
+  while (engine->time.time < 0.5 - 2.0 / 60) Frames(1);
+  EXPECT_TRUE(box);
+  Frames(3);
+  EXPECT_FALSE(box);
+  engine::WeakRef<engine::GameObject> now = engine::GameObject::Create("Now");
+  prefabs->UnloadImmediate(now.Get());
+  EXPECT_FALSE(now);
+}
+
+TEST_F(PrefabTest, FromAPackageTheCopyArrivesFramesLater) {
+  const auto streaming = dataDir / "StreamingAssets";
+  game::SetStreamingAssetsFolder(streaming);
+  test::WritePackage(streaming, "Rocket+2", {{"resources/Prefabs/Rocket 2.json", R"({"name":"Rocket 2"})"}});
+  App::MgrBundle()->m_URL = game::StreamingAssetsURL();
+  engine::GameObject* made = nullptr;
+  prefabs->Create("Rocket 2", {1, 1, 0}, [&](engine::GameObject* o) { made = o; }, PrefabFrom::Bundle);
+  EXPECT_EQ(made, nullptr);
+  for (int i = 0; i < 20 && !made; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    Frames(1);
+  }
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name(), "Rocket 2");
+  EXPECT_FALSE(App::MgrBundle()->Contains("Rocket+2"));
+  game::SetStreamingAssetsFolder({});
+}
+
+}  // namespace
