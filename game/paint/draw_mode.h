@@ -1,0 +1,8 @@
+// The painter's tools.
+#pragma once
+
+namespace game {
+
+enum class DrawMode { Stop = 0, Pencil = 1, Brush = 2, Spray = 3, Scatter = 4, Paster = 5 };
+
+}  // namespace game

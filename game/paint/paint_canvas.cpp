@@ -1,0 +1,221 @@
+#include "game/paint/paint_canvas.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace game {
+
+void DirtyRect::Add(int x0, int y0, int x1, int y1) {
+  if (empty()) {
+    *this = {x0, y0, x1, y1};
+    return;
+  }
+  xMin = std::min(xMin, x0);
+  yMin = std::min(yMin, y0);
+  xMax = std::max(xMax, x1);
+  yMax = std::max(yMax, y1);
+}
+
+void PaintCanvas::ReadTexture(const engine::Texture& texture) {
+  m_PaintTexWidth = texture.width();
+  m_PaintTexHeight = texture.height();
+  auto pixels = texture.GetPixels32();
+  m_PaintPixels.resize(pixels.size() * 4);
+  std::memcpy(m_PaintPixels.data(), pixels.data(), m_PaintPixels.size());
+  m_Dirty.Clear();
+}
+
+bool PaintCanvas::UploadTo(engine::Texture& texture) {
+  if (texture.width() != m_PaintTexWidth || texture.height() != m_PaintTexHeight) {
+    engine::Log::Warning("AreaPaint: texture \"" + texture.name + "\" is " + std::to_string(texture.width()) + "x" +
+                         std::to_string(texture.height()) + ", the paint is " + std::to_string(m_PaintTexWidth) + "x" +
+                         std::to_string(m_PaintTexHeight) + "; nothing uploaded");
+    m_Dirty.Clear();
+    return false;
+  }
+  if (m_Dirty.empty()) return true;
+  auto out = texture.pixels();
+  const size_t rowBytes = static_cast<size_t>(m_Dirty.xMax - m_Dirty.xMin) * 4;
+  for (int y = m_Dirty.yMin; y < m_Dirty.yMax; ++y) {
+    const size_t at = static_cast<size_t>(y) * m_PaintTexWidth + m_Dirty.xMin;
+    std::memcpy(&out[at], m_PaintPixels.data() + at * 4, rowBytes);
+  }
+  texture.Apply(m_Dirty.xMin, m_Dirty.yMin, m_Dirty.xMax - m_Dirty.xMin, m_Dirty.yMax - m_Dirty.yMin);
+  m_Dirty.Clear();
+  return true;
+}
+
+void PaintCanvas::MakeRoundBrush(int radius, engine::Color32 color) {
+  const int side = std::max(radius, 0) * 2;
+  m_BrushWidth = m_BrushHeight = side;
+  m_BrushWidthHalf = m_BrushHeightHalf = std::max(radius, 0);
+  m_BrushPixels.assign(static_cast<size_t>(side) * side * 4, 0);
+  const int inner = (radius - 1) * (radius - 1), outer = radius * radius;
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      const int dx = j - radius, dy = radius - i, d2 = dx * dx + dy * dy;
+      uint8_t* b = &m_BrushPixels[(static_cast<size_t>(i) * side + j) * 4];
+      if (d2 >= outer) continue;
+      b[0] = color.r;
+      b[1] = color.g;
+      b[2] = color.b;
+      b[3] = d2 < inner ? color.a : 50;  // the soft rim
+    }
+  }
+  m_Planned = false;
+}
+
+void PaintCanvas::ReadBrush(const engine::Texture& texture) {
+  m_BrushWidth = texture.width();
+  m_BrushHeight = texture.height();
+  m_BrushWidthHalf = static_cast<int>(m_BrushWidth * 0.5f);
+  m_BrushHeightHalf = static_cast<int>(m_BrushHeight * 0.5f);
+  auto pixels = texture.GetPixels32();
+  m_BrushPixels.resize(pixels.size() * 4);
+  std::memcpy(m_BrushPixels.data(), pixels.data(), m_BrushPixels.size());
+  m_Planned = false;
+}
+
+void PaintCanvas::ApplyColorToBrush(engine::Color32 color) {
+  for (size_t k = 0; k + 3 < m_BrushPixels.size(); k += 4) {
+    m_BrushPixels[k] = color.r;
+    m_BrushPixels[k + 1] = color.g;
+    m_BrushPixels[k + 2] = color.b;
+  }
+  m_Planned = false;
+}
+
+bool PaintCanvas::Clip(int px, int py, int& i0, int& i1, int& j0, int& j1) const {
+  const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
+  i0 = std::max(0, -y0);
+  i1 = std::min(m_BrushHeight, m_PaintTexHeight - y0);
+  j0 = std::max(0, -x0);
+  j1 = std::min(m_BrushWidth, m_PaintTexWidth - x0);
+  return i0 < i1 && j0 < j1;
+}
+
+void PaintCanvas::PlanBrush() {
+  m_Spans.clear();
+  m_TableKeys.clear();
+  m_Tables.clear();
+  m_Strength.assign(static_cast<size_t>(m_BrushWidth) * m_BrushHeight, 0);
+  for (int i = 0; i < m_BrushHeight; ++i) {
+    uint32_t spanKey = 0;
+    for (int j = 0; j < m_BrushWidth; ++j) {
+      const size_t at = static_cast<size_t>(i) * m_BrushWidth + j;
+      const uint8_t* b = &m_BrushPixels[at * 4];
+      if (b[3] == 0) continue;  // never painted: no span
+      const float t = std::clamp(b[3] * m_AlphaStrength, 0.0f, 1.0f);
+      m_Strength[at] = t;
+      const SpanKind kind = t >= 1.0f ? SpanKind::Replace : SpanKind::Table;
+      const uint32_t key = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+      Span* last = m_Spans.empty() ? nullptr : &m_Spans.back();
+      const bool joins = last && last->row == i && last->end == j &&
+                         (kind == SpanKind::Replace ? last->kind == SpanKind::Replace
+                                                    : last->kind != SpanKind::Replace && spanKey == key);
+      if (joins) {
+        ++last->end;
+        continue;
+      }
+      m_Spans.push_back({i, j, j + 1, kind, -1});
+      spanKey = key;
+    }
+  }
+  // Tables for the blend spans of the same colour and strength, as long as there are few.
+  for (Span& s : m_Spans) {
+    if (s.kind != SpanKind::Table) continue;
+    const size_t at = static_cast<size_t>(s.row) * m_BrushWidth + s.begin;
+    const uint8_t* b = &m_BrushPixels[at * 4];
+    const uint32_t key = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    auto found = std::find(m_TableKeys.begin(), m_TableKeys.end(), key);
+    if (found != m_TableKeys.end()) {
+      s.table = static_cast<int>(found - m_TableKeys.begin());
+      continue;
+    }
+    if (m_TableKeys.size() == kMaxTables) {
+      s.kind = SpanKind::Each;
+      continue;
+    }
+    s.table = static_cast<int>(m_TableKeys.size());
+    m_TableKeys.push_back(key);
+    const float t = m_Strength[at];
+    for (int c = 0; c < 3; ++c)
+      for (int p = 0; p < 256; ++p) m_Tables.push_back(static_cast<uint8_t>(p + (b[c] - p) * t));
+  }
+  m_Planned = true;
+  m_PlannedStrength = m_AlphaStrength;
+}
+
+void PaintCanvas::Stamp(int px, int py) {
+  int i0, i1, j0, j1;
+  if (!Clip(px, py, i0, i1, j0, j1)) return;
+  if (!m_Planned || m_PlannedStrength != m_AlphaStrength) PlanBrush();
+  const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
+  const uint8_t* brush = m_BrushPixels.data();
+  uint8_t* paint = m_PaintPixels.data();
+  // Spans are in row order: skip to the first visible row, stop after the last.
+  auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });
+  for (; s != m_Spans.end() && s->row < i1; ++s) {
+    const int begin = std::max(s->begin, j0), end = std::min(s->end, j1);
+    if (begin >= end) continue;
+    const size_t brushAt = static_cast<size_t>(s->row) * m_BrushWidth + begin;
+    const uint8_t* b = brush + brushAt * 4;
+    uint8_t* p = paint + (static_cast<size_t>(y0 + s->row) * m_PaintTexWidth + x0 + begin) * 4;
+    const int n = end - begin;
+    if (s->kind == SpanKind::Replace && std::endian::native == std::endian::little) {
+      // p + (b - p) * 1 is b exactly: copy the colour bytes where the body is not transparent,
+      // four bytes at a time so that the compiler can vectorise the run.
+      for (int k = 0; k < n; ++k) {
+        uint32_t pv, bv;
+        std::memcpy(&pv, p + 4 * k, 4);
+        std::memcpy(&bv, b + 4 * k, 4);
+        const uint32_t colour = (pv & 0xFF000000u) ? 0x00FFFFFFu : 0u;  // alpha is the high byte
+        pv = (pv & ~colour) | (bv & colour);
+        std::memcpy(p + 4 * k, &pv, 4);
+      }
+    } else if (s->kind == SpanKind::Table) {
+      const uint8_t* table = &m_Tables[static_cast<size_t>(s->table) * 3 * 256];
+      for (int k = 0; k < n; ++k, p += 4) {
+        if (p[3] == 0) continue;
+        const uint8_t out[4] = {table[p[0]], table[256 + p[1]], table[512 + p[2]], p[3]};
+        std::memcpy(p, out, 4);  // one store: the three lookups need not wait for each other's
+      }
+    } else {
+      const float* strength = &m_Strength[brushAt];
+      for (int k = 0; k < n; ++k, b += 4, p += 4) {
+        if (p[3] == 0) continue;
+        const float t = strength[k];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (b[c] - p[c]) * t);
+      }
+    }
+  }
+  m_Dirty.Add(x0 + j0, y0 + i0, x0 + j1, y0 + i1);
+}
+
+void PaintCanvas::StampShaded(int px, int py, float shade) {
+  int i0, i1, j0, j1;
+  if (!Clip(px, py, i0, i1, j0, j1)) return;
+  const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
+  for (int i = i0; i < i1; ++i) {
+    const uint8_t* b = &m_BrushPixels[(static_cast<size_t>(i) * m_BrushWidth + j0) * 4];
+    uint8_t* p = &m_PaintPixels[(static_cast<size_t>(y0 + i) * m_PaintTexWidth + x0 + j0) * 4];
+    for (int j = j0; j < j1; ++j, b += 4, p += 4) {
+      if (b[3] == 0 || p[3] == 0) continue;
+      const float t = std::clamp(b[3] * m_AlphaStrength, 0.0f, 1.0f);
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + (shade * b[k] - p[k]) * t);
+    }
+  }
+  m_Dirty.Add(x0 + j0, y0 + i0, x0 + j1, y0 + i1);
+}
+
+engine::Color32 PaintCanvas::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_PaintTexWidth || y >= m_PaintTexHeight) return {};
+  const uint8_t* p = &m_PaintPixels[(static_cast<size_t>(y) * m_PaintTexWidth + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+// The painter's working copy of the body texture and its current brush, as bytes,
+// and the stamps that blend one into the other. Both use the texture's layout:
+// R, G, B, A per pixel, rows from the bottom, left to right, so the copy goes back
+// into the texture unchanged.
+//
+// Transparent body pixels are the outside of the car: no stamp ever writes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/geometry.h"
+#include "engine/render/texture.h"
+
+namespace game {
+
+// Pixels changed since the last upload: columns [xMin, xMax), rows [yMin, yMax).
+struct DirtyRect {
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+
+  bool empty() const { return xMin >= xMax || yMin >= yMax; }
+  void Add(int x0, int y0, int x1, int y1);
+  void Clear() { *this = {}; }
+};
+
+class PaintCanvas final {
+ public:
+  // Blend strength per unit of brush alpha: from alpha 250 up the brush colour replaces the pixel.
+  float m_AlphaStrength = 0.004f;
+
+  int m_PaintTexWidth = 0, m_PaintTexHeight = 0;
+  std::vector<uint8_t> m_PaintPixels;  // m_PaintTexWidth * m_PaintTexHeight * 4
+  // The brush: written only through the brush calls below, which keep the stamp's plan of it.
+  int m_BrushWidth = 0, m_BrushHeight = 0;
+  int m_BrushWidthHalf = 0, m_BrushHeightHalf = 0;  // the brush's anchor
+  std::vector<uint8_t> m_BrushPixels;  // m_BrushWidth * m_BrushHeight * 4
+
+  // The copy becomes the texture's pixels; nothing is dirty afterwards.
+  void ReadTexture(const engine::Texture& texture);
+  // Sends the changed rows and columns into the texture and its GPU copy. False
+  // (logged) when the texture is not the size of the copy.
+  bool UploadTo(engine::Texture& texture);
+  const DirtyRect& dirty() const { return m_Dirty; }
+
+  // Round brush of `radius` pixels: the colour inside, alpha 50 on a rim one pixel wide.
+  // No radius, no brush.
+  void MakeRoundBrush(int radius, engine::Color32 color);
+  // The brush becomes the texture's picture, anchored at its centre.
+  void ReadBrush(const engine::Texture& texture);
+  // Sets the colour of every brush pixel; the alpha (the brush's shape) stays.
+  void ApplyColorToBrush(engine::Color32 color);
+
+  // The brush blended in with its centre at (px, py); clipped at every edge.
+  void Stamp(int px, int py);
+  // The same with the brush colour scaled by `shade` (the scatter tool's shades).
+  void StampShaded(int px, int py, float shade);
+
+  engine::Color32 PixelAt(int x, int y) const;
+
+ private:
+  // A run of brush pixels in one row that a stamp treats alike: they replace the body
+  // colour (blend strength 1), or share one colour and strength and blend through a
+  // table of the 256 results per channel (a round brush has one such rim), or each
+  // blends on its own.
+  enum class SpanKind { Replace, Table, Each };
+  struct Span {
+    int row, begin, end;
+    SpanKind kind;
+    int table;  // for Table spans
+  };
+  static constexpr size_t kMaxTables = 8;
+
+  // Clipped brush rows [i0, i1) and columns [j0, j1) for a stamp at (px, py); false when none.
+  bool Clip(int px, int py, int& i0, int& i1, int& j0, int& j1) const;
+  // The runs and per-pixel strengths of the current brush, made again when its shape or
+  // the strength changed.
+  void PlanBrush();
+
+  DirtyRect m_Dirty;
+  std::vector<Span> m_Spans;
+  std::vector<float> m_Strength;  // per brush pixel
+  std::vector<uint32_t> m_TableKeys;  // R, G, B, A of the brush pixels each table is for
+  std::vector<uint8_t> m_Tables;      // 3 x 256 results per table
+  bool m_Planned = false;
+  float m_PlannedStrength = 0;
+};
+
+}  // namespace game
