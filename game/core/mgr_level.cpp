@@ -119,9 +119,14 @@ void MgrLevel::Deallocate() {
 
 bool MgrLevel::OpenScenePackage(const std::string& levelName) {
   CloseScenePackage();
-  if (!m_Stream || !m_Stream->ok) return false;
-  auto package = engine::AssetPackage::OpenBytes(levelName, std::move(m_Stream->bytes));
-  if (!package) return false;
+  if (m_Stream && !m_Stream->ok) App::LogError(m_Stream->error);
+  auto package = m_Stream && m_Stream->ok ? engine::AssetPackage::OpenBytes(levelName, std::move(m_Stream->bytes))
+                                          : nullptr;
+  if (!package) {
+    // The sequence ends here; the old scene stays, already cleaned up.
+    ReleaseStream();
+    return false;
+  }
   m_Package = std::make_shared<PackageSource>(std::move(package));
   engine::Resources::AddSource(m_Package);
   return true;
@@ -158,15 +163,7 @@ Sequence MgrLevel::IE_StreamAsync(std::string levelName, float delay) {
   co_await WaitSeconds{delay};
   co_await UntilFetched(fetch.get());
   Deallocate();
-  if (!fetch->ok) {
-    App::LogError(fetch->error);
-    ReleaseStream();
-    co_return;
-  }
-  if (!OpenScenePackage(levelName)) {
-    ReleaseStream();
-    co_return;
-  }
+  if (!OpenScenePackage(levelName)) co_return;
   co_await LoadInBackground(levelName);
   CloseScenePackage();
   ReleaseStream();
@@ -180,15 +177,7 @@ Sequence MgrLevel::IE_StreamFadeAsync(std::string levelName, float delay) {
   co_await WaitSeconds{0.3f};
   Deallocate();
   co_await UntilFetched(fetch.get());
-  if (!fetch->ok) {
-    App::LogError(fetch->error);
-    ReleaseStream();
-    co_return;
-  }
-  if (!OpenScenePackage(levelName)) {
-    ReleaseStream();
-    co_return;
-  }
+  if (!OpenScenePackage(levelName)) co_return;
   co_await LoadInBackground(levelName);
   FadeScene::FadeIn();
   CloseScenePackage();
@@ -220,15 +209,7 @@ Sequence MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float delay)
   co_await LoadInBackground("Loading");
   FadeScene::FadeIn();
   co_await UntilFetched(fetch.get());
-  if (!fetch->ok) {
-    App::LogError(fetch->error);
-    ReleaseStream();
-    co_return;
-  }
-  if (!OpenScenePackage(levelName)) {
-    ReleaseStream();
-    co_return;
-  }
+  if (!OpenScenePackage(levelName)) co_return;
   FadeScene::FadeOut();
   co_await LoadInBackground(levelName);
   FadeScene::FadeIn();
@@ -246,15 +227,7 @@ Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float d
   co_await LoadInBackground("Loading");
   FadeScene::FadeIn();
   co_await UntilFetched(fetch.get());
-  if (!fetch->ok) {
-    App::LogError(fetch->error);
-    ReleaseStream();
-    co_return;
-  }
-  if (!OpenScenePackage(levelName)) {
-    ReleaseStream();
-    co_return;
-  }
+  if (!OpenScenePackage(levelName)) co_return;
   // The new scene loads behind "Loading" and waits until the screen is white.
   m_Asy = engine::SceneManager::Get().LoadSceneAsync(levelName);
   m_Asy->allowSceneActivation = false;

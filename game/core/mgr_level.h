@@ -54,6 +54,8 @@ class MgrLevel final : public engine::Behaviour {
 
  private:
   void OnSceneLoaded();
+  // Opens the fetched scene package as a content source; on a failed download logs its
+  // error, and on any failure releases the download and returns false.
   bool OpenScenePackage(const std::string& levelName);
   void CloseScenePackage();
   void ReleaseStream();
