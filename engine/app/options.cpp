@@ -29,24 +29,7 @@ bool ToNumber(const std::string& text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::vector<std::pair<std::string, std::string>>& Overrides() {
-  static std::vector<std::pair<std::string, std::string>> overrides;
-  return overrides;
-}
-
 }  // namespace
-
-const std::vector<std::pair<std::string, std::string>>& RootSettingOverrides() { return Overrides(); }
-
-void SetRootSettingOverrides(const std::vector<std::string>& settings) {
-  auto& out = Overrides();
-  out.clear();
-  for (const std::string& s : settings) {
-    size_t eq = s.find('=');
-    if (eq == std::string::npos) continue;
-    out.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-  }
-}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {

@@ -25,11 +25,6 @@ struct Options {
   std::vector<std::string> settings;  // FIELD=VALUE overrides of the root settings
 };
 
-// The --set FIELD=VALUE pairs of this run, in command-line order; the game's root
-// object applies them to its settings.
-const std::vector<std::pair<std::string, std::string>>& RootSettingOverrides();
-void SetRootSettingOverrides(const std::vector<std::string>& settings);
-
 // Fills `out`; on a bad argument returns false with a one-line reason in `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* UsageText();

@@ -152,7 +152,6 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   }
   if (options.seed) Random::Seed(*options.seed);
   if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
-  SetRootSettingOverrides(options.settings);
   Application::SetLanguageOverride(options.language);
   Screen::SetSize(options.width, options.height);
   RegisterEngineComponents();
