@@ -75,6 +75,9 @@ void SceneManager::BeginFrame() {
   while (!m_async.empty()) {
     AsyncLoad& load = m_async.front();
     if (!load.result) {
+      // Headless frames do not follow the clock, so they wait for the parse: a run then
+      // sees every scene arrive on the same frame, whatever the machine is doing.
+      if (Engine::Current().headless) load.parsed.wait();
       if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         load.op->progress = std::max(load.op->progress, 0.1f);
         return;

@@ -26,7 +26,8 @@ class SceneManager final : public Subsystem {
   // Loads at the end of this frame; the old scene's objects are destroyed then.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Reads and parses in the background; activation waits for allowSceneActivation
-  // (progress stays at 0.9) and then happens at the start of a frame.
+  // (progress stays at 0.9) and then happens at the start of a frame. Headless runs
+  // wait for the parse at the next frame, so their timing never depends on the machine.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads right now; null (with an error logged) when the scene cannot be read.
   Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
