@@ -8,6 +8,8 @@
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/mgr_tool.h"
+#include "game/core/sprite_animation.h"
+#include "game/core/test_console.h"
 
 namespace game {
 
@@ -31,6 +33,31 @@ void RegisterManagerComponents() {
   r.Register<FadeScene>("FadeScene")
       .State("alpha", [](const FadeScene& f) { return f.m_Color.a; })
       .State("m_Dir", &FadeScene::m_Dir);
+  r.Register<SpriteAnimation>("SpriteAnimation")
+      .Field("m_Delay", &SpriteAnimation::m_Delay)
+      .Field("m_Prefix", &SpriteAnimation::m_Prefix)
+      .Field("m_Loop", &SpriteAnimation::m_Loop)
+      .Field("m_AutoPlay", &SpriteAnimation::m_AutoPlay)
+      .Field("m_StartHide", &SpriteAnimation::m_StartHide)
+      .Field("m_PixelPerfect", &SpriteAnimation::m_PixelPerfect)
+      .Enum("m_LastFrameType", &SpriteAnimation::m_LastFrameType, {{"Null", 0}, {"Empty", 1}, {"FirstFrame", 2}})
+      .Field("m_DefaultDelta", &SpriteAnimation::m_DefaultDelta)
+      .Field("m_StartFrame", &SpriteAnimation::m_StartFrame)
+      .Field("m_FixedDeltas", &SpriteAnimation::m_FixedDeltas)
+      .State("_Active", &SpriteAnimation::_Active)
+      .State("_Index", &SpriteAnimation::_Index)
+      .State("_TempDelta", &SpriteAnimation::_TempDelta)
+      .State("_IsForward", &SpriteAnimation::_IsForward)
+      .State("m_IsHide", &SpriteAnimation::m_IsHide);
+  r.Register<TestConsole>("TestConsole")
+      .Field("isError", &TestConsole::isError)
+      .Field("isLog", &TestConsole::isLog)
+      .Field("isWarning", &TestConsole::isWarning)
+      .Field("isException", &TestConsole::isException)
+      .State("output", &TestConsole::output)
+      .State("stack", &TestConsole::stack);
+  r.Register<TestConsoleMyDebug>("TestConsole.MyDebug")
+      .State("entries", [](const TestConsoleMyDebug&) { return static_cast<int>(TestConsoleMyDebug::names.size()); });
 }
 
 }  // namespace game

@@ -1,0 +1,57 @@
+// The game's runner and components plus LoadOnTap, a button that starts a scene change
+// through the "Loading" scene, so scripts can follow the whole change as a player sees it.
+#include <filesystem>
+#include <string>
+
+#include "engine/app/runner.h"
+#include "engine/core/registry.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_level.h"
+#include "game/core/services.h"
+#include "game/register.h"
+
+namespace {
+
+class LoadOnTap final : public engine::Behaviour {
+ public:
+  std::string target;
+  bool accepted = false;
+
+  void Update() override {
+    auto* r = gameObject()->GetComponent<engine::SpriteRenderer>();
+    engine::Camera* camera = engine::Camera::main();
+    if (!r || !camera) return;
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+      engine::Touch t = engine::Input::GetTouch(i);
+      if (t.phase != engine::TouchPhase::Began) continue;
+      engine::Vec3 p = camera->ScreenToWorldPoint({t.position.x, t.position.y, 10});
+      engine::Bounds b = r->bounds();
+      if (p.x < b.min.x || p.x > b.max.x || p.y < b.min.y || p.y > b.max.y) continue;
+      accepted = game::App::MgrLevel()->Load(target, 0, game::LoadType::LoadingFadeAsync);
+    }
+  }
+};
+
+void Register() {
+  game::RegisterComponents();
+  engine::Registry::Instance()
+      .Register<LoadOnTap, engine::Behaviour>("LoadOnTap")
+      .Field("target", &LoadOnTap::target)
+      .State("accepted", &LoadOnTap::accepted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::GameSetup setup;
+  setup.startScene = "start";
+  setup.registerComponents = Register;
+  setup.engineCreated = [](engine::Engine&, const engine::Options& run) {
+    game::SetDataDirectory(run.dataDir.empty() ? game::DefaultDataDirectory() : std::filesystem::path(run.dataDir));
+    game::App::SetSettingOverrides(run.settings);
+  };
+  return engine::RunGame(argc, argv, setup);
+}
