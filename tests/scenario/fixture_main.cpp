@@ -8,6 +8,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/sprite_taps.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ class TapCounter final : public engine::Behaviour {
   int taps = 0;
 
   void Update() override {
-    auto* r = gameObject()->GetComponent<engine::SpriteRenderer>();
-    engine::Camera* camera = engine::Camera::main();
-    if (!r || !camera) return;
-    for (int i = 0; i < engine::Input::touchCount(); ++i) {
-      engine::Touch t = engine::Input::GetTouch(i);
-      if (t.phase != engine::TouchPhase::Began) continue;
-      engine::Vec3 p = camera->ScreenToWorldPoint({t.position.x, t.position.y, 10});
-      engine::Bounds b = r->bounds();
-      if (p.x < b.min.x || p.x > b.max.x || p.y < b.min.y || p.y > b.max.y) continue;
+    for (int n = test::TouchesBeganOnSprite(*gameObject()); n > 0; --n) {
       ++taps;
       if (!_LoadScene.empty()) engine::SceneManager::Get().LoadScene(_LoadScene);
     }

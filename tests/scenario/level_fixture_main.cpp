@@ -12,6 +12,7 @@
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
 #include "game/register.h"
+#include "tests/support/sprite_taps.h"
 
 namespace {
 
@@ -21,17 +22,8 @@ class LoadOnTap final : public engine::Behaviour {
   bool accepted = false;
 
   void Update() override {
-    auto* r = gameObject()->GetComponent<engine::SpriteRenderer>();
-    engine::Camera* camera = engine::Camera::main();
-    if (!r || !camera) return;
-    for (int i = 0; i < engine::Input::touchCount(); ++i) {
-      engine::Touch t = engine::Input::GetTouch(i);
-      if (t.phase != engine::TouchPhase::Began) continue;
-      engine::Vec3 p = camera->ScreenToWorldPoint({t.position.x, t.position.y, 10});
-      engine::Bounds b = r->bounds();
-      if (p.x < b.min.x || p.x > b.max.x || p.y < b.min.y || p.y > b.max.y) continue;
+    for (int n = test::TouchesBeganOnSprite(*gameObject()); n > 0; --n)
       accepted = game::App::MgrLevel()->Load(target, 0, game::LoadType::LoadingFadeAsync);
-    }
   }
 };
 

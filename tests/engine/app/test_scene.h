@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/register.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/sprite_taps.h"
 
 namespace test {
 
@@ -19,18 +20,7 @@ class TapButton : public engine::Behaviour {
  public:
   int _ID = 0;
   int taps = 0;
-  void Update() override {
-    auto* r = gameObject()->GetComponent<engine::SpriteRenderer>();
-    engine::Camera* camera = engine::Camera::main();
-    if (!r || !camera) return;
-    for (int i = 0; i < engine::Input::touchCount(); ++i) {
-      engine::Touch t = engine::Input::GetTouch(i);
-      if (t.phase != engine::TouchPhase::Began) continue;
-      engine::Vec3 p = camera->ScreenToWorldPoint({t.position.x, t.position.y, 10});
-      engine::Bounds b = r->bounds();
-      if (p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y) ++taps;
-    }
-  }
+  void Update() override { taps += test::TouchesBeganOnSprite(*gameObject()); }
 };
 
 class BigButton final : public TapButton {};
