@@ -134,21 +134,46 @@ void PhysicsWorld::Flush() {
   UpdateJoints();
 }
 
+void PhysicsWorld::TeleportIfMoved(Rigidbody2D& rb) {
+  b2Body* body = rb.m_body;
+  if (!body) return;
+  const Transform& t = rb.transform();
+  Vec2 pos = t.position().xy();
+  float angle = ZAngle(t.rotation());
+  if (pos != rb.m_readPosition || angle != rb.m_readAngle) {
+    // Moved by game code or carried by a parent: teleport, keeping the velocity.
+    float current = body->GetAngle();
+    float next = current + WrapAngle(angle - current * kRadToDeg) * kDegToRad;
+    body->SetTransform(b2Vec2(pos.x, pos.y), next);
+    rb.m_readPosition = pos;
+    rb.m_readAngle = angle;
+    if (body->GetType() != b2_dynamicBody) WakeBodiesTouching(*body);
+  }
+}
+
+void PhysicsWorld::WakeBodiesTouching(b2Body& moved) {
+  struct Waker final : b2QueryCallback {
+    b2Body* self = nullptr;
+    bool ReportFixture(b2Fixture* fixture) override {
+      b2Body* other = fixture->GetBody();
+      if (other != self && other->GetType() == b2_dynamicBody) other->SetAwake(true);
+      return true;
+    }
+  } waker;
+  waker.self = &moved;
+  for (b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext())
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, moved.GetTransform(), child);
+      m_world->QueryAABB(&waker, box);
+    }
+}
+
 void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
   for (Rigidbody2D* rb : m_bodies) {
     b2Body* body = rb->m_body;
     if (!body) continue;
-    const Transform& t = rb->transform();
-    Vec2 pos = t.position().xy();
-    float angle = ZAngle(t.rotation());
-    if (pos != rb->m_readPosition || angle != rb->m_readAngle) {
-      // Moved by game code or carried by a parent: teleport, keeping the velocity.
-      float current = body->GetAngle();
-      float next = current + WrapAngle(angle - current * kRadToDeg) * kDegToRad;
-      body->SetTransform(b2Vec2(pos.x, pos.y), next);
-      rb->m_readPosition = pos;
-      rb->m_readAngle = angle;
-    }
+    TeleportIfMoved(*rb);
     if (rb->m_movePending || rb->m_rotatePending) {
       b2Vec2 p = body->GetPosition();
       float a = body->GetAngle();
@@ -365,6 +390,7 @@ void PhysicsWorld::UpdateColliders() {
       AttachCollider(c);
     } else if (moved) {
       c.m_ownBody->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
+      WakeBodiesTouching(*c.m_ownBody);
       c.m_relX = pose.x;
       c.m_relY = pose.y;
       c.m_relAngle = pose.angle;
@@ -441,6 +467,10 @@ void PhysicsWorld::CreateJoint(Joint2D& j) {
   Rigidbody2D* connected = j.m_connectedBody.Get();
   if (j.m_connectedWasSet && (!connected || !connected->m_body)) return;  // wait for a live body
   b2Body* other = connected ? connected->m_body : m_ground;
+  // A body placed by code since the last step (a wheel put at its axle, then connected)
+  // must be where its transform says before the anchors are fixed in its frame.
+  TeleportIfMoved(*own);
+  if (connected) TeleportIfMoved(*connected);
 
   Vec3 anchorWorld = j.transform().TransformPoint(Vec3(j.m_anchor));
   b2Vec2 aw(anchorWorld.x, anchorWorld.y);

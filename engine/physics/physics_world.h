@@ -100,6 +100,10 @@ class PhysicsWorld final : public Subsystem {
  private:
   void CreateBody(Rigidbody2D& rb);
   void SyncBodiesFromTransforms(float dt);
+  void TeleportIfMoved(Rigidbody2D& rb);
+  // Box2D skips contacts between sleeping and static bodies, so a static or kinematic
+  // body put somewhere new wakes whatever it now overlaps.
+  void WakeBodiesTouching(b2Body& moved);
   void UpdateColliders();
   void AttachCollider(Collider2D& c);
   void DetachCollider(Collider2D& c);

@@ -143,6 +143,26 @@ TEST_F(RestingBox, LayerMatrixSeparatesLayers) {
   EXPECT_EQ(boxLog->collisionExit, 2);
 }
 
+// A piece carried by the finger (a trigger without a body, moved by its transform) onto a
+// body that has fallen asleep on the ground still meets it, and leaves it again.
+TEST_F(RestingBox, ATriggerMovedOntoASleepingBodyEntersAndExits) {
+  Steps(120);
+  ASSERT_FALSE(body->IsAwake());
+  GameObject* sticker = Object("Sticker", {6, 0.5f});
+  BoxCollider2D* trigger = Box(sticker, {0.5f, 0.5f});
+  trigger->SetIsTrigger(true);
+  auto* stickerLog = sticker->AddComponent<ContactLog>();
+  Steps(2);
+  ASSERT_EQ(stickerLog->triggerEnter, 0);
+  sticker->transform().SetPosition({0.2f, 0.5f, 0});
+  Steps(2);
+  EXPECT_EQ(stickerLog->triggerEnter, 1);
+  EXPECT_EQ(boxLog->triggerEnter, 1);
+  sticker->transform().SetPosition({6, 0.5f, 0});
+  Steps(2);
+  EXPECT_EQ(stickerLog->triggerExit, 1);
+}
+
 TEST_F(PhysicsTest, ReportsReachTheColliderObjectAndItsBodyObject) {
   Ground();
   GameObject* car = Object("Car", {0, 2});
