@@ -141,19 +141,28 @@ struct FieldCodec<WeakRef<GameObject>> {
   }
 };
 
+// A path that may end in "#N": the N-th (from 0) component of a kind on the object,
+// for objects that carry several (two wheel joints on one car body). A path that
+// names an object as written is never split.
+std::string ReadComponentPath(const nlohmann::json& j, ReadContext& ctx, GameObject*& out, size_t& index);
+
 // A component of an object of the same file: the object's path; the first
-// component of the field's type on it is taken.
+// component of the field's type on it is taken, or the N-th with "path#N".
 template <typename C>
 struct FieldCodec<WeakRef<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static std::string Read(WeakRef<C>& out, const nlohmann::json& j, ReadContext& ctx) {
     GameObject* o = nullptr;
-    std::string error = ReadObjectPath(j, ctx, o);
+    size_t index = 0;
+    std::string error = ReadComponentPath(j, ctx, o, index);
     if (!error.empty()) return error;
     out = nullptr;
     if (!o) return {};
-    C* c = o->GetComponent<C>();
-    if (!c) return "the object \"" + o->Path() + "\" has no component of the field's type";
-    out = c;
+    std::vector<C*> all = o->GetComponents<C>();
+    if (all.empty()) return "the object \"" + o->Path() + "\" has no component of the field's type";
+    if (index >= all.size())
+      return "the object \"" + o->Path() + "\" has " + std::to_string(all.size()) +
+             " components of the field's type, not " + std::to_string(index + 1);
+    out = all[index];
     return {};
   }
   static nlohmann::json Write(const WeakRef<C>& v) {

@@ -89,6 +89,22 @@ std::string ReadObjectPath(const nlohmann::json& j, ReadContext& ctx, GameObject
   return {};
 }
 
+std::string ReadComponentPath(const nlohmann::json& j, ReadContext& ctx, GameObject*& out, size_t& index) {
+  index = 0;
+  out = nullptr;
+  if (j.is_string()) {
+    const std::string path = j.get<std::string>();
+    const size_t hash = path.rfind('#');
+    const bool numbered = hash != std::string::npos && hash + 1 < path.size() && path.size() - hash <= 4 &&
+                          path.find_first_not_of("0123456789", hash + 1) == std::string::npos;
+    if (numbered && !ctx.FindObject(path)) {
+      index = static_cast<size_t>(std::stoul(path.substr(hash + 1)));
+      return ReadObjectPath(nlohmann::json(path.substr(0, hash)), ctx, out);
+    }
+  }
+  return ReadObjectPath(j, ctx, out);
+}
+
 nlohmann::json WriteObjectPath(const GameObject* o) {
   if (!o || !o->IsAlive()) return nullptr;
   return o->Path();

@@ -304,7 +304,8 @@ TEST(AnimationContentTest, DriverControllerOfTheGameLoadsAndRuns) {
   engine.Frame(kFrame);
   EXPECT_TRUE(a->IsInState("Default"));
   a->Play("Surprise");
-  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  const float clip = a->controller->FindState("Surprise")->clip->length;
+  for (int i = 0; i < static_cast<int>(clip * 60) + 5; ++i) engine.Frame(kFrame);
   EXPECT_TRUE(a->IsInState("Default"));  // back after the clip
   a->SetBool("IsDriving", true);
   engine.Frame(kFrame);

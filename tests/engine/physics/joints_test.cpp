@@ -93,6 +93,29 @@ TEST_F(HangingWheel, DestroyedWheelLeavesTheJointIdleUntilANewOneIsConnected) {
   EXPECT_GT(spare->transform().position().y, -1.0f);  // held up by the suspension
 }
 
+// Game code often puts a wheel at its axle and connects it in the same frame; the
+// joint must take the wheel where it was put, not where the last step left its body.
+TEST_F(HangingWheel, WheelMovedByCodeThenConnectedHangsAtTheAxle) {
+  chassis = Object("Chassis", {0, 0});
+  Body(chassis, RigidbodyType2D::Static);
+  Box(chassis, {2, 0.2f});
+  wheel = Object("Wheel", {5, 5});
+  wheelBody = Body(wheel);
+  wheelBody->SetGravityScale(0);
+  Circle(wheel, 0.3f);
+  Steps(2);  // the wheel's body exists, far from the chassis
+  joint = chassis->AddComponent<WheelJoint2D>();
+  joint->SetAutoConfigureConnectedAnchor(false);
+  joint->SetAnchor({0.5f, -1});
+  joint->SetConnectedAnchor({0, 0});
+  joint->SetSuspension({0.7f, 7, 90});
+  wheel->transform().SetPosition({0.5f, -1, 0});
+  joint->SetConnectedBody(wheelBody);
+  Steps(50);
+  EXPECT_NEAR(wheel->transform().position().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(wheel->transform().position().y, -1, 1e-3f);
+}
+
 // A door leaf, 2 long, hinged to the world at its left end and pushed by a torque.
 struct DoorCase {
   const char* name;
