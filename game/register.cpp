@@ -2,7 +2,11 @@
 
 #include "engine/app/engine_components.h"
 #include "game/core/app.h"
+#include "game/drive/register.h"
+#include "game/menus/register.h"
 #include "game/paint/register.h"
+#include "game/promo/register.h"
+#include "game/workshop/register.h"
 
 namespace game {
 
@@ -10,7 +14,11 @@ void RegisterComponents() {
   // Engine types first: game types name them as their bases.
   engine::RegisterEngineComponents();
   RegisterCoreComponents();
+  RegisterWorkshopComponents();
   RegisterPaintComponents();
+  RegisterDriveComponents();
+  RegisterMenusComponents();
+  RegisterPromoComponents();
 }
 
 }  // namespace game

@@ -2,6 +2,10 @@
 
 #include "engine/core/registry.h"
 #include "game/paint/area_paint.h"
+#include "game/paint/brush_button.h"
+#include "game/paint/color_bar.h"
+#include "game/paint/paster.h"
+#include "game/workshop/drag_object.h"
 #include "game/paint/color32_codec.h"
 
 namespace game {
@@ -23,6 +27,26 @@ void RegisterPaintComponents() {
       .State("m_NeedUpdate", &A::m_NeedUpdate)
       .State("m_HitOutside", &A::m_HitOutside)
       .State("m_UVPos", &A::m_UVPos);
+
+  auto& r = engine::Registry::Instance();
+  r.Register<BrushButton>("BrushButton")
+      .Field("_ColorSprites", &BrushButton::_ColorSprites)
+      .Enum("_DrawMode", &BrushButton::_DrawMode,
+            {{"Stop", 0}, {"Pencil", 1}, {"Brush", 2}, {"Spray", 3}, {"Scatter", 4}, {"Paster", 5}})
+      .Field("_Brush", &BrushButton::_Brush);
+  r.Register<ColorBar>("ColorBar")
+      .Field("_ColoItems", &ColorBar::_ColoItems)
+      .Field("_Colors", &ColorBar::_Colors)
+      .Field("_SubColors", &ColorBar::_SubColors)
+      .Field("_CurrentItem", &ColorBar::_CurrentItem)
+      .Field("_CurrentColor", &ColorBar::_CurrentColor)
+      .State("m_CanSelect", &ColorBar::m_CanSelect)
+      .State("m_CurrentID", &ColorBar::m_CurrentID);
+  // Stickers are drag pieces: the workshop registers their base type first.
+  r.Register<Paster, DragObject>("Paster")
+      .Field("_Texture", &Paster::_Texture)
+      .State("m_StartPos", &Paster::m_StartPos)
+      .State("m_CanPaster", &Paster::m_CanPaster);
 }
 
 }  // namespace game

@@ -1,0 +1,32 @@
+// A paint tool button: pencil, brush, spray or scatter. Pressing it picks the tool
+// for the painter and leans the button over; its tip shows the current colour.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_events.h"
+#include "game/paint/draw_mode.h"
+
+namespace game {
+
+class MS_Builder;
+
+class BrushButton final : public engine::Behaviour, public engine::UIEventHandler {
+ public:
+  std::vector<engine::WeakRef<engine::SpriteRenderer>> _ColorSprites;  // tinted with the colour
+  DrawMode _DrawMode = DrawMode::Pencil;
+  std::shared_ptr<engine::Texture> _Brush;  // stamp of the brush, spray and scatter
+  engine::WeakRef<MS_Builder> m_MgrScene;
+
+  void ChangeColor(engine::Color32 color);
+  void SelectBrush();
+
+  void Start() override;
+  void OnPress(bool isDown) override;
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "game/paint/paster.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
+#include "game/paint/area_paint.h"
+#include "game/workshop/car_model.h"
+#include "game/workshop/later.h"
+#include "game/workshop/ms_builder.h"
+
+namespace game {
+
+namespace {
+
+void PlayOnce(const char* clip) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+}
+
+bool IsCarBody(const engine::Collider2D* other) { return other && other->gameObject()->name() == "CarBody"; }
+
+}  // namespace
+
+void Paster::Start() {
+  m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
+  m_StartPos = transform().localPosition();
+  m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
+
+void Paster::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (IsCarBody(other)) m_CanPaster = true;
+}
+
+void Paster::OnTriggerExit2D(engine::Collider2D* other) {
+  if (IsCarBody(other)) m_CanPaster = false;
+}
+
+void Paster::AddSortingOrder(int delta) {
+  if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->sortingOrder += delta;
+}
+
+void Paster::OnPress(bool isDown) {
+  if (!OwnsEvent(isDown)) return;  // another finger: the base ignores it too
+  engine::GameObject* self = gameObject();
+  if (isDown) {
+    PlayOnce("sticker_pulloff");
+    AddSortingOrder(10);
+    engine::TweenScale::Begin(self, 0.2f, {1, 1, 1});
+    DragObject::OnPress(true);
+    return;
+  }
+  if (m_CanPaster) {
+    if (MgrTool* tool = App::MgrTool()) tool->TweenPress(self, 0.2f, 1.2f);
+    After(0.2f, this, [this] { Print(); });
+    After(0.25f, this, [this] {
+      // The sheet never runs out: a new sticker grows where this one was.
+      if (MgrTool* tool = App::MgrTool()) tool->StopScaleTween(gameObject());
+      transform().SetLocalPosition(m_StartPos);
+      transform().SetLocalScale({0, 0, 0});
+      engine::TweenScale::Begin(gameObject(), 0.2f, engine::Vec3::One() * 0.7f);
+      AddSortingOrder(-10);
+    });
+  } else {
+    engine::TweenPosition::Begin(self, 0.3f, m_StartPos);
+    engine::TweenScale::Begin(self, 0.3f, engine::Vec3::One() * 0.7f);
+    After(0.3f, this, [this] { AddSortingOrder(-10); });
+  }
+  DragObject::OnPress(false);
+}
+
+void Paster::Print() {
+  PlayOnce("sticker_pullup");
+  MS_Builder* builder = m_MgrScene.Get();
+  if (!builder) return;
+  if (AreaPaint* paint = builder->_AreaPaint.Get(); paint && _Texture) {
+    paint->UsePaster(_Texture, false);
+    paint->Paster(transform().position());
+  }
+  if (CarModel* car = builder->_CarModel.Get()) car->BindingAction();
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+// A sticker on the sheet: dragged onto the car body and let go, it is printed into
+// the paint and a new one grows in its place; let go elsewhere it flies back.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "game/workshop/drag_object.h"
+
+namespace game {
+
+class MS_Builder;
+
+class Paster final : public DragObject {
+ public:
+  std::shared_ptr<engine::Texture> _Texture;  // the picture printed into the paint
+  engine::WeakRef<MS_Builder> m_MgrScene;
+  engine::Vec3 m_StartPos;  // its place on the sheet
+  engine::WeakRef<engine::SpriteRenderer> m_Sprite;
+  bool m_CanPaster = false;  // over the car body
+
+  void Start() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnTriggerExit2D(engine::Collider2D* other) override;
+
+ protected:
+  void OnPress(bool isDown) override;
+
+ private:
+  void Print();
+  void AddSortingOrder(int delta);
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+// The workshop's sections, in the order the right arrow walks them, and the end.
+#pragma once
+
+namespace game {
+
+enum class BuilderMode { Paint = 0, Wheel = 1, Paster = 2, Decorate = 3, End = 4 };
+
+}  // namespace game

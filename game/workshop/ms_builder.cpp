@@ -1,0 +1,486 @@
+#include "game/workshop/ms_builder.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/content/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_grid.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
+#include "game/core/mgr_tool.h"
+#include "game/paint/area_paint.h"
+#include "game/paint/brush_button.h"
+#include "game/records/mgr_data.h"
+#include "game/workshop/body_picture.h"
+#include "game/workshop/car_model.h"
+#include "game/workshop/later.h"
+
+namespace game {
+
+namespace {
+
+CarData* CurrentCar() {
+  MgrData* data = App::MgrData();
+  return data && data->_Car ? data->_Car.get() : nullptr;
+}
+
+// A button fades with every sprite it is drawn with.
+void FadeButton(engine::GameObject* button, float alpha) {
+  if (!button) return;
+  engine::TweenAlpha::Begin(button, 0.5f, alpha);
+  for (auto* sprite : button->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    if (sprite->gameObject() != button) engine::TweenAlpha::Begin(sprite->gameObject(), 0.5f, alpha);
+}
+
+void SetButtonCollider(engine::GameObject* button, bool on) {
+  if (!button) return;
+  if (auto* collider = button->GetComponent<engine::Collider2D>()) collider->SetEnabled(on);
+}
+
+void PlayOnce(const char* clip) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void MS_Builder::OnEnable() {
+  if (!_CarModel) {
+    CarData* car = CurrentCar();
+    const int id = car ? car->_ID : -1;
+    if (id >= 0 && id < static_cast<int>(_CarModelsPrefabs.size()) && _CarModelsPrefabs[id]) {
+      engine::GameObject* model = engine::Instantiate(*_CarModelsPrefabs[id]);
+      _CarModel = model->GetComponentInChildren<CarModel>(true);
+      _AreaPaint = model->GetComponentInChildren<AreaPaint>(true);
+    } else {
+      App::LogWarning("No car body template " + std::to_string(id));
+    }
+  }
+  if (!m_Subscribed)
+    if (MgrLevel* level = App::MgrLevel()) {
+      engine::WeakRef<MS_Builder> self = this;
+      m_BeforeLoadToken = level->Event_BeforeLoad.Subscribe([self](const std::string& name) {
+        if (MS_Builder* builder = self.Get()) builder->OnBeforeLoad(name);
+      });
+      m_Subscribed = true;
+    }
+}
+
+void MS_Builder::OnDisable() {}
+
+void MS_Builder::Start() {
+  if (MgrAudio* audio = App::MgrAudio())
+    if (engine::AudioSource* music = audio->Play("kids_good_time_34loop", true, 1, 1)) music->volume = 0.2f;
+  // The tool buttons and the painter set themselves up on this same first frame:
+  // the first tool is picked once they all have.
+  if (MgrTool* tool = App::MgrTool()) {
+    engine::WeakRef<MS_Builder> self = this;
+    tool->YieldMethod([self] {
+      if (MS_Builder* builder = self.Get()) builder->SelectFirstBrush();
+    });
+  }
+  CheckCarID();
+  InitModeButton();
+  InitDecorateLists();
+  InitDecorates();
+  m_Wheels.clear();
+  if (engine::GameObject* cogs = _Wheel.Get())
+    for (const auto& child : cogs->children())
+      if (child->IsAlive()) m_Wheels.push_back(child.get());
+}
+
+void MS_Builder::SelectFirstBrush() {
+  if (!_BrushButtons.empty())
+    if (BrushButton* first = _BrushButtons[0].Get()) first->SelectBrush();
+}
+
+void MS_Builder::FixedUpdate() {
+  if (!m_CanWheelRot) return;
+  const float step = engine::GameTime().fixedDeltaTime * static_cast<float>(m_WheelRotDir) * 100;
+  for (const auto& ref : m_Wheels)
+    if (engine::GameObject* cog = ref.Get()) cog->transform().Rotate({0, 0, step});
+}
+
+void MS_Builder::CheckCarID() {
+  CarData* car = CurrentCar();
+  if (!car || car->_ID != 2 || _DecoratePoses.size() < 4) return;
+  // This body has no roof light: its slot goes and the other three spread out.
+  if (engine::GameObject* slot = _DecoratePoses[3].Get()) engine::Destroy(slot);
+  engine::GameObject* first = _DecoratePoses[0].Get();
+  engine::GameObject* row = first ? first->parent() : nullptr;
+  engine::UIGrid* grid = row ? row->GetComponent<engine::UIGrid>() : nullptr;
+  if (!grid) return;
+  grid->cellWidth = 4;
+  engine::WeakRef<engine::UIGrid> gridRef = grid;
+  After(1, this, [gridRef] {
+    if (engine::UIGrid* g = gridRef.Get()) g->SetEnabled(true);
+  });
+}
+
+// ---------------------------------------------------------------- buttons
+
+void MS_Builder::InitModeButton() {
+  struct Entry {
+    engine::GameObject* button;
+    void (MS_Builder::*handler)();
+  };
+  const Entry entries[] = {{_RightModeButton.Get(), &MS_Builder::OnRightClick},
+                           {_LeftModeButton.Get(), &MS_Builder::OnLeftClick},
+                           {_NextLevel.Get(), &MS_Builder::OnNextLevelClick}};
+  engine::WeakRef<MS_Builder> self = this;
+  for (const Entry& e : entries) {
+    if (!e.button) continue;
+    auto* button = e.button->GetComponent<engine::UIButton>();
+    if (!button) button = e.button->AddComponent<engine::UIButton>();
+    auto handler = e.handler;
+    button->AddOnClick([self, handler] {
+      if (MS_Builder* builder = self.Get()) (builder->*handler)();
+    });
+  }
+}
+
+void MS_Builder::ClearModeButtons() {
+  for (engine::GameObject* go : {_RightModeButton.Get(), _LeftModeButton.Get(), _NextLevel.Get()})
+    if (go)
+      if (auto* button = go->GetComponent<engine::UIButton>()) button->ClearOnClick();
+}
+
+// A click with no section to go to (the right arrow, faded out, over the last
+// section) does nothing at all: no pulse, no sound, and the buttons stay armed.
+void MS_Builder::OnRightClick() {
+  BuilderMode next;
+  switch (m_BuilderMode) {
+    case BuilderMode::Paint: next = BuilderMode::Wheel; break;
+    case BuilderMode::Wheel: next = BuilderMode::Paster; break;
+    case BuilderMode::Paster: next = BuilderMode::Decorate; break;
+    default: return;
+  }
+  if (MgrTool* tool = App::MgrTool()) tool->TweenPress(_RightModeButton.Get(), 0.2f, 1.2f);
+  _BuilderMode(next);
+  PlayOnce("press_instudio");
+  ClearModeButtons();
+}
+
+void MS_Builder::OnLeftClick() {
+  BuilderMode next;
+  switch (m_BuilderMode) {
+    case BuilderMode::Wheel: next = BuilderMode::Paint; break;
+    case BuilderMode::Paster: next = BuilderMode::Wheel; break;
+    case BuilderMode::Decorate: next = BuilderMode::Paster; break;
+    default: return;
+  }
+  if (MgrTool* tool = App::MgrTool()) tool->TweenPress(_LeftModeButton.Get(), 0.2f, 1.2f);
+  _BuilderMode(next);
+  PlayOnce("press_instudio");
+  ClearModeButtons();
+}
+
+void MS_Builder::OnNextLevelClick() {
+  engine::GameObject* button = _NextLevel.Get();
+  if (button) {
+    engine::UITweener::Remove<engine::TweenScale>(button);
+    if (MgrTool* tool = App::MgrTool()) {
+      tool->StopScaleTween(button);
+      tool->TweenShake(button, 0);
+    }
+  }
+  _BuilderMode(BuilderMode::End);
+  PlayOnce("press_instudio");
+  ClearModeButtons();
+}
+
+// ---------------------------------------------------------------- modes
+
+void MS_Builder::_BuilderMode(BuilderMode mode) {
+  if (mode == m_BuilderMode) return;
+  engine::GameObject* next = _NextLevel.Get();
+  auto moveNext = [next](float y, float scale) {
+    if (!next) return;
+    engine::TweenPosition::Begin(next, 0.5f, {next->transform().localPosition().x, y, 0});
+    engine::TweenScale::Begin(next, 0.5f, engine::Vec3::One() * scale)->delay = 0.5f;
+  };
+  switch (mode) {
+    case BuilderMode::Paint: {
+      if (DragRangeObject* panel = _PaintDrag.Get()) panel->RePos();
+      BrushButton* brush = _CurrentBrush.Get();
+      if (!brush && !_BrushButtons.empty()) brush = _BrushButtons[0].Get();
+      if (brush) brush->SelectBrush();
+      FadeButton(_LeftModeButton.Get(), 0);
+      SetButtonCollider(_LeftModeButton.Get(), false);
+      break;
+    }
+    case BuilderMode::Wheel:
+      if (AreaPaint* paint = _AreaPaint.Get()) paint->_DrawMode(DrawMode::Stop);
+      FadeButton(_LeftModeButton.Get(), 1);
+      SetButtonCollider(_LeftModeButton.Get(), true);
+      break;
+    case BuilderMode::Paster:
+      FadeButton(_RightModeButton.Get(), 1);
+      moveNext(6.6f, 0.6f);
+      break;
+    case BuilderMode::Decorate:
+      FadeButton(_RightModeButton.Get(), 0);
+      moveNext(0, 1);
+      break;
+    case BuilderMode::End: {
+      CarModel* car = _CarModel.Get();
+      if (car) car->EndAction();
+      if (MgrData* data = App::MgrData(); data && car) {
+        float z = car->transform().eulerAngles().z;
+        if (z > 180) z -= 360;
+        data->_Incline = z;
+      }
+      if (MgrLevel* level = App::MgrLevel()) level->Load("selectexp", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
+      m_BuilderMode = mode;
+      return;
+    }
+  }
+  const int index = static_cast<int>(mode);
+  engine::GameObject* carry = _Carry.Get();
+  engine::GameObject* center = index < static_cast<int>(_ModeCenters.size()) ? _ModeCenters[index].Get() : nullptr;
+  if (carry && center)
+    CarryMove(carry->transform().position() - center->transform().position() + engine::Vec3{0, -5.8f, 0});
+  else if (MgrTool* tool = App::MgrTool()) {
+    // No move will end to arm the arrows again: arm them once this click is over.
+    engine::WeakRef<MS_Builder> self = this;
+    tool->YieldMethod([self] {
+      if (MS_Builder* builder = self.Get()) builder->InitModeButton();
+    });
+  }
+  m_BuilderMode = mode;
+}
+
+void MS_Builder::CarryMove(engine::Vec3 target) {
+  engine::GameObject* carry = _Carry.Get();
+  if (!carry) return;
+  const float x = carry->transform().position().x;
+  m_CanWheelRot = true;
+  m_WheelRotDir = x < target.x ? -1 : 1;
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("conveyor_short", false, 1, 1);
+  // Pieces cannot be grabbed while the conveyor moves.
+  m_CarryColliders.clear();
+  const int keep = engine::CurrentEngine().NameToLayer("Fuck");
+  for (engine::Collider2D* collider : carry->GetComponentsInChildren<engine::Collider2D>(true)) {
+    m_CarryColliders.push_back(collider);
+    if (collider->gameObject()->layer() != keep) collider->SetEnabled(false);
+  }
+  engine::WeakRef<MS_Builder> self = this;
+  engine::Tweens::Move(carry, target, 30).SetSpeedBased().SetEase(engine::Ease::Linear).OnComplete([self] {
+    if (MS_Builder* builder = self.Get()) builder->OnCarryMoveEnd();
+  });
+  const float delta = target.x - x;
+  struct Layer {
+    engine::GameObject* go;
+    float share, speed;
+  };
+  const Layer layers[] = {{_Wall.Get(), 20, 1.5f}, {_BG1.Get(), 10, 3}, {_BG2.Get(), 5, 6}, {_Wheel.Get(), 4, 7.5f}};
+  for (const Layer& l : layers)
+    if (l.go)
+      engine::Tweens::MoveAxisBy(l.go, engine::Axis::X, delta / l.share, l.speed)
+          .SetSpeedBased()
+          .SetEase(engine::Ease::Linear);
+}
+
+void MS_Builder::OnCarryMoveEnd() {
+  m_CanWheelRot = false;
+  for (const auto& ref : m_CarryColliders)
+    if (engine::Collider2D* collider = ref.Get()) collider->SetEnabled(true);
+  InitModeButton();
+}
+
+// ---------------------------------------------------------------- decorations
+
+std::vector<int>* MS_Builder::Queue(Decorate::Type type) {
+  switch (type) {
+    case Decorate::Type::Rocket: return &m_RocketsList;
+    case Decorate::Type::Smoke: return &m_SmokesList;
+    case Decorate::Type::prop: return &m_PropsList;
+    case Decorate::Type::Toplight: return &m_TopLightList;
+  }
+  return nullptr;
+}
+
+const std::vector<std::shared_ptr<engine::Prefab>>* MS_Builder::Prefabs(Decorate::Type type) const {
+  switch (type) {
+    case Decorate::Type::Rocket: return &_RocketsPrefabs;
+    case Decorate::Type::Smoke: return &_SmokesPrefabs;
+    case Decorate::Type::prop: return &_PropsPrefabs;
+    case Decorate::Type::Toplight: return &_TopLightsPrefabs;
+  }
+  return nullptr;
+}
+
+void MS_Builder::InitDecorateLists() {
+  m_RocketsList.clear();
+  m_SmokesList.clear();
+  m_PropsList.clear();
+  m_TopLightList.clear();
+  CarData* car = CurrentCar();
+  if (!car || car->_ID < 0 || car->_ID > 3) return;
+  auto fill = [](std::vector<int>& queue, size_t count, const std::vector<DecorateData>& onCar) {
+    for (size_t i = 0; i < count; ++i) queue.push_back(static_cast<int>(i));
+    for (const DecorateData& d : onCar) {
+      auto it = std::find(queue.begin(), queue.end(), d._ID);
+      if (it != queue.end()) queue.erase(it);
+    }
+  };
+  fill(m_RocketsList, _RocketsPrefabs.size(), car->_Rockets);
+  fill(m_SmokesList, _SmokesPrefabs.size(), car->_Smokes);
+  fill(m_PropsList, _PropsPrefabs.size(), car->_Props);
+  if (car->_ID == 2) return;  // no roof light on this body
+  for (size_t i = 0; i < _TopLightsPrefabs.size(); ++i)
+    if (static_cast<int>(i) != car->_TopLightID) m_TopLightList.push_back(static_cast<int>(i));
+}
+
+void MS_Builder::InitDecorates() {
+  CarData* car = CurrentCar();
+  if (!car || car->_ID < 0 || car->_ID > 3) return;
+  for (Decorate::Type t : {Decorate::Type::Rocket, Decorate::Type::Smoke, Decorate::Type::prop, Decorate::Type::Toplight})
+    CreateNextDecorate(t, -1);
+}
+
+void MS_Builder::CreateNextDecorate(Decorate* d) {
+  if (d) CreateNextDecorate(d->_Type, d->_ID);
+}
+
+void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
+  std::vector<int>* q = Queue(type);
+  if (!q || q->empty()) return;
+  int id = q->front();
+  if (id == currentID) {
+    if (q->size() == 1) return;  // the only one left is in the child's hand
+    q->erase(q->begin());
+    q->push_back(id);
+    id = q->front();
+  }
+  const size_t index = static_cast<size_t>(type);
+  engine::GameObject* slot = index < _DecoratePoses.size() ? _DecoratePoses[index].Get() : nullptr;
+  if (!slot) return;
+  engine::TweenPosition::Begin(slot, 0.5f, {slot->transform().localPosition().x, -5, 0});
+  engine::WeakRef<engine::GameObject> slotRef = slot;
+  After(0.5f, this, [this, slotRef, type, id] {
+    engine::GameObject* where = slotRef.Get();
+    const auto* prefabs = Prefabs(type);
+    if (!where || !prefabs) return;
+    if (id >= 0 && id < static_cast<int>(prefabs->size()) && (*prefabs)[id]) {
+      engine::GameObject* copy = engine::Instantiate(*(*prefabs)[id], where);
+      copy->transform().SetLocalPosition({0, 0, 0});
+    }
+    std::vector<int>* queue = Queue(type);
+    auto it = std::find(queue->begin(), queue->end(), id);
+    if (it != queue->end()) {
+      queue->erase(it);
+      queue->push_back(id);
+    }
+    engine::TweenPosition::Begin(where, 0.5f, {where->transform().localPosition().x, 0, 0});
+  });
+}
+
+void MS_Builder::BindingDecorate(Decorate* d) {
+  if (!d) return;
+  if (CarModel* car = _CarModel.Get()) car->BindingAction();
+  std::vector<int>* q = Queue(d->_Type);
+  if (auto it = std::find(q->begin(), q->end(), d->_ID); it != q->end()) q->erase(it);
+  if (d->_Type != Decorate::Type::Toplight) AddBindingDecorate(d);
+}
+
+int MS_Builder::DecorateCompare(const Decorate* a, const Decorate* b) {
+  auto height = [](const Decorate* d) {
+    const engine::GameObject* at = d->_RecPos.Get();
+    return at ? at->transform().position().y : d->transform().position().y;
+  };
+  return height(a) > height(b) ? -1 : 1;
+}
+
+void MS_Builder::AddBindingDecorate(Decorate* d) {
+  std::erase_if(m_BindingDecorates, [](const engine::WeakRef<Decorate>& r) { return !r; });
+  if (std::find(m_BindingDecorates.begin(), m_BindingDecorates.end(), d) == m_BindingDecorates.end())
+    m_BindingDecorates.push_back(d);
+  std::stable_sort(m_BindingDecorates.begin(), m_BindingDecorates.end(),
+                   [](const engine::WeakRef<Decorate>& a, const engine::WeakRef<Decorate>& b) {
+                     return DecorateCompare(a.Get(), b.Get()) < 0 && DecorateCompare(b.Get(), a.Get()) > 0;
+                   });
+  for (size_t i = 0; i < m_BindingDecorates.size(); ++i) {
+    Decorate* piece = m_BindingDecorates[i].Get();
+    const int order = m_MinSpriteOrder + static_cast<int>(i);
+    if (auto* sprite = piece->gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = order;
+    if (piece->_Type == Decorate::Type::Rocket)
+      for (const auto& child : piece->gameObject()->children())
+        if (child->IsAlive() && child->GetComponentInChildren<engine::Animator>(true))
+          if (auto* flame = child->GetComponentInChildren<engine::SpriteRenderer>(true)) {
+            flame->sortingOrder = order - 1;
+            break;
+          }
+  }
+}
+
+void MS_Builder::DestroyDecorate(Decorate* d) {
+  if (!d) return;
+  std::vector<int>* q = Queue(d->_Type);
+  if (std::find(q->begin(), q->end(), d->_ID) == q->end()) q->push_back(d->_ID);
+  if (d->_Type == Decorate::Type::Toplight) return;
+  if (q->size() == 1) CreateNextDecorate(d->_Type, -1);  // its slot stood empty
+  std::erase_if(m_BindingDecorates, [d](const engine::WeakRef<Decorate>& r) { return !r || r.Get() == d; });
+}
+
+// ---------------------------------------------------------------- saving
+
+void MS_Builder::SaveDecoratesData() {
+  CarData* car = CurrentCar();
+  if (!car) return;
+  car->_Rockets.clear();
+  car->_Smokes.clear();
+  car->_Props.clear();
+  for (const auto& ref : m_BindingDecorates) {
+    Decorate* d = ref.Get();
+    if (!d) continue;
+    DecorateData data;
+    data._ID = d->_ID;
+    data._Pos = d->transform().localPosition();
+    data._Rot = d->transform().localRotation();
+    if (auto* sprite = d->gameObject()->GetComponent<engine::SpriteRenderer>()) data._Ord = sprite->sortingOrder;
+    switch (d->_Type) {
+      case Decorate::Type::Rocket: car->_Rockets.push_back(data); break;
+      case Decorate::Type::Smoke: car->_Smokes.push_back(data); break;
+      case Decorate::Type::prop: car->_Props.push_back(data); break;
+      case Decorate::Type::Toplight: break;
+    }
+  }
+}
+
+void MS_Builder::SaveCar() {
+  MgrData* data = App::MgrData();
+  AreaPaint* paint = _AreaPaint.Get();
+  if (!data || !data->_Car) return;
+  SaveDecoratesData();
+  std::shared_ptr<engine::Texture> body = paint ? paint->GetPaintTexture() : nullptr;
+  if (!body) {
+    App::LogWarning("The car has no painted body to save");
+    return;
+  }
+  data->SaveCar(TextureToImage(*body));
+  ++m_Saves;
+}
+
+void MS_Builder::OnBeforeLoad(const std::string& /*levelName*/) {
+  SaveCar();
+  if (m_Subscribed)
+    if (MgrLevel* level = App::MgrLevel()) level->Event_BeforeLoad.Unsubscribe(m_BeforeLoadToken);
+  m_Subscribed = false;
+}
+
+// A phone may close a backgrounded app without warning: save as leaving would.
+void MS_Builder::OnApplicationPause(bool paused) {
+  if (paused) SaveCar();
+}
+
+void MS_Builder::OnApplicationQuit() { SaveCar(); }
+
+}  // namespace game

@@ -1,0 +1,316 @@
+// The workshop with its car model, wheels, decorations, conveyor and saving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_grid.h"
+#include "game/core/mgr_level.h"
+#include "tests/game/workshop/builder_scene.h"
+
+using engine::Vec2;
+using game::BuilderMode;
+using game::CarModel;
+using game::Decorate;
+using game::Wheel;
+
+namespace {
+
+class WorkshopTest : public test::BuilderScene {
+ protected:
+  // The conveyor at the wheel section: the wheel slot at world (0, -3).
+  void ToWheelSection() {
+    Tap({8, 0});
+    Seconds(1);
+    ASSERT_EQ(builder->_BuilderMode(), BuilderMode::Wheel);
+  }
+};
+
+TEST_F(WorkshopTest, ThreeRightClicksReachTheDecorationsAndClicksDuringAMoveAreIgnored) {
+  Build();
+  Tap({8, 0});
+  EXPECT_EQ(builder->_BuilderMode(), BuilderMode::Wheel);
+  EXPECT_TRUE(builder->m_CanWheelRot);
+  Tap({8, 0});  // the conveyor still moves: the arrows are dead
+  EXPECT_EQ(builder->_BuilderMode(), BuilderMode::Wheel);
+  Seconds(1);
+  EXPECT_FALSE(builder->m_CanWheelRot);
+  EXPECT_NEAR(carry->transform().position().x, -20, 1e-3f);
+  Tap({8, 0});
+  Seconds(1);
+  Tap({8, 0});
+  Seconds(1);
+  EXPECT_EQ(builder->_BuilderMode(), BuilderMode::Decorate);
+  EXPECT_NEAR(carry->transform().position().x, -60, 1e-3f);
+  // Over the last section the faded right arrow finds no section: nothing happens, and
+  // the left arrow still works.
+  Tap({8, 0});
+  Frames(2);
+  EXPECT_EQ(builder->_BuilderMode(), BuilderMode::Decorate);
+  EXPECT_TRUE(right->GetComponent<engine::UIButton>()->hasOnClick());
+  Tap({-8, 0});
+  EXPECT_EQ(builder->_BuilderMode(), BuilderMode::Paster);
+}
+
+TEST_F(WorkshopTest, AWheelLetGoBeforeItMovedTwoGlidesBackWithOnlyThePressSound) {
+  Build();
+  ToWheelSection();
+  Wheel* wheel = SlotWheel();
+  ASSERT_NE(wheel, nullptr);
+  const int soundsBefore = SoundsPlayed();
+  const int wheelsBefore = static_cast<int>(builder->_WheelPoses[0]->GetComponentsInChildren<Wheel>().size());
+  DragTo({0, -3}, {1.5f, -3}, 6);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Carry);
+  Seconds(0.5f);
+  EXPECT_NEAR(wheel->transform().localPosition().x, 0, 1e-4f);
+  EXPECT_EQ(static_cast<int>(builder->_WheelPoses[0]->GetComponentsInChildren<Wheel>().size()), wheelsBefore);
+  EXPECT_EQ(SoundsPlayed() - soundsBefore, 1);
+  EXPECT_EQ(Played("factory_press"), 1);
+}
+
+TEST_F(WorkshopTest, AWheelDraggedAwayLeavesItsBaseAndANewOneRisesThenItFallsAndGoes) {
+  Build();
+  ToWheelSection();
+  Wheel* wheel = SlotWheel();
+  ASSERT_NE(wheel, nullptr);
+  engine::GameObject* holder = wheel->gameObject()->parent();
+  DragTo({0, -3}, {6, 3}, 12, false);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Drag);
+  EXPECT_EQ(builder->_WheelPoses[0]->transform().childCount(), 1);
+  Seconds(0.35f);
+  ASSERT_EQ(builder->_WheelPoses[0]->transform().childCount(), 2);  // the replacement
+  Seconds(0.6f);
+  EXPECT_NEAR(builder->_WheelPoses[0]->transform().GetChild(1)->localPosition().y, 0, 1e-4f);
+  Up({6, 3});
+  EXPECT_EQ(wheel->_State(), Wheel::State::Drop);
+  engine::WeakRef<engine::GameObject> gone = holder;
+  Seconds(2.1f);
+  EXPECT_FALSE(gone);
+}
+
+TEST_F(WorkshopTest, AWheelNearBothPlacesBindsOnTheLeftAndReplacesIt) {
+  Build();
+  car->m_RecWheelDistance = 2;
+  // Mounted wheels 4 apart: the midpoint is within 2 of both only with a larger reach.
+  car->m_RecWheelDistance = 2.5f;
+  engine::GameObject* probe = engine::GameObject::Create("Probe");
+  probe->transform().SetPosition({0, -1, 0});
+  EXPECT_EQ(car->RecWheelDistance(&probe->transform()), CarModel::RecResult::Left);
+  EXPECT_EQ(car->_LeftWheel->_AppearState(), Wheel::AppearState::Disappear);
+  EXPECT_EQ(car->_RightWheel->_AppearState(), Wheel::AppearState::Appear);
+  probe->transform().SetPosition({0, 5, 0});
+  EXPECT_EQ(car->RecWheelDistance(&probe->transform()), CarModel::RecResult::None);
+  EXPECT_EQ(car->_LeftWheel->_AppearState(), Wheel::AppearState::Appear);
+
+  car->m_RecWheelDistance = 2;
+  ToWheelSection();
+  Wheel* wheel = SlotWheel();
+  Wheel* oldLeft = car->_LeftWheel.Get();
+  ASSERT_TRUE(wheel && oldLeft);
+  wheel->_ID = 1;
+  DragTo({0, -3}, {-3, 2}, 12, false);
+  ASSERT_EQ(wheel->_State(), Wheel::State::Drag);
+  car->BindingLeft(wheel);
+  EXPECT_EQ(wheel->_State(), Wheel::State::PreBinding);
+  EXPECT_EQ(Car()._LeftWheelID, 1);  // written when the binding starts
+  engine::WeakRef<Wheel> old = oldLeft;
+  Seconds(0.4f);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Binding);
+  EXPECT_EQ(car->_LeftWheel.Get(), wheel);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(wheel->transform().parent(), &car->transform());
+  EXPECT_EQ(Played("confirm_studio"), 1);
+
+  // Mounted, it ignores presses.
+  const int presses = Played("factory_press");
+  DragTo(Where(wheel), {5, 5}, 6);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Binding);
+  EXPECT_EQ(Played("factory_press"), presses);
+}
+
+TEST_F(WorkshopTest, TheRecordComesBackOnTheCar) {
+  Car()._ID = 1;
+  Car()._LeftWheelID = 1;
+  Car()._RightWheelID = 0;
+  Car()._TopLightID = -1;
+  game::DecorateData rocket{0, {1, 0.5f, 0}, engine::Quat::Euler(0, 0, 30), 40};
+  game::DecorateData smoke{1, {-1, 0.2f, 0}, engine::Quat::Euler(0, 0, -10), 41};
+  Car()._Rockets = {rocket};
+  Car()._Smokes = {smoke};
+  builderGo->SetActive(true);
+  car = builder->_CarModel.Get();
+  auto tex = std::make_shared<engine::Texture>(8, 4);
+  builder->_AreaPaint->_PaintTex = tex;
+  Frames(2);
+  auto pieces = car->gameObject()->GetComponentsInChildren<Decorate>();
+  ASSERT_EQ(pieces.size(), 2u);
+  for (Decorate* d : pieces) {
+    EXPECT_EQ(d->_State(), Decorate::State::Carry) << "bound only 0.1 s later";
+    EXPECT_NEAR(d->transform().localScale().x, 0.9f, 1e-5f);
+  }
+  EXPECT_NEAR(pieces[0]->transform().localPosition().x, 1, 1e-5f);
+  EXPECT_NEAR(pieces[0]->transform().localEulerAngles().z, 30, 1e-3f);
+  EXPECT_EQ(pieces[0]->gameObject()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 40);
+  Seconds(0.15f);
+  for (Decorate* d : pieces) EXPECT_EQ(d->_State(), Decorate::State::Binding);
+  EXPECT_EQ(Played("confirm_studio"), 0);  // loaded pieces bind silently
+  EXPECT_EQ(car->_LeftWheel->_ID, 1);
+  EXPECT_EQ(car->_LeftWheel->_State(), Wheel::State::Binding);
+  EXPECT_FALSE(car->_TopLight);
+  EXPECT_EQ(builder->m_BindingDecorates.size(), 2u);
+  // On the car, so not offered again.
+  EXPECT_TRUE(builder->m_RocketsList.empty());
+  EXPECT_EQ(builder->m_SmokesList, (std::vector<int>{0}));
+}
+
+TEST_F(WorkshopTest, SavingListsDecorationsFromTheHighestAndStoresTheTilt) {
+  Car()._Props = {{0, {0, -0.3f, 0}, {}, 0}};
+  Car()._Rockets = {{0, {1, 0.8f, 0}, {}, 0}};
+  Car()._Smokes = {{0, {-1, 0.1f, 0}, {}, 0}, {1, {0.5f, 1.2f, 0}, {}, 0}};
+  Build();
+  ASSERT_EQ(builder->m_BindingDecorates.size(), 4u);
+  builder->SaveCar();
+  EXPECT_EQ(Car()._Smokes.size(), 2u);
+  ASSERT_EQ(Car()._Rockets.size(), 1u);
+  ASSERT_EQ(Car()._Props.size(), 1u);
+  // By height: smoke 1 (1.2), rocket (0.8), smoke 0 (0.1), prop (-0.3).
+  EXPECT_EQ(Car()._Smokes[0]._ID, 1);
+  EXPECT_EQ(Car()._Smokes[0]._Ord, 35);
+  EXPECT_EQ(Car()._Rockets[0]._Ord, 36);
+  EXPECT_EQ(Car()._Smokes[1]._Ord, 37);
+  EXPECT_EQ(Car()._Props[0]._Ord, 38);
+  EXPECT_NEAR(Car()._Rockets[0]._Pos.y, 0.8f, 1e-5f);
+
+  car->transform().SetEulerAngles({0, 0, 350});
+  builder->_BuilderMode(BuilderMode::End);
+  EXPECT_NEAR(game::App::MgrData()->_Incline, -10, 1e-3f);
+}
+
+TEST_F(WorkshopTest, PauseAndQuitSaveTheSameRecordAndLeavingSavesOnce) {
+  Build();
+  game::MgrData* data = game::App::MgrData();
+  EXPECT_TRUE(data->_CarDatas.empty());
+  engine->SetPaused(true);
+  ASSERT_EQ(data->_CarDatas.size(), 1u);
+  const std::string picture = Car()._BodyName;
+  EXPECT_FALSE(picture.empty());
+  EXPECT_TRUE(std::filesystem::exists(dataDir / picture));
+  engine->SetPaused(false);
+  engine->NotifyQuit();
+  EXPECT_EQ(data->_CarDatas.size(), 1u);
+  EXPECT_EQ(Car()._BodyName, picture);
+  EXPECT_EQ(builder->m_Saves, 2);
+  game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");
+  game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");
+  EXPECT_EQ(builder->m_Saves, 3);
+  EXPECT_EQ(data->_CarDatas.size(), 1u);
+}
+
+TEST_F(WorkshopTest, ASingleRocketLeavesItsSlotEmptyUntilItComesBack) {
+  Build();
+  Seconds(0.6f);
+  Decorate* rocket = SlotPiece(Decorate::Type::Rocket);
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_EQ(builder->m_RocketsList, (std::vector<int>{0}));
+  // Taken out of its slot: no other rocket to offer.
+  rocket->_State(Decorate::State::PreDrag);
+  rocket->_State(Decorate::State::Drag);
+  Seconds(0.6f);
+  EXPECT_EQ(SlotPiece(Decorate::Type::Rocket), nullptr);
+  // Dropped: it comes back into the slot.
+  rocket->_State(Decorate::State::Drop);
+  Seconds(1.6f);
+  Decorate* again = SlotPiece(Decorate::Type::Rocket);
+  ASSERT_NE(again, nullptr);
+  // Bound: the slot stays empty.
+  again->_State(Decorate::State::PreDrag);
+  again->_State(Decorate::State::Drag);
+  again->transform().SetPosition({0, 0, 0});
+  again->_State(Decorate::State::Binding);
+  Seconds(0.6f);
+  EXPECT_TRUE(builder->m_RocketsList.empty());
+  EXPECT_EQ(SlotPiece(Decorate::Type::Rocket), nullptr);
+  EXPECT_EQ(again->transform().parent(), &car->transform());
+}
+
+TEST_F(WorkshopTest, ABodyWithoutRoofLightOffersThreeSlotsAndNoRoofLight) {
+  Car()._ID = 2;
+  Car()._TopLightID = -1;
+  engine::GameObject* row = builder->_DecoratePoses[0]->parent();
+  auto* grid = row->AddComponent<engine::UIGrid>();
+  grid->SetEnabled(false);
+  engine::WeakRef<engine::GameObject> roofSlot = builder->_DecoratePoses[3];
+  Build();
+  EXPECT_FALSE(roofSlot);
+  EXPECT_TRUE(builder->m_TopLightList.empty());
+  EXPECT_EQ(grid->cellWidth, 4);
+  const float before = builder->_DecoratePoses[1]->transform().localPosition().x;
+  Seconds(1.1f);
+  // Laid out again, four apart.
+  EXPECT_NE(builder->_DecoratePoses[1]->transform().localPosition().x, before);
+  EXPECT_NEAR(builder->_DecoratePoses[1]->transform().localPosition().x -
+                  builder->_DecoratePoses[0]->transform().localPosition().x,
+              4, 1e-4f);
+  EXPECT_EQ(builder->m_SmokesList.size(), 2u);
+}
+
+TEST_F(WorkshopTest, ADecorationBindsWhereItIsOrSlidesOntoTheNearestSurface) {
+  Build();
+  Seconds(0.6f);
+  // Let go with the attach point on the body: binds in place.
+  Decorate* smoke = SlotPiece(Decorate::Type::Smoke);
+  ASSERT_NE(smoke, nullptr);
+  smoke->_State(Decorate::State::PreDrag);
+  smoke->_State(Decorate::State::Drag);
+  smoke->transform().SetPosition({0.5f, 0.5f, 0});
+  smoke->m_RecPosOverCarBody = true;
+  smoke->_State(Decorate::State::Binding);
+  Seconds(0.4f);
+  EXPECT_NEAR(Where(smoke).x, 0.5f, 1e-4f);
+  EXPECT_NEAR(Where(smoke).y, 0.5f, 1e-4f);
+  // Only the recognition area on the body: the attach point (0.5 below the piece)
+  // slides to the nearest surface, here the top edge 1.0 below, and 0.1 into it.
+  Decorate* prop = SlotPiece(Decorate::Type::prop);
+  ASSERT_NE(prop, nullptr);
+  prop->_State(Decorate::State::PreDrag);
+  prop->_State(Decorate::State::Drag);
+  prop->transform().SetPosition({0.2f, 2.5f, 0});
+  prop->_State(Decorate::State::PreBinding);
+  Seconds(0.2f);
+  EXPECT_EQ(prop->_State(), Decorate::State::PreBinding);
+  Seconds(0.2f);
+  EXPECT_EQ(prop->_State(), Decorate::State::Binding);
+  EXPECT_NEAR(Where(prop).x, 0.2f, 1e-3f);
+  EXPECT_NEAR(Where(prop).y, 1.4f, 1e-3f);
+  // With nothing of the body around, the piece falls instead.
+  Decorate* smoke2 = SlotPiece(Decorate::Type::Smoke);
+  Seconds(0.6f);
+  smoke2 = SlotPiece(Decorate::Type::Smoke);
+  ASSERT_NE(smoke2, nullptr);
+  smoke2->_LayerMask = 1 << 12;
+  smoke2->_State(Decorate::State::PreDrag);
+  smoke2->_State(Decorate::State::Drag);
+  smoke2->_State(Decorate::State::PreBinding);
+  EXPECT_EQ(smoke2->_State(), Decorate::State::Drop);
+}
+
+TEST_F(WorkshopTest, DraggingADecorationOffTheCarPausesPaintingUntilRelease) {
+  Car()._Props = {{0, {0, 0.5f, 0}, {}, 0}};
+  Build();
+  Decorate* prop = car->gameObject()->GetComponentInChildren<Decorate>();
+  ASSERT_TRUE(prop && prop->_State() == Decorate::State::Binding);
+  Down(Where(prop));
+  EXPECT_EQ(prop->_State(), Decorate::State::Drag);
+  EXPECT_TRUE(builder->_AreaPaint->m_IsPause);
+  for (int i = 1; i <= 8; ++i) Move({0, 0.5f + i});
+  Up({0, 8.5f});
+  EXPECT_FALSE(builder->_AreaPaint->m_IsPause);
+  EXPECT_EQ(prop->_State(), Decorate::State::Drop);
+  engine::WeakRef<Decorate> gone = prop;
+  Seconds(1.1f);
+  EXPECT_FALSE(gone);
+  Seconds(0.6f);
+  EXPECT_NE(SlotPiece(Decorate::Type::prop), nullptr);  // its empty slot is refilled
+}
+
+}  // namespace
