@@ -1,0 +1,25 @@
+#include "game/menus/car_button.h"
+
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
+#include "game/core/mgr_tool.h"
+#include "game/records/mgr_data.h"
+
+namespace game {
+
+void CarButton::OnClick() {
+  engine::Collider2D* collider = gameObject()->GetComponent<engine::Collider2D>();
+  if (collider && !collider->enabled()) return;  // already chosen
+  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(gameObject(), 0);
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play(_AudioName, false, 1, 1);
+  if (MgrLevel* level = App::MgrLevel()) level->Load("builder", 1.0f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrData* data = App::MgrData()) data->_Car = std::make_shared<CarData>(_ID);
+  if (collider) collider->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "game/menus/confirm_view.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_button.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
+#include "game/menus/menus_util.h"
+
+namespace game {
+
+namespace {
+
+engine::UIButton* ButtonOf(engine::GameObject* o) {
+  if (!o) return nullptr;
+  if (engine::UIButton* b = o->GetComponent<engine::UIButton>()) return b;
+  return o->AddComponent<engine::UIButton>();
+}
+
+}  // namespace
+
+void ConfirmView::Start() {
+  const bool chinese = ShowsChinese();
+  SetActiveIfAny(_Chinese.Get(), chinese);
+  SetActiveIfAny(_English.Get(), !chinese);
+  engine::CurrentEngine().time.timeScale = 0;
+
+  engine::WeakRef<ConfirmView> self = this;
+  if (engine::UIButton* stay = ButtonOf(closeButton.Get()))
+    stay->AddOnClick([self] {
+      if (ConfirmView* view = self.Get()) view->Close(false);
+    });
+  else
+    App::LogWarning("ConfirmView: closeButton is not set.");
+  if (engine::UIButton* leave = ButtonOf(trueButton.Get()))
+    leave->AddOnClick([self] {
+      if (ConfirmView* view = self.Get()) view->Close(true);
+    });
+  else
+    App::LogWarning("ConfirmView: trueButton is not set.");
+}
+
+void ConfirmView::Close(bool leave) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press", 1, 1);
+  engine::CurrentEngine().time.timeScale = 1;
+  if (leave)
+    if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+  engine::Destroy(gameObject());
+}
+
+void ConfirmView::OnDestroy() {
+  if (engine::Engine::HasCurrent()) engine::CurrentEngine().time.timeScale = 1;
+}
+
+}  // namespace game

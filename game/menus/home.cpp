@@ -1,0 +1,74 @@
+#include "game/menus/home.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSwapSeconds = 0.3f;
+constexpr float kPressSeconds = 0.2f;
+
+engine::Vec3 Uniform(float s) { return {s, s, s}; }
+
+}  // namespace
+
+void Home::Start() {
+  if (engine::GameObject* open = _UnlockSprite.Get()) open->transform().SetLocalScale(Uniform(0));
+  Detection::DetectionDeviceModel(gameObject(), Detection::DeviceType::Home);
+}
+
+void Home::_Lock(bool locked) {
+  m_Lock = locked;
+  engine::GameObject* shown = locked ? _LockSprite.Get() : _UnlockSprite.Get();
+  engine::GameObject* hidden = locked ? _UnlockSprite.Get() : _LockSprite.Get();
+  if (!locked)
+    if (engine::GameObject* open = _UnlockSprite.Get()) open->SetActive(true);
+  if (shown) {
+    engine::TweenScale::Begin(shown, kSwapSeconds, Uniform(1));
+    engine::TweenAlpha::Begin(shown, kSwapSeconds, 1);
+  }
+  if (hidden) {
+    engine::TweenScale::Begin(hidden, kSwapSeconds, Uniform(0));
+    engine::TweenAlpha::Begin(hidden, kSwapSeconds, 0);
+  }
+  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(shown, kSwapSeconds);
+}
+
+void Home::OnPress(bool isDown) {
+  if (m_PressLock) return;
+  engine::GameObject* picture = m_Lock ? _LockSprite.Get() : _UnlockSprite.Get();
+  if (picture) engine::TweenScale::Begin(picture, kPressSeconds, Uniform(isDown ? 1.2f : 1.0f));
+}
+
+void Home::OnClick() {
+  if (m_PressLock) return;
+  m_PressLock = true;
+  engine::WeakRef<Home> self = this;
+  if (MgrTool* tool = App::MgrTool())
+    tool->YieldMethod(kPressLockSeconds, [self] {
+      if (Home* home = self.Get()) home->m_PressLock = false;
+    });
+  if (m_Lock) {
+    _Lock(false);
+    if (MgrAudio* audio = App::MgrAudio()) audio->Play("button_press", false, 1, 1);
+    StartSequence(IE_Relock());
+  } else {
+    if (MgrAudio* audio = App::MgrAudio()) audio->Play("button_confirm", false, 1, 1);
+    if (MgrLevel* level = App::MgrLevel()) level->Load(_NextLevel, 0.3f, LoadType::LoadingCacheStreamFadeAsync);
+    if (engine::GameObject* open = _UnlockSprite.Get()) engine::TweenScale::Begin(open, kPressSeconds, Uniform(1));
+  }
+}
+
+engine::Sequence Home::IE_Relock() {
+  co_await engine::WaitSeconds{kOpenSeconds};
+  _Lock(true);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/menus/ms_logo.h"
+
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_level.h"
+#include "game/core/mgr_tool.h"
+
+namespace game {
+
+namespace {
+
+void PlayOnce(const char* clip) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play(clip, false, 1, 1);
+}
+
+}  // namespace
+
+void MS_Logo::Start() {
+  MgrTool* tool = App::MgrTool();
+  if (!tool) return;
+  engine::WeakRef<MS_Logo> self = this;
+  // Every call is measured from the first frame; a scene change cancels those still due.
+  tool->YieldMethod(0.5f, [self] {
+    if (MS_Logo* logo = self.Get()) logo->m_Click = false;
+    PlayOnce("truck_select");
+  });
+  tool->YieldMethod(1.9f, [] { PlayOnce("spary_logo"); });
+  tool->YieldMethod(2.6f, [] { PlayOnce("car_jump"); });
+  tool->YieldMethod(3.6f, [] { PlayOnce("old_car"); });
+  tool->YieldMethod(4.0f, [] { PlayOnce("truck_off"); });
+  tool->YieldMethod(5.0f, [self] {
+    MS_Logo* logo = self.Get();
+    if (!logo || logo->m_Click) return;
+    logo->m_Click = true;
+    logo->GoToTitle();
+  });
+}
+
+void MS_Logo::OnClick() {
+  if (m_Click) return;
+  m_Click = true;
+  GoToTitle();
+  if (engine::Collider2D* collider = gameObject()->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+}
+
+void MS_Logo::GoToTitle() {
+  if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::StreamAsync);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// One still car model in a garage cell: built from a saved record, left to settle on
+// its suspension for a second, then frozen as a picture. It also runs the cell's
+// open-the-car tap and the two-tap delete badge.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/content/loader.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/physics/joints2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/records/mgr_data.h"
+
+namespace game {
+
+class MS_NewCar;
+
+class PhotoCar final : public engine::Behaviour {
+ public:
+  enum class State { Default = 0, Open = 1, SureDelete = 2, CanDelete = 3 };
+
+  // Designer fields.
+  std::vector<std::shared_ptr<engine::Prefab>> _WheelPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _TopLightPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _RocketPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _SmokePrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _PropPrefabs;
+  engine::WeakRef<engine::GameObject> _LeftWheel, _RightWheel;
+  engine::WeakRef<engine::WheelJoint2D> _LeftWheelJoint, _RightWheelJoint;
+  engine::WeakRef<engine::HingeJoint2D> _LeftWheelSpring, _RightWheelSpring;
+  engine::WeakRef<engine::GameObject> _TopLight;
+  engine::WeakRef<engine::GameObject> _TopLightPos;  // parent of the created roof light
+  engine::WeakRef<engine::GameObject> _GCenter;      // its local position is the centre of mass
+  engine::WeakRef<engine::GameObject> _Body;
+  engine::WeakRef<engine::GameObject> _BodyCollider;
+  engine::WeakRef<engine::GameObject> _Mask;    // tapping it opens the car
+  engine::WeakRef<engine::GameObject> _Delete;  // the delete badge
+
+  // Run-time state.
+  State m_State = State::Default;
+  CarRef m_CarData;
+  engine::WeakRef<MS_NewCar> m_MgrScene;
+
+  State _State() const { return m_State; }
+  // Runs the transition; setting the state it already has does nothing.
+  void _State(State state);
+
+  // Builds the model of one car. Indices outside a template list fall back to the first
+  // template, and a missing body picture leaves the template's blank body, both with a warning.
+  void Init(const CarRef& record);
+
+  // The delete mode of the whole wall.
+  void MSG_ButtonMode(bool canDelete);
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void OpenCar();
+  void ArmDelete();
+  void DeleteCar();
+  // Every body of the model out of the simulation, every collider off.
+  void Freeze();
+  void ShowBody();
+  engine::GameObject* NewWheel(engine::WeakRef<engine::GameObject>& slot, int32_t id,
+                               const engine::WeakRef<engine::WheelJoint2D>& joint,
+                               const engine::WeakRef<engine::HingeJoint2D>& spring);
+};
+
+}  // namespace game

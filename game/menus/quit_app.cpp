@@ -1,0 +1,42 @@
+#include "game/menus/quit_app.h"
+
+#include "engine/content/resources.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_tools.h"
+#include "game/core/app.h"
+#include "game/core/mgr_level.h"
+#include "game/menus/confirm_view.h"
+#include "game/menus/menus_util.h"
+
+namespace game {
+
+void QuitApp::Update() {
+  if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
+  switch (_BackType) {
+    case BackType::Quit: engine::Application::Quit(); break;
+    case BackType::EXP: OpenConfirmView(); break;
+    case BackType::Title:
+    case BackType::Defult:
+      if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+      break;
+  }
+}
+
+void QuitApp::OpenConfirmView() {
+  if (FindFirstOfType<ConfirmView>()) return;
+  auto prefab = engine::Resources::Load<engine::Prefab>(kConfirmView);
+  if (!prefab) {
+    App::LogWarning(std::string("QuitApp: the dialog \"") + kConfirmView + "\" is missing.");
+    return;
+  }
+  engine::UIRoot* root = engine::UIRoot::main();
+  if (!root) root = engine::UIRoot::Create();
+  if (!root) return;
+  engine::UI::AddChild(root->gameObject(), prefab.get());
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// The back-key watcher a scene carries: the device back key (escape) quits, opens the
+// confirm-leave dialog, or goes back to the title, as the scene sets it.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class QuitApp final : public engine::Behaviour {
+ public:
+  enum class BackType { Defult = 0, Quit = 1, Title = 2, EXP = 3 };
+
+  BackType _BackType = BackType::Title;
+
+  static constexpr const char* kConfirmView = "Confirm/ConfirmView";
+
+  // The key is read as held, so a long press asks again every frame; the loader
+  // refuses the repeats and a dialog that is already open is not opened twice.
+  void Update() override;
+
+ private:
+  void OpenConfirmView();
+};
+
+}  // namespace game

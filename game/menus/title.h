@@ -1,0 +1,36 @@
+// The title scene: the title in the child's language, the music, the driver at the
+// wheel, and a play button that comes alive after three seconds. The two background
+// pages leapfrog ahead of the title car for as long as the title shows.
+#pragma once
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/core/mgr_scene.h"
+
+namespace game {
+
+class Title final : public MgrScene {
+ public:
+  // Designer fields.
+  engine::WeakRef<engine::GameObject> _Page1, _Page2;
+  engine::WeakRef<engine::GameObject> _Car;
+  engine::WeakRef<engine::GameObject> _Play;
+  engine::WeakRef<engine::Animator> _Dino;
+  engine::WeakRef<engine::GameObject> _Title_EN;
+  engine::WeakRef<engine::GameObject> _Title_CN, _Title_CN2;
+  engine::WeakRef<engine::GameObject> _Shadow;
+
+  static constexpr float kPlayDelay = 3.0f;
+  static constexpr float kLeapDistance = 160.0f;  // how far the car gets past a page
+  static constexpr float kLeapStep = 218.0f;      // how far that page jumps ahead
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  void ArmPlayButton();
+  void OnPlay();
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Promotion and analytics behaviours.
+void RegisterPromoComponents();
+
+}  // namespace game

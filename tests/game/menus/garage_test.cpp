@@ -1,0 +1,343 @@
+// The garage: the wall built from the store, paging by swipes, the two-tap delete and
+// opening a car, and the models that settle and then stand still.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_button.h"
+#include "game/core/fade_scene.h"
+#include "game/menus/grid.h"
+#include "game/menus/grid_drag.h"
+#include "game/menus/menus_util.h"
+#include "game/menus/ms_new_car.h"
+#include "game/menus/photo_car.h"
+#include "game/menus/points.h"
+#include "tests/game/menus/menus_fixture.h"
+
+using game::Grid;
+using game::MS_NewCar;
+using game::PhotoCar;
+using game::Points;
+
+namespace {
+
+class GarageTest : public test::MenusFixture {
+ protected:
+  // The garage with `cars` saved cars, run until the wall is built.
+  void OpenGarage(int cars) {
+    StartApp();
+    Frames(1);  // the store reads its list
+    SaveCars(cars);
+    LoadScene("newcar");
+    RunFor(0.2);
+    scene = game::FindFirstOfType<MS_NewCar>();
+    ASSERT_NE(scene, nullptr);
+    grid = scene->_Grid.Get();
+    points = scene->_Points.Get();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(points, nullptr);
+  }
+  PhotoCar* Car(size_t item) {
+    engine::GameObject* cell = grid->m_Items.at(item).Get();
+    return cell ? cell->GetComponentInChildren<PhotoCar>(true) : nullptr;
+  }
+  bool DotLit(size_t i) {
+    return points->m_Points.at(i)->GetComponent<engine::SpriteRenderer>()->enabled();
+  }
+  float WallX() { return grid->transform().localPosition().x; }
+  void Click(engine::GameObject* o) { o->GetComponent<engine::UIButton>()->OnClick(); }
+  void ToggleDeleteMode() { Click(scene->_DeleteButton->gameObject()); }
+  void Swipe(float wallShift) {
+    engine::Vec3 p = grid->transform().localPosition();
+    grid->transform().SetLocalPosition({p.x + wallShift, 0, 0});
+    engine::DragGesture end;
+    end.phase = engine::GesturePhase::Ended;
+    grid->OnDrag(end);
+  }
+
+  MS_NewCar* scene = nullptr;
+  Grid* grid = nullptr;
+  Points* points = nullptr;
+};
+
+TEST_F(GarageTest, AnEmptyStoreGivesAnEmptyWallWithoutDotsAndStillFadesIn) {
+  OpenGarage(0);
+  EXPECT_TRUE(grid->m_Items.empty());
+  EXPECT_EQ(grid->_PageCount(), 0);
+  EXPECT_TRUE(points->m_Points.empty());
+  EXPECT_LT(game::FadeScene::Fade()->m_Dir, 0);
+}
+
+TEST_F(GarageTest, TwentySevenCarsFillSevenPagesAndLightTheFirstDot) {
+  OpenGarage(27);
+  const float page = 2048.0f / 1536.0f * 15.36f;
+  EXPECT_FLOAT_EQ(grid->m_PageLength, page);
+  ASSERT_EQ(grid->m_Items.size(), 27u);
+  EXPECT_EQ(grid->_PageCount(), 7);
+  ASSERT_EQ(points->m_Points.size(), 7u);
+  EXPECT_TRUE(DotLit(0));
+  EXPECT_EQ(points->LitCount(), 1);
+  // The last page holds cars 24 to 26 in its first three cells, top row first.
+  const engine::Vec3 last[] = {{-1.5f + 6 * page, 1, 0}, {1.5f + 6 * page, 1, 0}, {-1.5f + 6 * page, -1, 0}};
+  for (int k = 0; k < 3; ++k) {
+    engine::Vec3 p = grid->m_Items[24 + k]->transform().localPosition();
+    EXPECT_NEAR(p.x, last[k].x, 1e-4) << k;
+    EXPECT_NEAR(p.y, last[k].y, 1e-4) << k;
+  }
+  // The newest car stands first: the store keeps it first.
+  EXPECT_EQ(Car(0)->m_CarData, game::App::MgrData()->_CarDatas.front());
+}
+
+TEST_F(GarageTest, CellsFillAPageByRowsOrByColumns) {
+  struct Case {
+    Grid::SortType sort;
+    engine::Vec2 second, third;
+  } cases[] = {{Grid::SortType::Horizontal, {1.5f, 1}, {-1.5f, -1}}, {Grid::SortType::Vertical, {-1.5f, -1}, {1.5f, 1}}};
+  for (const Case& c : cases) {
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    Grid* g = wall->AddComponent<Grid>();
+    g->_SortType = c.sort;
+    for (int i = 0; i < 3; ++i) g->AddItem(engine::GameObject::Create("Cell"));
+    EXPECT_EQ(g->m_Items[1]->transform().localPosition().xy(), c.second);
+    EXPECT_EQ(g->m_Items[2]->transform().localPosition().xy(), c.third);
+    EXPECT_EQ(g->m_Items[2]->parent(), wall);
+    engine::DestroyImmediate(wall);
+  }
+}
+
+TEST_F(GarageTest, ASwipeTurnsThePageOnlyPastTheThresholdAndNeverOffTheEnds) {
+  struct Case {
+    const char* what;
+    int startPage;
+    float shift;  // fraction of a page; negative moves the wall left (to later pages)
+    int page;
+    int flips;
+  } cases[] = {
+      {"short to the left", 0, -0.15f, 0, 0},  {"short to the right", 1, 0.15f, 1, 0},
+      {"long to the left", 0, -0.3f, 1, 1},    {"long to the right", 1, 0.3f, 0, 1},
+      {"left on the last page", 1, -0.9f, 1, 0}, {"right on page 0", 0, 0.9f, 0, 0},
+  };
+  OpenGarage(5);
+  const float page = grid->m_PageLength;
+  for (const Case& c : cases) {
+    grid->_CurrentPage(c.startPage);
+    grid->transform().SetLocalPosition({-c.startPage * page, 0, 0});
+    const int before = Sounds("card_flip");
+    Swipe(c.shift * page);
+    EXPECT_EQ(grid->m_CurrentPage, c.page) << c.what;
+    EXPECT_EQ(Sounds("card_flip") - before, c.flips) << c.what;
+    EXPECT_TRUE(DotLit(static_cast<size_t>(c.page))) << c.what;
+    // The wall settles in real time, so a paused game does not hold it.
+    engine->time.timeScale = 0;
+    RunFor(0.4);
+    engine->time.timeScale = 1;
+    EXPECT_NEAR(WallX(), -c.page * page, 1e-4) << c.what;
+  }
+}
+
+TEST_F(GarageTest, TheWallFollowsTheFingerAndTheMaskHandsTheDragOn) {
+  OpenGarage(5);
+  engine::GameObject* mask = Car(0)->_Mask.Get();
+  ASSERT_NE(mask->GetComponent<game::GridDrag>(), nullptr);
+  engine::DragGesture g;
+  g.phase = engine::GesturePhase::Started;
+  g.deltaMove = {-100, 0};
+  mask->GetComponent<game::GridDrag>()->OnDragGesture(g);
+  g.phase = engine::GesturePhase::Updated;
+  g.deltaMove = {-600, 5};
+  mask->GetComponent<game::GridDrag>()->OnDragGesture(g);
+  // 1536 pixels show 15.36 world units.
+  EXPECT_NEAR(WallX(), -7.0f, 1e-4);
+  g.phase = engine::GesturePhase::Ended;
+  g.deltaMove = {};
+  mask->GetComponent<game::GridDrag>()->OnDragGesture(g);
+  EXPECT_EQ(grid->m_CurrentPage, 1);
+}
+
+TEST_F(GarageTest, DeletingOnPageZeroSlidesTheRestBackAndDropsTheSecondDot) {
+  OpenGarage(5);
+  engine::GameObject* fifth = grid->m_Items[4].Get();
+  game::CarRef victim = Car(1)->m_CarData;
+  ToggleDeleteMode();
+  Click(Car(1)->_Delete.Get());
+  EXPECT_EQ(Car(1)->m_State, PhotoCar::State::CanDelete);
+  Click(Car(1)->_Delete.Get());
+  ASSERT_EQ(grid->m_Items.size(), 4u);
+  EXPECT_EQ(points->m_Points.size(), 1u);
+  EXPECT_EQ(game::App::MgrData()->_CarDatas.size(), 4u);
+  EXPECT_THAT(game::App::MgrData()->_CarDatas, ::testing::Not(::testing::Contains(victim)));
+  RunFor(0.4);
+  EXPECT_EQ(grid->m_Items[3].Get(), fifth);
+  EXPECT_NEAR(fifth->transform().localPosition().x, 1.5f, 1e-4);  // onto page 0, last cell
+  EXPECT_NEAR(fifth->transform().localPosition().y, -1.0f, 1e-4);
+  EXPECT_NEAR(WallX(), 0, 1e-4);
+}
+
+TEST_F(GarageTest, DeletingTheOnlyCarOfTheShownLastPageGoesBackAPage) {
+  OpenGarage(5);
+  grid->_CurrentPage(1);
+  grid->transform().SetLocalPosition({-grid->m_PageLength, 0, 0});
+  ToggleDeleteMode();
+  Click(Car(4)->_Delete.Get());
+  Click(Car(4)->_Delete.Get());
+  EXPECT_EQ(grid->m_CurrentPage, 0);
+  EXPECT_EQ(points->m_Points.size(), 1u);
+  EXPECT_TRUE(DotLit(0));
+  RunFor(0.4);
+  EXPECT_NEAR(WallX(), 0, 1e-4);
+}
+
+TEST_F(GarageTest, DeletingTheOnlyCarLeavesNoPageAndNoLitDot) {
+  OpenGarage(1);
+  ToggleDeleteMode();
+  Click(Car(0)->_Delete.Get());
+  Click(Car(0)->_Delete.Get());
+  EXPECT_EQ(grid->_PageCount(), 0);
+  EXPECT_EQ(grid->m_CurrentPage, -1);
+  EXPECT_TRUE(points->m_Points.empty());
+  EXPECT_TRUE(game::App::MgrData()->_CarDatas.empty());
+  RunFor(0.4);
+  EXPECT_NEAR(WallX(), grid->m_PageLength, 1e-4);
+  // The deletion is saved: a new run finds no car.
+  Restart();
+  game::App::MgrConfig();
+  Frames(1);
+  EXPECT_TRUE(game::App::MgrData()->_CarDatas.empty());
+}
+
+TEST_F(GarageTest, SwitchingDeleteModeOffDisarmsAndOnAgainShowsTheBadge) {
+  OpenGarage(2);
+  PhotoCar* car = Car(0);
+  engine::GameObject* badge = car->_Delete.Get();
+  EXPECT_EQ(car->m_State, PhotoCar::State::Open);
+  EXPECT_FALSE(badge->activeSelf());
+  ToggleDeleteMode();
+  EXPECT_TRUE(scene->_CanDelete());
+  EXPECT_EQ(Car(1)->m_State, PhotoCar::State::SureDelete);
+  Click(badge);
+  EXPECT_EQ(car->m_State, PhotoCar::State::CanDelete);
+  EXPECT_FALSE(badge->GetComponent<engine::SpriteRenderer>()->enabled());
+  ToggleDeleteMode();
+  EXPECT_FALSE(scene->_CanDelete());
+  EXPECT_EQ(car->m_State, PhotoCar::State::Open);
+  EXPECT_FALSE(badge->activeSelf());
+  ToggleDeleteMode();
+  EXPECT_EQ(car->m_State, PhotoCar::State::SureDelete);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_TRUE(badge->GetComponent<engine::SpriteRenderer>()->enabled());
+  // An armed-then-disarmed badge needs two taps again.
+  Click(badge);
+  EXPECT_EQ(grid->m_Items.size(), 2u);
+}
+
+TEST_F(GarageTest, TappingACarTwiceOpensItInTheWorkshopOnce) {
+  OpenGarage(3);
+  PhotoCar* car = Car(1);
+  game::CarRef record = car->m_CarData;
+  engine::GameObject* mask = car->_Mask.Get();
+  Click(mask);
+  Click(mask);
+  EXPECT_EQ(loads, std::vector<std::string>{"builder"});
+  EXPECT_EQ(Sounds("delete_confirm"), 1);
+  EXPECT_EQ(game::App::MgrData()->_Car, record);
+  RunFor(2);
+  EXPECT_EQ(Active(), "builder");
+}
+
+TEST_F(GarageTest, TheAddButtonLeavesForTheBodySelectionOnce) {
+  OpenGarage(0);
+  engine::GameObject* add = scene->_AddButton.Get();
+  Click(add);
+  Click(add);
+  EXPECT_EQ(loads, std::vector<std::string>{"selectcar"});
+  RunFor(2);
+  EXPECT_EQ(Active(), "selectcar");
+}
+
+TEST_F(GarageTest, ModelsSettleForASecondThenStandStillWithoutColliders) {
+  OpenGarage(2);
+  PhotoCar* car = Car(0);
+  engine::Rigidbody2D* body = car->gameObject()->GetComponent<engine::Rigidbody2D>();
+  EXPECT_NEAR(body->centerOfMass().y, -0.3f, 1e-4);
+  RunFor(0.5);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(body->simulated());
+  RunFor(0.7);
+  for (auto* b : car->gameObject()->GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+    EXPECT_TRUE(b->isKinematic());
+    EXPECT_FALSE(b->simulated());
+  }
+  auto colliders = car->gameObject()->GetComponentsInChildren<engine::Collider2D>(true);
+  EXPECT_GE(colliders.size(), 3u);  // body and both wheels
+  for (auto* c : colliders) EXPECT_FALSE(c->enabled());
+  // The mask sits beside the model and keeps taking taps.
+  EXPECT_TRUE(car->_Mask->GetComponent<engine::Collider2D>()->enabled());
+}
+
+TEST_F(GarageTest, TheModelShowsItsPictureWheelsAndDecorationsFromTheRecord) {
+  StartApp();
+  Frames(1);
+  game::MgrData* data = game::App::MgrData();
+  SaveCars(1);
+  game::CarRef record = data->_CarDatas.front();
+  record->_LeftWheelID = 1;
+  record->_TopLightID = 0;
+  game::DecorateData rocket{0, {0.5f, 0.2f, 0}, engine::Quat::Euler(0, 0, 30), 7};
+  record->_Rockets.push_back(rocket);
+  record->_Props.push_back({0, {-0.5f, 0.4f, 0}, {}, 3});
+  LoadScene("newcar");
+  RunFor(0.2);
+  PhotoCar* car = game::FindFirstOfType<PhotoCar>();
+  ASSERT_NE(car, nullptr);
+  const auto& sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->texture->width(), 16);
+  EXPECT_EQ(sprite->rect.height, 8);
+  // Textures count rows from the bottom: the picture's red top row is the top one here.
+  EXPECT_EQ(sprite->texture->GetPixel32(3, 7).g, 0);
+  EXPECT_EQ(sprite->texture->GetPixel32(3, 0).g, 255);
+  EXPECT_EQ(car->_LeftWheel->name(), "Wheel1");
+  EXPECT_EQ(car->_RightWheel->name(), "Wheel0");
+  EXPECT_EQ(car->_LeftWheelJoint->connectedBody(), car->_LeftWheel->GetComponent<engine::Rigidbody2D>());
+  EXPECT_EQ(car->_RightWheelSpring->connectedBody(), car->_RightWheel->GetComponent<engine::Rigidbody2D>());
+  EXPECT_TRUE(car->_LeftWheel->GetComponent<engine::Rigidbody2D>()->freezeRotation());
+  EXPECT_EQ(car->_TopLight->parent(), car->_TopLightPos.Get());
+  engine::GameObject* placedRocket = nullptr;
+  for (auto& child : car->gameObject()->children())
+    if (child->IsAlive() && child->name() == "Rocket0") placedRocket = child.get();
+  ASSERT_NE(placedRocket, nullptr);
+  EXPECT_EQ(placedRocket->GetComponent<engine::SpriteRenderer>()->sortingOrder, 7);
+  EXPECT_EQ(placedRocket->children().front()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 6);
+  EXPECT_NEAR(placedRocket->transform().localPosition().x, 0.5f, 1e-5);
+  EXPECT_NEAR(placedRocket->transform().localEulerAngles().z, 30, 1e-3);
+}
+
+TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {
+  StartApp();
+  Frames(1);
+  game::MgrData* data = game::App::MgrData();
+  SaveCars(1, /*bodyId=*/5);
+  game::CarRef record = data->_CarDatas.front();
+  record->_RightWheelID = 9;
+  record->_Smokes.push_back({4, {}, {}, 1});
+  data->_Car = std::make_shared<game::CarData>(0);
+  data->_Car->_BodyName = "Body20990101000000.png";  // never saved
+  data->_CarDatas.push_back(data->_Car);
+  LoadScene("newcar");
+  RunFor(0.2);
+  Grid* g = game::FindFirstOfType<Grid>();
+  ASSERT_EQ(g->m_Items.size(), 2u);
+  EXPECT_TRUE(Logged("no garage cell for car body 5"));
+  EXPECT_TRUE(Logged("wheel 9 is not in the template list"));
+  EXPECT_TRUE(Logged("smoke pipe 4 is not in the template list"));
+  EXPECT_TRUE(Logged("Body20990101000000.png\" is missing"));
+  PhotoCar* blank = g->m_Items[1]->GetComponentInChildren<PhotoCar>(true);
+  EXPECT_EQ(blank->m_CarData, data->_Car);
+  EXPECT_EQ(blank->_Body->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);  // the template's body
+  EXPECT_EQ(g->m_Items[0]->GetComponentInChildren<PhotoCar>(true)->_RightWheel->name(), "Wheel0");
+}
+
+}  // namespace
