@@ -1,0 +1,43 @@
+#include "game/drive/camera_follow.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+
+namespace game {
+
+void CameraFollow::Awake() {
+  m_Transform = &transform();
+  if (_MaxXAndY == engine::Vec2{} && _MinXAndY == engine::Vec2{}) {
+    m_Limit = false;
+    return;
+  }
+  m_Limit = true;
+  engine::Camera* camera = gameObject()->GetComponent<engine::Camera>();
+  if (!camera || _DefaultResolution.y == 0) return;
+  // How much farther the view reaches to each side than on the authored screen shape.
+  const float w = (camera->aspect() - _DefaultResolution.x / _DefaultResolution.y) * camera->orthographicSize;
+  _MaxXAndY.x -= w;
+  _MinXAndY.x += w;
+}
+
+void CameraFollow::LateUpdate() {
+  engine::GameObject* target = _Target.Get();
+  if (!target) return;
+  const float t = static_cast<float>(engine::GameTime().unscaledTime);
+  const engine::Vec3 at = m_Transform->position();
+  const engine::Vec3 to = target->transform().position();
+  auto lerp = [](float a, float b, float k) { return a + (b - a) * std::clamp(k, 0.0f, 1.0f); };
+  float x = lerp(at.x, to.x, t * _XSmooth) + _XOffset;
+  float y = lerp(at.y, to.y, t * _YSmooth) + _YOffset;
+  if (m_Limit) {
+    // The minimum wins when the bounds cross.
+    x = std::max(std::min(x, _MaxXAndY.x), _MinXAndY.x);
+    y = std::max(std::min(y, _MaxXAndY.y), _MinXAndY.y);
+  }
+  m_Transform->SetPosition({x, y, at.z});
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// The car the child drives through an adventure: one finger drives it forward, back
+// or makes it jump; props take it over through its control, mode and drive states.
+// It dresses itself from the current car record on its first frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/content/loader.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Collider2D;
+class HingeJoint2D;
+class Rigidbody2D;
+class WheelJoint2D;
+struct FingerEvent;
+}  // namespace engine
+
+namespace game {
+
+class CarData;
+
+class Car final : public engine::Behaviour {
+ public:
+  enum class ControlState : int32_t { PlayerControl = 0, SystemControl = 1, LostControl = 2 };
+  enum class DriveMode : int32_t { Default = 0, Agravic = 1 };
+  enum class DriveState : int32_t { Forward = 0, Back = 1, Brake = 2, Jump = 3, Inertia = 4, Arrived = 5, PreArrived = 6 };
+
+  // Pieces of the car, set in its template; the wheels and the roof light are
+  // replaced on the first frame by the record's.
+  std::vector<std::shared_ptr<engine::Prefab>> _WheelPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _TopLightPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _RocketPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _SmokePrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> _PropPrefabs;
+  std::shared_ptr<engine::Prefab> _DinoPrefab;
+  engine::WeakRef<engine::GameObject> _TerrainDetection;
+  engine::WeakRef<engine::GameObject> _LeftWheel;
+  engine::WeakRef<engine::GameObject> _RightWheel;
+  engine::WeakRef<engine::WheelJoint2D> _LeftWheelJoint;
+  engine::WeakRef<engine::WheelJoint2D> _RightWheelJoint;
+  engine::WeakRef<engine::HingeJoint2D> _LeftWheelSpring;
+  engine::WeakRef<engine::HingeJoint2D> _RightWheelSpring;
+  engine::WeakRef<engine::GameObject> _TopLight;
+  engine::WeakRef<engine::GameObject> _TopLightPos;  // mount point of the roof light
+  engine::WeakRef<engine::GameObject> _GCenter;      // its local position is the centre of mass
+  engine::WeakRef<engine::GameObject> _Body;         // sprite of the painted body
+  engine::WeakRef<engine::GameObject> _BodyCollider;
+  engine::WeakRef<engine::GameObject> _Rocker;       // the driver's seat
+  engine::WeakRef<engine::GameObject> _HuoYan;       // the booster flame
+
+  // Run-time state.
+  std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
+  engine::WeakRef<engine::Rigidbody2D> m_Rigidbody;
+  engine::Transform* m_Transform = nullptr;
+  bool m_TouchCollider = true;  // a wheel touches something
+  engine::Vec2 m_AgravicForce;  // own axes
+  engine::Vec2 m_AgravicDirection{1, 0};
+  engine::WeakRef<engine::Animator> m_DinoAnim;
+  engine::Vec2 m_DinoPos{-3.54f, -1.58f};
+  float m_StopTime = 0;  // last time a finger was on the screen
+  engine::WeakRef<engine::AudioSource> m_EngineLoop;
+  float m_ForwardSpeed = 15;
+  float m_BackSpeed = -15;
+  float m_CurrentSpeed = 0;  // written only by speed fades
+  ControlState m_ControlState = ControlState::PlayerControl;
+  DriveMode m_DriveMode = DriveMode::Default;
+  DriveState m_DriveState = DriveState::Inertia;
+  float m_SurpriseTime = -5;
+  float m_HappyTime = -5;
+  engine::SequenceId m_HuoJian;
+  float TerrainDetectionTime = 0;
+
+  ControlState _ControlState() const { return m_ControlState; }
+  void _ControlState(ControlState state) { m_ControlState = state; }
+  DriveMode _DriveMode() const { return m_DriveMode; }
+  void _DriveMode(DriveMode mode);
+  DriveState _DriveState() const { return m_DriveState; }
+  // Refused unless under player control in the default mode; Arrived is final and
+  // PreArrived gives way only to Arrived.
+  void _DriveState(DriveState state);
+
+  // Re-reads the fingers on the screen after a prop hands the car back.
+  void AutoFinger();
+  // Boosts in the car's own forward direction.
+  void AccForce(float ratio);
+  void AccImpulse(float ratio);
+  // Collisions between `collider` and every collider of the car off or on again.
+  void IgnoreCollider(engine::Collider2D* collider, bool ignore);
+  // Hanging from a bubble's spring joint and let go again.
+  void Follow(engine::GameObject* target);
+  void StopFollow(engine::GameObject* target);
+  // Driver reactions.
+  void Happy();
+  void Surprise();
+  void Laugh();
+  void Wind();
+  void InitCarData();
+  // Upright and a kick upwards.
+  void CheckPos();
+
+  void OnFingerDown(const engine::FingerEvent& fingerEvent);
+  void OnFingerUp(const engine::FingerEvent& fingerEvent);
+  // Engine loop volume by speed.
+  void AudioListener();
+  // Back to the start point, upright, velocities kept.
+  void ResetPos();
+  // Wakes the body and both wheels (a sleeping body that is moved stays where it is put).
+  void WakeUp();
+  void FadeSpeed(float from, float to, float time);
+  void ChangeSpeed(float value) { m_CurrentSpeed = value; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  void InitAgravicForce();
+  void OnLandListener();
+  void InitDino();
+  void LockWheels(bool lock);
+  void SetGravity(float scale);
+  void CancelFades();
+  float Speed() const;
+  // Carries out one drive state; false when the state must not be stored.
+  bool Enter(DriveState state, DriveState previous);
+  void BrakeEffects();
+  void DefaultDrive();
+  void AgravicDrive();
+  void CheckRot();
+  void OnWheelCollisionEnter(engine::GameObject* other);
+  void PutOnWheel(const CarData& car, bool left);
+  engine::GameObject* AddDecoration(const std::vector<std::shared_ptr<engine::Prefab>>& prefabs, int32_t id,
+                                    const char* kind);
+  void SetBodyPicture(const CarData& car);
+  engine::Sequence IE_HuoYan();
+
+  int m_DownToken = 0;
+  int m_UpToken = 0;
+  bool m_Subscribed = false;
+};
+
+}  // namespace game

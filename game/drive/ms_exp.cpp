@@ -1,0 +1,72 @@
+#include "game/drive/ms_exp.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/instantiate.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/camera_follow.h"
+#include "game/drive/car.h"
+#include "game/records/mgr_data.h"
+
+namespace game {
+
+void MS_Exp::OnEnable() {
+  if (_Car) return;  // enabled again: the car is already in the scene
+  MgrData* data = App::MgrData();
+  int32_t id = data && data->_Car ? data->_Car->_ID : 0;
+  if (id < 0 || static_cast<size_t>(id) >= _CarPrefabs.size() || !_CarPrefabs[static_cast<size_t>(id)]) {
+    App::LogWarning("The adventure has no car template for body " + std::to_string(id) + "; using body 0.");
+    id = 0;
+  }
+  if (_CarPrefabs.empty() || !_CarPrefabs[0] || !_CarPrefabs[0]->root) {
+    App::LogError("The adventure has no car templates at all.");
+    return;
+  }
+  const engine::Prefab& prefab = *_CarPrefabs[static_cast<size_t>(id)];
+  // At the start point from its first moment, turned as the template is.
+  const engine::Vec3 at = _CarPos ? _CarPos->transform().position() : prefab.root->transform().localPosition();
+  engine::GameObject* copy = engine::Instantiate(prefab, at, prefab.root->transform().localRotation());
+  _Car = copy->GetComponent<Car>();
+  if (!_Car) App::LogError("The car template " + prefab.name + " carries no Car behaviour.");
+  if (engine::Camera* camera = engine::Camera::main())
+    if (auto* follow = camera->gameObject()->GetComponent<CameraFollow>()) follow->_Target = copy;
+}
+
+void MS_Exp::Start() {
+  std::vector<engine::Animator*> animators;
+  engine::Engine::Current().ForEachObject(
+      [&](engine::GameObject* o) {
+        if (o->scene() != &engine::Engine::Current().persistentScene())
+          for (engine::Animator* a : o->GetComponents<engine::Animator>()) animators.push_back(a);
+      },
+      /*includeInactive=*/false);
+  for (engine::Animator* a : animators) {
+    engine::GameObject* o = a->gameObject();
+    if (o->name() == "Paopao" || o->name() == "Flower" || o->GetComponent<AutoAnimatorEnable>()) continue;
+    // The driver is always in view, and its animator sits on an object without a renderer.
+    if (_Car && o->transform().IsChildOf(&_Car->transform())) continue;
+    o->AddComponent<AutoAnimatorEnable>();
+  }
+  if (MgrAudio* audio = App::MgrAudio()) {
+    m_BGAudio = audio->RandomPlay({"kids_good_time_1loop.mp3", "kids_good_time_2loop", "kids_good_time_3loop.mp3",
+                                   "kids_good_time_4loop.mp3"},
+                                  true);
+    if (engine::AudioSource* music = m_BGAudio.Get()) {
+      music->loop = true;
+      music->SetVolume(0.2f);
+    }
+  }
+}
+
+void MS_Exp::EndBGAudio() {
+  if (engine::AudioSource* music = m_BGAudio.Get()) music->Stop();
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("scene_end", false, 0.5f, 1);
+}
+
+}  // namespace game

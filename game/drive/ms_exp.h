@@ -1,0 +1,35 @@
+// The adventure scene's controller: puts the current car at the start point, points
+// the camera at it, starts the music and is how every prop reaches the car.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/content/loader.h"
+#include "engine/core/object.h"
+#include "game/core/mgr_scene.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class Car;
+
+class MS_Exp final : public MgrScene {
+ public:
+  engine::WeakRef<Car> _Car;
+  // One driving-car template per car body, by body number.
+  std::vector<std::shared_ptr<engine::Prefab>> _CarPrefabs;
+  engine::WeakRef<engine::GameObject> _CarPos;  // the start point
+  engine::WeakRef<engine::AudioSource> m_BGAudio;
+
+  // Stops the music and plays the end jingle.
+  void EndBGAudio();
+
+  void OnEnable() override;
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#include "game/drive/register.h"
+
+#include "engine/core/registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/joints2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/drive/camera_follow.h"
+#include "game/drive/car.h"
+#include "game/drive/destnation.h"
+#include "game/drive/fire.h"
+#include "game/drive/ms_exp.h"
+#include "game/drive/smoke.h"
+
+namespace game {
+
+namespace {
+
+const std::vector<std::pair<std::string, int>> kControlStates = {
+    {"PlayerControl", 0}, {"SystemControl", 1}, {"LostControl", 2}};
+const std::vector<std::pair<std::string, int>> kDriveModes = {{"Default", 0}, {"Agravic", 1}};
+const std::vector<std::pair<std::string, int>> kDriveStates = {{"Forward", 0}, {"Back", 1},    {"Brake", 2},
+                                                               {"Jump", 3},    {"Inertia", 4}, {"Arrived", 5},
+                                                               {"PreArrived", 6}};
+
+void RegisterCar() {
+  using C = Car;
+  engine::Registry::Instance()
+      .Register<C>("Car")
+      .Field("_WheelPrefabs", &C::_WheelPrefabs)
+      .Field("_TopLightPrefabs", &C::_TopLightPrefabs)
+      .Field("_RocketPrefabs", &C::_RocketPrefabs)
+      .Field("_SmokePrefabs", &C::_SmokePrefabs)
+      .Field("_PropPrefabs", &C::_PropPrefabs)
+      .Field("_DinoPrefab", &C::_DinoPrefab)
+      .Field("_TerrainDetection", &C::_TerrainDetection)
+      .Field("_LeftWheel", &C::_LeftWheel)
+      .Field("_RightWheel", &C::_RightWheel)
+      .Field("_LeftWheelJoint", &C::_LeftWheelJoint)
+      .Field("_RightWheelJoint", &C::_RightWheelJoint)
+      .Field("_LeftWheelSpring", &C::_LeftWheelSpring)
+      .Field("_RightWheelSpring", &C::_RightWheelSpring)
+      .Field("_TopLight", &C::_TopLight)
+      .Field("_TopLightPos", &C::_TopLightPos)
+      .Field("_GCenter", &C::_GCenter)
+      .Field("_Body", &C::_Body)
+      .Field("_BodyCollider", &C::_BodyCollider)
+      .Field("_Rocker", &C::_Rocker)
+      .Field("_HuoYan", &C::_HuoYan)
+      .State("m_Wheels", [](const C& c) {
+        return std::vector<engine::WeakRef<engine::GameObject>>{
+            c.m_Wheels[0] ? c.m_Wheels[0]->gameObject() : nullptr, c.m_Wheels[1] ? c.m_Wheels[1]->gameObject() : nullptr};
+      })
+      .State("m_TouchCollider", &C::m_TouchCollider)
+      .State("m_AgravicForce", &C::m_AgravicForce)
+      .State("m_AgravicDirection", &C::m_AgravicDirection)
+      .State("m_DinoPos", &C::m_DinoPos)
+      .State("m_StopTime", &C::m_StopTime)
+      .State("m_ForwardSpeed", &C::m_ForwardSpeed)
+      .State("m_BackSpeed", &C::m_BackSpeed)
+      .State("m_CurrentSpeed", &C::m_CurrentSpeed)
+      .EnumState("m_ControlState", &C::m_ControlState, kControlStates)
+      .EnumState("m_DriveMode", &C::m_DriveMode, kDriveModes)
+      .EnumState("m_DriveState", &C::m_DriveState, kDriveStates)
+      .State("m_SurpriseTime", &C::m_SurpriseTime)
+      .State("m_HappyTime", &C::m_HappyTime)
+      .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.m_HuoJian); })
+      .State("TerrainDetectionTime", &C::TerrainDetectionTime);
+}
+
+}  // namespace
+
+void RegisterDriveComponents() {
+  auto& r = engine::Registry::Instance();
+  RegisterCar();
+  r.Register<MS_Exp, MgrScene>("MS_Exp")
+      .Field("_CarPrefabs", &MS_Exp::_CarPrefabs)
+      .Field("_CarPos", &MS_Exp::_CarPos)
+      .State("_Car", [](const MS_Exp& e) { return engine::WeakRef<engine::GameObject>(e._Car ? e._Car->gameObject() : nullptr); })
+      .State("m_BGAudio", [](const MS_Exp& e) { return static_cast<bool>(e.m_BGAudio); });
+  r.Register<CameraFollow>("CameraFollow")
+      .Field("_DefaultResolution", &CameraFollow::_DefaultResolution)
+      .Field("_XSmooth", &CameraFollow::_XSmooth)
+      .Field("_YSmooth", &CameraFollow::_YSmooth)
+      .Field("_MaxXAndY", &CameraFollow::_MaxXAndY)
+      .Field("_MinXAndY", &CameraFollow::_MinXAndY)
+      .Field("_Target", &CameraFollow::_Target)
+      .Field("_XOffset", &CameraFollow::_XOffset)
+      .Field("_YOffset", &CameraFollow::_YOffset)
+      .State("m_Limit", &CameraFollow::m_Limit);
+  r.Register<Destnation>("Destnation").Field("_PreEndTri", &Destnation::_PreEndTri);
+  r.Register<Smoke>("Smoke");
+  r.Register<Fire>("Fire").State("m_Car", [](const Fire& f) {
+    return engine::WeakRef<engine::GameObject>(f.m_Car ? f.m_Car->gameObject() : nullptr);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+// Registers the driving behaviours with the component registry.
+#pragma once
+
+namespace game {
+void RegisterDriveComponents();
+}
