@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The first adventure's landscape, written once from one height profile so that the
+ground pictures follow the terrain collider exactly.
+
+Run from the repository root:  python3 content/art/exp1/build_level.py
+It rewrites content/art/exp1/ground_*.svg and content/scenes/exp1.json.
+Ground tiles are drawn at half scale (50 px per unit) and shown at scale 2.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
+INK = "#2B2B3A"
+HALF = 50  # px per world unit of the half-scale pictures
+
+LEFT, RIGHT = -20.0, 214.0
+WALL_TOP = 14.0
+BOTTOM = -16.0        # the dirt reaches this deep
+TILE = 10.0           # ground picture width, world units
+OVERLAP = 0.1         # each picture reaches this far into the next, hiding the seams
+
+
+def profile():
+    """The terrain chain from left to right, world units."""
+    p = [(LEFT, WALL_TOP), (LEFT, 0.0), (10.0, 0.0)]
+    # a gentle hill
+    for i in range(1, 31):
+        x = 10 + i
+        p.append((x, 2.5 * (1 - math.cos(2 * math.pi * i / 30)) / 2))
+    # the ramp with its jump-off drop
+    p += [(48.0, 0.0), (58.0, 3.0), (58.4, 3.0), (58.9, 0.0), (75.0, 0.0)]
+    # a wide dip
+    for i in range(1, 26):
+        x = 75 + i
+        p.append((x, -2.5 * (1 - math.cos(2 * math.pi * i / 25)) / 2))
+    p.append((108.0, 0.0))
+    # a short bump that kicks the car up
+    for i in range(1, 13):
+        x = 108 + i * 0.5
+        p.append((x, 1.0 * (1 - math.cos(2 * math.pi * i / 12)) / 2))
+    p.append((120.0, 0.0))
+    # up onto a ledge and a small drop off it
+    for i in range(1, 11):
+        p.append((120.0 + i, 2.0 * (1 - math.cos(math.pi * i / 10)) / 2))
+    p += [(140.0, 2.0), (140.3, 0.0), (146.0, 0.0)]
+    # rolling waves
+    for i in range(1, 31):
+        p.append((146.0 + i, 1.2 * math.sin(2 * math.pi * i / 15)))
+    p += [(RIGHT, 0.0), (RIGHT, WALL_TOP)]
+    return [(round(x, 3), round(y, 3)) for x, y in p]
+
+
+CHAIN = profile()
+
+
+def ground_y(x):
+    """Height of the surface at x (the first crossing from the left)."""
+    for (x0, y0), (x1, y1) in zip(CHAIN, CHAIN[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return 0.0
+
+
+def surface_between(a, b):
+    """Surface points with x in [a, b], cut at a and b; walls excluded."""
+    inner = [(x, y) for x, y in CHAIN[1:-1] if a < x < b]
+    return [(a, ground_y(a))] + inner + [(b, ground_y(b))]
+
+
+def write_ground_tile(index, a, b):
+    pts = surface_between(a, b)
+    top = max(y for _, y in pts) + 0.4
+    bottom = min(y for _, y in pts) - 3.0
+    w, h = (b - a) * HALF, (top - bottom) * HALF
+
+    def px(x, y):
+        return f"{(x - a) * HALF:.1f} {(top - y) * HALF:.1f}"
+
+    surf = " L".join(px(x, y) for x, y in pts)
+    poly = f"M{surf} L{w:.1f} {h:.1f} L0 {h:.1f} Z"
+    # The grass is stroked past both edges and clipped there, so neighbouring tiles meet without a notch.
+    line = "M" + " L".join(px(x, y) for x, y in surface_between(a - 0.6, b + 0.6))
+    stones = []
+    seed = index * 7919
+    for k in range(9):
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        sx = a + 0.6 + (seed % 1000) / 1000 * (b - a - 1.2)
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        depth = 1.0 + (seed % 1000) / 1000 * 1.6
+        sy = ground_y(sx) - depth
+        r = 0.12 + (k % 3) * 0.05
+        stones.append(f'<ellipse cx="{(sx - a) * HALF:.1f}" cy="{(top - sy) * HALF:.1f}" rx="{r * HALF * 1.4:.1f}" '
+                      f'ry="{r * HALF:.1f}" fill="#B37B4A"/>')
+    svg = f'''<svg xmlns="http://www.w3.org/2000/svg" width="{w:.0f}" height="{h:.0f}" viewBox="0 0 {w:.1f} {h:.1f}">
+  <!-- Ground of the first adventure from x = {a:g} to {b:g}, half scale; its top is the terrain line. -->
+  <defs><clipPath id="g"><path d="{poly}"/></clipPath></defs>
+  <path d="{poly}" fill="#D9A066"/>
+  <g clip-path="url(#g)">
+    {"".join(stones)}
+    <path d="{line}" fill="none" stroke="#4BAF4A" stroke-width="{1.3 * HALF:.0f}" stroke-linejoin="round"/>
+    <path d="{line}" fill="none" stroke="#5CC85A" stroke-width="{0.8 * HALF:.0f}" stroke-linejoin="round"/>
+    <path d="{line}" fill="none" stroke="#8EDC7E" stroke-width="{0.22 * HALF:.0f}" stroke-linejoin="round" transform="translate(0 {0.18 * HALF:.1f})"/>
+  </g>
+  <path d="{line}" fill="none" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>
+</svg>
+'''
+    name = f"ground_{index:02d}"
+    with open(os.path.join(ROOT, name + ".svg"), "w") as f:
+        f.write(svg)
+    return name, top, bottom
+
+
+def sprite(name, pos, tex, order, scale=None, rot=None, flip=False):
+    o = {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
+    if rot is not None:
+        o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = scale
+    c = {"type": "SpriteRenderer", "sprite": tex, "sortingOrder": order}
+    if flip:
+        c["flipX"] = True
+    o["components"] = [c]
+    return o
+
+
+def build_scene():
+    # Ground pictures along the chain, with plain dirt beneath them.
+    ground = []
+    x = LEFT
+    i = 0
+    while x < RIGHT - 1e-6:
+        b = min(x + TILE, RIGHT)
+        name, top, bottom = write_ground_tile(i, x, b + OVERLAP)
+        ground.append(sprite(f"Ground {i:02d}", ((x + b + OVERLAP) / 2, (top + bottom) / 2), f"Textures/exp1/{name}",
+                             -5, 2))
+        depth = bottom + OVERLAP - BOTTOM
+        ground.append(sprite(f"Dirt {i:02d}", ((x + b) / 2, (bottom + OVERLAP + BOTTOM) / 2),
+                             "Textures/exp1/dirt", -6, [(b - x + OVERLAP) / 0.32, depth / 0.32]))
+        x, i = b, i + 1
+
+    # Near hills behind the track, in the world.
+    hills = [sprite(f"Hills {k:02d}", (-30 + 20 * k, 0.5), "Textures/exp1/near_hills", -20, 2,
+                    flip=bool(k % 2)) for k in range(14)]
+
+    # Scenery standing on the ground.
+    def on_ground(name, x, tex, order, lift, scale=None):
+        return sprite(name, (x, ground_y(x) + lift), tex, order, scale)
+
+    scenery = []
+    for k, x in enumerate([-4, 18, 34, 66, 96, 126, 152, 170, 203]):
+        scenery.append(on_ground(f"Tree {k}", x, "Textures/exp1/tree", -10, 1.3, 1.0 if k % 2 else 0.85))
+    for k, x in enumerate([3, 44, 70, 104, 116, 134, 160, 180, 208]):
+        scenery.append(on_ground(f"Bush {k}", x, "Textures/exp1/bush", -4, 0.2))
+    for k, x in enumerate([-14, 8, 28, 62, 86, 112, 147, 176, 190]):
+        scenery.append(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3))
+    scenery.append(sprite("Ramp Planks", (53.45, 1.5), "Textures/exp1/ramp", -4, 2))
+    scenery.append(sprite("Ledge Rock", (139.3, 1.0), "Textures/exp1/ledge", -4, 2))
+    scenery.append(sprite("Left Cliff", (LEFT - 1.8, 4.0), "Textures/exp1/cliff", -4, 2))
+    scenery.append(sprite("Right Cliff", (RIGHT + 1.8, 4.0), "Textures/exp1/cliff", -4, 2, flip=True))
+    scenery.append(on_ground("Start Sign", -16.2, "Textures/exp1/start_sign", -9, 1.6))
+
+    terrain = {"name": "Terrain", "tag": "Terrain",
+               "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in CHAIN], "friction": 0.9}]}
+
+    far = {"name": "Far Away", "position": [0, 0, 10], "children": [
+        sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32),
+        sprite("Cloud A", (-7.5, 4.6), "Textures/exp1/cloud", -31),
+        sprite("Cloud B", (3.0, 5.6), "Textures/exp1/cloud", -31, 0.7),
+        sprite("Mountains", (0, -2.6), "Textures/exp1/far_hills", -30, 2),
+    ]}
+
+    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-6, 3, -10],
+              "components": [
+                  {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#A8DDF5"},
+                  {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
+                   "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 8.0],
+                   "_XOffset": 3.0, "_YOffset": 1.2}],
+              "children": [far]}
+
+    finish_x, pre_x = 195.0, 185.0
+    finish = {"name": "Finish", "position": [finish_x, 0, 0],
+              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]},
+                             {"type": "Destnation", "_PreEndTri": "Pre Finish"}],
+              "children": [sprite("Arch", (0, 3.9), "Textures/exp1/finish_arch", -8),
+                           sprite("Flag", (4.6, 1.5), "Textures/exp1/flag", -9)]}
+    pre = {"name": "Pre Finish", "position": [pre_x, 0, 0],
+           "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]}]}
+
+    home = {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
+            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
+                           {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
+                            "_NextLevel": "newcar"}],
+            "children": [
+                {"name": "Lock", "layer": "UI",
+                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
+                {"name": "Unlock", "layer": "UI",
+                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
+
+    objects = [
+        camera,
+        {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
+        {"name": "MS_Exp",
+         "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
+                         "_CarPos": "Start Point"},
+                        {"type": "FireBaseLog"}]},
+        # The level loader destroys the back-key watcher's whole object when a load starts.
+        {"name": "Back Key", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
+        {"name": "Start Point", "position": [-10, 3.0, 0]},
+        terrain,
+        {"name": "Ground Art", "children": ground},
+        {"name": "Hills", "children": hills},
+        {"name": "Scenery", "children": scenery},
+        pre,
+        finish,
+        {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
+         "children": [home]},
+    ]
+    scene = {"scene": "exp1", "objects": objects}
+    with open(os.path.join(REPO, "content", "scenes", "exp1.json"), "w") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    build_scene()
