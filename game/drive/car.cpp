@@ -31,6 +31,7 @@ float Now() { return static_cast<float>(engine::GameTime().time); }
 void Car::Awake() {
   m_Rigidbody = gameObject()->GetComponent<engine::Rigidbody2D>();
   m_Transform = &transform();
+  engine::UISystem::Get();  // its hit test tells a tap on the car from a tap beside it
 }
 
 void Car::OnEnable() {

@@ -1,0 +1,99 @@
+// Driving headless: the car held at full throttle to the right over a chain of gentle
+// hills, one 1/60 s frame per iteration (frame work and physics, with or without
+// drawing at 1280x720). "game_s_per_wall_s" is how many seconds of play run in one
+// second of the machine's time.
+//
+// Scene 0 is the real first adventure ("exp1" of the built content), scene 1 the test
+// fixture's long hill chain. The finish is taken away and the car goes back to the
+// start near the end of the road, so it drives the whole time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
+#include "game/core/app.h"
+#include "game/core/services.h"
+#include "game/drive/car.h"
+#include "game/drive/destnation.h"
+#include "game/drive/ms_exp.h"
+#include "game/records/mgr_data.h"
+#include "game/register.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Road {
+  const char* root;
+  const char* scene;
+  float end;  // x beyond which the car goes back to the start
+};
+const Road kRoads[] = {{TOYCAR_CONTENT_DIR, "exp1", 170}, {TOYCAR_FIXTURE_DIR, "exp_hills", 1800}};
+
+void BM_DriveHills(benchmark::State& state) {
+  const Road& road = kRoads[state.range(0)];
+  const bool draw = state.range(1) != 0;
+  game::RegisterComponents();
+  engine::Content::RegisterTemplateKind();
+  engine::Log::SetEcho(false);
+  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR);
+  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
+  engine::Screen::SetSize(1280, 720);
+  {
+    auto engine = std::make_unique<engine::Engine>();
+    engine->headless = true;
+    engine::Resources::SetRoot(road.root);
+    game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+    engine::SceneManager::Get().LoadSceneNow(road.scene);
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
+    if (!exp || !exp->_Car) {
+      state.SkipWithError("the adventure has no car");
+      return;
+    }
+    for (engine::GameObject* finish = nullptr;;) {
+      engine->ForEachObject([&](engine::GameObject* o) {
+        if (!finish && o->GetComponent<game::Destnation>()) finish = o;
+      });
+      if (!finish) break;
+      engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
+      finish = nullptr;
+    }
+    engine::RenderSystem::Get().drawEveryFrame = draw;
+    for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // drops onto the road
+    // A second finger drives on when the first only stopped the car rolling back downhill.
+    engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1250, 360});
+    engine->Frame(kFrame);
+    engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 1, {1250, 300});
+    engine->Frame(kFrame);
+    game::Car* car = exp->_Car.Get();
+    int64_t frames = 0;
+    double speed = 0;
+    for (auto _ : state) {
+      engine->Frame(kFrame);
+      ++frames;
+      speed += car->m_Rigidbody->velocity().x;
+      if (car->transform().position().x > road.end) car->ResetPos();
+    }
+    state.counters["car_vx"] = speed / static_cast<double>(frames);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
+    state.counters["car_state"] = static_cast<double>(car->_DriveState());
+    state.SetLabel(std::string(road.scene) + (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
+                                                   : ", not drawn"));
+    engine.reset();
+  }
+  engine::Resources::Reset();
+}
+// {road, draw}
+BENCHMARK(BM_DriveHills)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
