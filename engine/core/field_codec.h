@@ -141,6 +141,9 @@ struct FieldCodec<WeakRef<GameObject>> {
   }
 };
 
+// A layer mask from its number or from a list of layer names.
+std::string ReadLayerMask(const nlohmann::json& j, int& out);
+
 // A path that may end in "#N": the N-th (from 0) component of a kind on the object,
 // for objects that carry several (two wheel joints on one car body). A path that
 // names an object as written is never split.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -86,6 +87,25 @@ std::string ReadObjectPath(const nlohmann::json& j, ReadContext& ctx, GameObject
   if (path.empty()) return {};
   out = ctx.FindObject(path);
   if (!out) return "no object at path \"" + path + "\" in this file";
+  return {};
+}
+
+std::string ReadLayerMask(const nlohmann::json& j, int& out) {
+  if (j.is_number_integer()) {
+    out = j.get<int>();
+    return {};
+  }
+  if (!j.is_array()) return "expected a layer mask: a number or a list of layer names";
+  int mask = 0;
+  for (const auto& name : j) {
+    if (!name.is_string()) return "expected a layer mask: a number or a list of layer names";
+    // Without a running game (validation) only the form is checked.
+    if (!Engine::HasCurrent()) continue;
+    int layer = Engine::Current().NameToLayer(name.get<std::string>());
+    if (layer < 0) return "no layer can be named \"" + name.get<std::string>() + "\"";
+    mask |= 1 << layer;
+  }
+  out = mask;
   return {};
 }
 

@@ -96,6 +96,23 @@ class TypeBuilder final {
     return *this;
   }
 
+  // A layer mask: the mask's number, or a list of layer names (["CarBody", "Paint"]),
+  // which are resolved with the layers of the running game, so content does not depend
+  // on the order in which layer names first appeared.
+  TypeBuilder& LayerMask(const char* name, int T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Component& c, const nlohmann::json& j, ReadContext&) {
+      return ReadLayerMask(j, static_cast<T&>(c).*member);
+    };
+    f.write = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
+    f.copy = [member](const Component& from, Component& to, const RemapContext&) {
+      static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+    };
+    m_info.fields.push_back(std::move(f));
+    return *this;
+  }
+
   // Run-time state for dumps and script expectations: a member or a getter.
   template <typename G>
   TypeBuilder& State(const char* name, G getter) {

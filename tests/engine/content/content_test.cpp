@@ -106,6 +106,32 @@ TEST_F(ContentFixture, FieldsReadByTheirExactNames) {
   EXPECT_EQ(model->awakeCount, 0) << "templates never wake";
 }
 
+// Layer names in a mask mean the layers the running game gave those names, whichever
+// scene named them first; a number is taken as the mask itself.
+TEST_F(ContentFixture, LayerMasksReadLayerNamesOrANumber) {
+  const int paint = engine.NameToLayer("Paint");  // named before the mask's other layer
+  std::vector<ContentError> errors;
+  auto doc = Content::Parse("resources/Prefabs/Masked.json",
+                            R"({"name":"Car","components":[{"type":"TestCarModel","_Mask":["CarBody","Paint"]}],
+                                "children":[{"name":"Plain","components":[{"type":"TestCarModel","_Mask":5}]}]})",
+                            errors);
+  ASSERT_TRUE(doc);
+  auto root = Content::LoadTemplate("resources/Prefabs/Masked.json", *doc, errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].Text();
+  ASSERT_TRUE(root);
+  const int carBody = engine.NameToLayer("CarBody");
+  EXPECT_NE(carBody, paint);
+  EXPECT_EQ(root->GetComponent<TestCarModel>()->_Mask, (1 << carBody) | (1 << paint));
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject()->GetComponent<TestCarModel>()->_Mask, 5);
+
+  doc = Content::Parse("resources/Prefabs/Bad.json",
+                       R"({"name":"Car","components":[{"type":"TestCarModel","_Mask":"CarBody"}]})", errors);
+  ASSERT_TRUE(doc);
+  Content::LoadTemplate("resources/Prefabs/Bad.json", *doc, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Text(), HasSubstr("a number or a list of layer names"));
+}
+
 TEST_F(ContentFixture, CopiesRemapReferencesIntoTheCopy) {
   auto car = Resources::Load<Prefab>("Prefabs/Car");
   GameObject* outside = GameObject::Create("Garage");

@@ -29,6 +29,7 @@ struct TestCarModel final : engine::Behaviour {
   std::vector<engine::WeakRef<engine::GameObject>> _Slots;
   engine::WeakRef<engine::GameObject> _Self;
   std::shared_ptr<engine::Prefab> _Spare;
+  int _Mask = 0;
   int awakeCount = 0;
   void Awake() override { ++awakeCount; }
 };
@@ -48,7 +49,8 @@ inline void RegisterTestComponents() {
       .Field("_RightWheel", &TestCarModel::_RightWheel)
       .Field("_Slots", &TestCarModel::_Slots)
       .Field("_Self", &TestCarModel::_Self)
-      .Field("_Spare", &TestCarModel::_Spare);
+      .Field("_Spare", &TestCarModel::_Spare)
+      .LayerMask("_Mask", &TestCarModel::_Mask);
 }
 
 }  // namespace test
