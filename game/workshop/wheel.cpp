@@ -41,6 +41,7 @@ void Wheel::AddSortingOrder(int delta) {
 
 void Wheel::OnPress(bool isDown) {
   if (Inert()) return;  // a mounted wheel is only ever replaced
+  // Read before the base press: its release clears the hold that says the finger is ours.
   const bool owned = OwnsEvent(isDown);
   DragObject::OnPress(isDown);
   if (!owned) return;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/services.h"
 #include "game/paint/area_paint.h"
@@ -133,19 +134,29 @@ TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSh
   go->transform().SetPosition({-3, -3, 0});
   go->transform().SetLocalScale(engine::Vec3::One() * 0.7f);
   go->AddComponent<engine::SpriteRenderer>()->sortingOrder = 5;
-  go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+  auto* stickerShape = go->AddComponent<engine::BoxCollider2D>();
+  stickerShape->SetSize({1, 1});
+  stickerShape->SetIsTrigger(true);
   auto* sticker = go->AddComponent<game::Paster>();
   auto picture = std::make_shared<engine::Texture>(16, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) picture->SetPixel32(x, y, x < 2 ? Color32{0, 0, 0, 0} : Color32{0, 0, 255, 255});
   sticker->_Texture = picture;
-  Frame();
+  // The car's body collider on a resting body, asleep by the time the sticker comes.
+  engine::GameObject* car = engine::GameObject::Create("Car");
+  auto* carBody = car->AddComponent<engine::Rigidbody2D>();
+  carBody->SetGravityScale(0);
+  engine::GameObject* outline = engine::GameObject::Create("CarBody", car);
+  outline->AddComponent<engine::BoxCollider2D>()->SetSize({0.64f, 0.32f});
+  Seconds(1);
+  ASSERT_FALSE(carBody->IsAwake());
   // Texture pixel (4, 16) lies at world (-0.28, 0): half the sticker hangs off the body.
   Down({-3, -3});
   EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sortingOrder, 15);
   for (int i = 1; i <= 10; ++i) Move({-3 + 0.272f * i, -3 + 0.3f * i});
   sticker->transform().SetPosition({-0.28f, 0, 0});
-  sticker->m_CanPaster = true;
+  Frames(3);
+  EXPECT_TRUE(sticker->m_CanPaster);  // the body woke and told the sticker
   Up({-0.28f, 0});
   Seconds(0.25f);
   // Rows 8..23; columns -4..11 less the two transparent ones and the off-body 0..7.
@@ -165,10 +176,10 @@ TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSh
   Seconds(0.3f);
   EXPECT_NEAR(go->transform().localScale().x, 0.7f, 1e-4f);
   EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sortingOrder, 5);
+  EXPECT_FALSE(sticker->m_CanPaster);  // back on the sheet, off the body
   // Let go off the body: it flies back without printing.
   Down({-3, -3});
   for (int i = 1; i <= 6; ++i) Move({-3 + 0.5f * i, -3});
-  sticker->m_CanPaster = false;
   Up({0, -3});
   Seconds(0.35f);
   EXPECT_NEAR(go->transform().position().x, -3, 1e-4f);

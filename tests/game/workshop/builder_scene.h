@@ -38,13 +38,20 @@ inline std::string DecorateJson(const std::string& type, int id) {
       {"name": "Flame", "position": [-0.6, 0], "components": [{"type": "SpriteRenderer"}, {"type": "Animator"}]}]})";
 }
 
+// The wheels hang on wheel joints as on a real body, which also keeps the body's own
+// collider from pushing them about.
 inline const char* kCarModelJson = R"({"name": "CarModel", "components": [
     {"type": "Rigidbody2D", "bodyType": "Dynamic"},
-    {"type": "CarModel", "_LeftWheel": "LeftWheel", "_RightWheel": "RightWheel", "_TopLightPos": "TopLightPos",
+    {"type": "WheelJoint2D", "connectedBody": "LeftWheel", "anchor": [-2, -1], "connectedAnchor": [0, 0],
+     "autoConfigureConnectedAnchor": false},
+    {"type": "WheelJoint2D", "connectedBody": "RightWheel", "anchor": [2, -1], "connectedAnchor": [0, 0],
+     "autoConfigureConnectedAnchor": false},
+    {"type": "CarModel", "_LeftWheelJoint": ".", "_RightWheelJoint": ".#1",
+     "_LeftWheel": "LeftWheel", "_RightWheel": "RightWheel", "_TopLightPos": "TopLightPos",
      "_TopLightHint": "Hint", "_AreaPaint": "Paint", "_Rocker": "Rocker", "_Body": "CarBody"}],
   "children": [
-    {"name": "LeftWheel", "position": [-2, -1], "components": [{"type": "Wheel"}]},
-    {"name": "RightWheel", "position": [2, -1], "components": [{"type": "Wheel"}]},
+    {"name": "LeftWheel", "position": [-2, -1], "components": [{"type": "Rigidbody2D"}, {"type": "Wheel"}]},
+    {"name": "RightWheel", "position": [2, -1], "components": [{"type": "Rigidbody2D"}, {"type": "Wheel"}]},
     {"name": "TopLightPos", "position": [0, 1.5]},
     {"name": "Hint", "active": false},
     {"name": "Rocker"},

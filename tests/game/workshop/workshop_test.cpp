@@ -88,10 +88,9 @@ TEST_F(WorkshopTest, AWheelDraggedAwayLeavesItsBaseAndANewOneRisesThenItFallsAnd
   EXPECT_FALSE(gone);
 }
 
-TEST_F(WorkshopTest, AWheelNearBothPlacesBindsOnTheLeftAndReplacesIt) {
+TEST_F(WorkshopTest, AWheelNearBothPlacesIsTakenForTheLeftOne) {
   Build();
-  car->m_RecWheelDistance = 2;
-  // Mounted wheels 4 apart: the midpoint is within 2 of both only with a larger reach.
+  // Mounted wheels 4 apart: the midpoint is within reach of both only with a larger reach.
   car->m_RecWheelDistance = 2.5f;
   engine::GameObject* probe = engine::GameObject::Create("Probe");
   probe->transform().SetPosition({0, -1, 0});
@@ -101,25 +100,38 @@ TEST_F(WorkshopTest, AWheelNearBothPlacesBindsOnTheLeftAndReplacesIt) {
   probe->transform().SetPosition({0, 5, 0});
   EXPECT_EQ(car->RecWheelDistance(&probe->transform()), CarModel::RecResult::None);
   EXPECT_EQ(car->_LeftWheel->_AppearState(), Wheel::AppearState::Appear);
+}
 
-  car->m_RecWheelDistance = 2;
+TEST_F(WorkshopTest, AWheelLetGoByTheLeftWheelSnapsOnAndReplacesIt) {
+  Car()._LeftWheelID = 1;  // the conveyor offers kind 0
+  Build();
   ToWheelSection();
   Wheel* wheel = SlotWheel();
   Wheel* oldLeft = car->_LeftWheel.Get();
   ASSERT_TRUE(wheel && oldLeft);
-  wheel->_ID = 1;
-  DragTo({0, -3}, {-3, 2}, 12, false);
-  ASSERT_EQ(wheel->_State(), Wheel::State::Drag);
-  car->BindingLeft(wheel);
-  EXPECT_EQ(wheel->_State(), Wheel::State::PreBinding);
-  EXPECT_EQ(Car()._LeftWheelID, 1);  // written when the binding starts
+  ASSERT_EQ(oldLeft->_ID, 1);
+  // From the slot (0, -3) beyond 2 units, then let go 0.5 from the left wheel (-2, -1).
+  DragTo({0, -3}, {-1.5f, -0.9f}, 12, false);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Drag);
+  EXPECT_EQ(oldLeft->_AppearState(), Wheel::AppearState::Disappear);  // shown as the one replaced
+  EXPECT_EQ(car->_RightWheel->_AppearState(), Wheel::AppearState::Appear);
+  Up({-1.5f, -0.9f});
+  ASSERT_EQ(wheel->_State(), Wheel::State::PreBinding);
+  EXPECT_EQ(Car()._LeftWheelID, 0);  // written when the binding starts
   engine::WeakRef<Wheel> old = oldLeft;
+  EXPECT_TRUE(old);
+  EXPECT_EQ(Played("confirm_studio"), 0);
   Seconds(0.4f);
   EXPECT_EQ(wheel->_State(), Wheel::State::Binding);
   EXPECT_EQ(car->_LeftWheel.Get(), wheel);
   EXPECT_FALSE(old);
   EXPECT_EQ(wheel->transform().parent(), &car->transform());
+  EXPECT_NEAR(Where(wheel).x, -2, 0.05f);
+  EXPECT_NEAR(Where(wheel).y, -1, 0.05f);
   EXPECT_EQ(Played("confirm_studio"), 1);
+  // A fresh wheel rose into the slot, bound or not.
+  EXPECT_NE(SlotWheel(), nullptr);
+  EXPECT_NE(SlotWheel(), wheel);
 
   // Mounted, it ignores presses.
   const int presses = Played("factory_press");
