@@ -14,6 +14,10 @@ namespace engine {
 namespace {
 
 void Refuse(const Collider2D& c, const char* kind, const char* why) {
+  // A piece scaled to nothing (a sticker growing back onto its sheet) simply has no
+  // shape for a while; only a shape authored without one is worth a warning.
+  const Vec3 scale = c.transform().lossyScale();
+  if (scale.x == 0 || scale.y == 0) return;
   std::string message = kind;
   message += " on \"";
   message += c.gameObject()->Path();

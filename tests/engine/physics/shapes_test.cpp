@@ -104,8 +104,14 @@ TEST_F(ShapeWorld, DegenerateCollidersWarnAndTheWorldKeepsRunning) {
   Body(squashed);
   Box(squashed, {1, 1});
   Steps(5);
-  EXPECT_EQ(warnings, 5);
+  // Four authored without a shape warn; the one scaled to nothing (as pieces are while
+  // they grow back) only has no shape for now.
+  EXPECT_EQ(warnings, 4);
   EXPECT_FALSE(Physics2D::OverlapPoint({0, 0}));
+  EXPECT_FALSE(Physics2D::OverlapPoint({8, 0}));
+  squashed->transform().SetLocalScale({1, 1, 1});
+  Steps(1);
+  EXPECT_TRUE(Physics2D::OverlapPoint({8, 0}));
 }
 
 TEST_F(ShapeWorld, ConcavePolygonHoldsABallInItsHollow) {
