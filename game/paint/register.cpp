@@ -14,7 +14,7 @@ void RegisterPaintComponents() {
   using A = AreaPaint;
   engine::Registry::Instance()
       .Register<A>("AreaPaint")
-      .Field("_LayerMask", &A::_LayerMask)
+      .LayerMask("_LayerMask", &A::_LayerMask)
       .Field("_PaintColor", &A::_PaintColor)
       .Field("_PaintTex", &A::_PaintTex)
       .Field("_CanParticle", &A::_CanParticle)

@@ -51,7 +51,7 @@ void RegisterWorkshopComponents() {
       .Enum("_Type", &Decorate::_Type, {{"Rocket", 0}, {"Smoke", 1}, {"prop", 2}, {"Toplight", 3}})
       .Field("_RecPos", &Decorate::_RecPos)
       .Field("_RecRange", &Decorate::_RecRange)
-      .Field("_LayerMask", &Decorate::_LayerMask)
+      .LayerMask("_LayerMask", &Decorate::_LayerMask)
       .Field("_ID", &Decorate::_ID)
       .Field("m_PreDragDistance", &Decorate::m_PreDragDistance)
       .Field("m_MaxRayLength", &Decorate::m_MaxRayLength)
