@@ -1,58 +1,20 @@
 // The road of one car, start-up to garage, played by the real game headless: each test
 // runs in a folder of its own with a fresh data folder, and reads the saved cars back the
 // way the next run of the game would.
-#include <gtest/gtest.h>
-#include <sys/wait.h>  // WEXITSTATUS: these tests run the desktop build only
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
+#include "tests/scenario/game_run.h"
 
 namespace {
 
-const std::string kScripts = TOYCAR_TEST_DIR "/scenario/road/scripts/";
-const std::string kContent = TOYCAR_BUILD_DIR "/content";
-const std::string kOut = TOYCAR_BUILD_DIR "/road_scenario_out";
+using test::ReadAll;
 
-std::string ReadAll(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-class RoadScenario : public ::testing::Test {
+class RoadScenario : public test::GameRun {
  protected:
-  void SetUp() override {
-    dir_ = kOut + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "/data'").c_str());
-  }
+  RoadScenario() : GameRun(TOYCAR_BUILD_DIR "/road_scenario_out", TOYCAR_TEST_DIR "/scenario/road/scripts/") {}
 
-  // The game from `scene` ("" for the start scene), screenshots of the script landing in the test's folder.
+  // The game from `scene` ("" for the start scene).
   int Play(const std::string& script, const std::string& scene = "") {
-    std::string command = "cd '" + dir_ + "' && '" TOYCAR_EXE "' --headless --content '" + kContent +
-                          "' --data-dir data --size 1280x720 --seed 11 --lang en --script '" + kScripts + script + "'" +
-                          (scene.empty() ? "" : " --scene " + scene) + " > run.out 2> run.err";
-    int status = std::system(command.c_str());
-    errors_ = ReadAll(dir_ + "/run.err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return GameRun::Play(script, "--seed 11 --lang en" + (scene.empty() ? "" : " --scene " + scene));
   }
-
-  // The saved car list as `toycar --print-saves` shows it; null when it cannot be read.
-  nlohmann::json Saves() {
-    std::string command = "'" TOYCAR_EXE "' --print-saves --data-dir '" + dir_ + "/data' > '" + dir_ + "/saves.json'";
-    if (std::system(command.c_str()) != 0) return nullptr;
-    auto saves = nlohmann::json::parse(ReadAll(dir_ + "/saves.json"), nullptr, false);
-    return saves.is_discarded() ? nlohmann::json() : saves;
-  }
-
-  bool DataHas(const std::string& file) const { return std::ifstream(dir_ + "/data/" + file).good(); }
-
-  std::string dir_;
-  std::string errors_;
 };
 
 TEST_F(RoadScenario, ANewCarIsBuiltDrivenToTheFinishAndStandsFirstInTheGarage) {

@@ -1,27 +1,20 @@
 // The workshop played through by the real game, headless, against the baked content: a
 // new beetle is painted, stickered, given a wheel and one decoration of each kind, and the
 // saved record and body picture are read back the way the next run would read them.
-#include <gtest/gtest.h>
-#include <sys/wait.h>  // WEXITSTATUS: these tests run the desktop build only
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/image/png.h"
+#include "tests/scenario/game_run.h"
 
 namespace {
 
-const std::string kScripts = TOYCAR_TEST_DIR "/scenario/workshop/scripts/";
+using test::ReadAll;
+
 const std::string kContent = TOYCAR_BUILD_DIR "/content";
-const std::string kOut = TOYCAR_BUILD_DIR "/workshop_scenario_out";
 
 // The runs use a 1280 × 720 screen; the workshop camera shows 15.36 world units of height.
 constexpr float kScreenW = 1280, kScreenH = 720;
@@ -42,12 +35,6 @@ constexpr uint8_t kSwatch0[3] = {0xFF, 0x5A, 0x4E};
 constexpr uint8_t kHeart[3] = {0xFF, 0x5A, 0x4E};
 constexpr int kPencilRadius = 5;
 constexpr int kStickerHalf = 85;  // the sticker pictures are 170 px
-
-std::string ReadAll(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
 
 std::optional<engine::Image> ReadPng(const std::string& path) {
   std::string bytes = ReadAll(path);
@@ -126,30 +113,12 @@ float DistanceToSegment(float px, float py, float ax, float ay, float bx, float 
   return ::testing::AssertionSuccess();
 }
 
-class WorkshopScenario : public ::testing::Test {
+class WorkshopScenario : public test::GameRun {
  protected:
-  void SetUp() override {
-    dir_ = kOut + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "/data'").c_str());
-  }
+  WorkshopScenario()
+      : GameRun(TOYCAR_BUILD_DIR "/workshop_scenario_out", TOYCAR_TEST_DIR "/scenario/workshop/scripts/") {}
 
-  // The game in the test's folder (dumps land there), with a fresh data folder.
-  int Play(const std::string& script) {
-    std::string command = "cd '" + dir_ + "' && '" TOYCAR_EXE "' --headless --content '" + kContent +
-                          "' --data-dir data --size 1280x720 --seed 7 --scene builder --script '" + kScripts + script +
-                          "' > run.out 2> run.err";
-    int status = std::system(command.c_str());
-    errors_ = ReadAll(dir_ + "/run.err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // The saved car list as `toycar --print-saves` shows it.
-  nlohmann::json Saves() {
-    std::string command = "'" TOYCAR_EXE "' --print-saves --data-dir '" + dir_ + "/data' > '" + dir_ + "/saves.json'";
-    if (std::system(command.c_str()) != 0) return nullptr;
-    auto saves = nlohmann::json::parse(ReadAll(dir_ + "/saves.json"), nullptr, false);
-    return saves.is_discarded() ? nlohmann::json() : saves;
-  }
+  int Play(const std::string& script) { return GameRun::Play(script, "--seed 7 --scene builder"); }
 
   std::optional<engine::Image> SavedBody(const nlohmann::json& car) {
     if (!car.contains("_BodyName") || !car["_BodyName"].is_string()) return std::nullopt;
@@ -159,9 +128,6 @@ class WorkshopScenario : public ::testing::Test {
   static std::optional<engine::Image> BlankBody(int id) {
     return ReadPng(kContent + "/resources/Textures/car/body" + std::to_string(id) + ".png");
   }
-
-  std::string dir_;
-  std::string errors_;
 };
 
 TEST_F(WorkshopScenario, ABuiltCarIsSavedWithItsPartsAndItsPaintedBody) {
