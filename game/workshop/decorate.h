@@ -8,6 +8,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/workshop/drag_object.h"
+#include "game/workshop/piece_state.h"
 
 namespace game {
 
@@ -15,8 +16,8 @@ class MS_Builder;
 
 class Decorate final : public DragObject {
  public:
-  enum class State { Carry = 0, PreDrag = 1, Drag = 2, Drop = 3, PreBinding = 4, Binding = 5, Destroy = 6 };
-  enum class AppearState { Appear = 0, Disappear = 1 };
+  using State = PieceState;
+  using AppearState = PieceAppearState;
   enum class Type { Rocket = 0, Smoke = 1, prop = 2, Toplight = 3 };
 
   Type _Type = Type::Rocket;

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/workshop/drag_object.h"
+#include "game/workshop/piece_state.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ class MS_Builder;
 
 class Wheel final : public DragObject {
  public:
-  enum class State { Carry = 0, PreDrag = 1, Drag = 2, Drop = 3, PreBinding = 4, Binding = 5, Destroy = 6 };
-  enum class AppearState { Appear = 0, Disappear = 1 };
+  using State = PieceState;
+  using AppearState = PieceAppearState;
 
   engine::WeakRef<engine::GameObject> _Bottom;  // the base under the wheel in its slot
   int _ID = 0;                                  // the wheel kind
