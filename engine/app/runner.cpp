@@ -99,7 +99,7 @@ int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
     if (engine.quitRequested()) {
       if (script && !script->finished()) {
         std::fprintf(stderr, "toycar: the game quit before the script ended (at its line %d)\n",
-                     script->failedLine());
+                     script->currentLine());
         return 1;
       }
       break;

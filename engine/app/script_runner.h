@@ -30,6 +30,8 @@ class ScriptRunner final {
   // "SCRIPT line N: reason" of the first failure.
   const std::string& error() const { return m_error; }
   int failedLine() const { return m_failedLine; }
+  // The line of the command running now (or last run).
+  int currentLine() const { return m_currentLine; }
 
  private:
   enum class Step { Continue, Done, Fail };

@@ -49,4 +49,10 @@ TEST_F(RoadScenario, TheBackKeyInTheAdventureAsksBeforeLeavingForTheTitle) {
   EXPECT_EQ(Play("road_back_key.script", "exp1"), 0) << errors_;
 }
 
+// The script cannot finish: the game ends while the key is held, and says at which line.
+TEST_F(RoadScenario, TheBackKeyOnTheTitleLeavesTheGame) {
+  EXPECT_EQ(Play("road_title_back_key.script", "title"), 1);
+  EXPECT_NE(errors_.find("the game quit before the script ended (at its line 3)"), std::string::npos) << errors_;
+}
+
 }  // namespace
