@@ -32,6 +32,15 @@ TEST_F(RoadScenario, ANewCarIsBuiltDrivenToTheFinishAndStandsFirstInTheGarage) {
   EXPECT_NE(car["_LeftWheelID"], car["_RightWheelID"]) << "one wheel was swapped for another kind";
   std::size_t decorations = car["_Rockets"].size() + car["_Smokes"].size() + car["_Props"].size();
   EXPECT_EQ(decorations, 1u) << car.dump(2);
+
+  // Every screen of the road reported its entry, in the order the child saw them.
+  const std::string analytics = ReadAll(dir_ + "/data/analytics.log");
+  size_t at = 0;
+  for (const char* scene : {"start", "logo", "title", "newcar", "selectcar", "builder", "selectexp", "exp1", "newcar"}) {
+    at = analytics.find(std::string(" Enter_") + scene + "\n", at);
+    ASSERT_NE(at, std::string::npos) << "no Enter_" << scene << " in order in:\n" << analytics;
+    ++at;
+  }
 }
 
 TEST_F(RoadScenario, ACarDeletedInTheGarageLeavesTheStoreEmpty) {
