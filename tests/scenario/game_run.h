@@ -30,11 +30,13 @@ class GameRun : public ::testing::Test {
     std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "/data'").c_str());
   }
 
-  // The game on a 1280 × 720 screen with the baked content; `options` are more command-line
-  // options (`--scene builder`). Screenshots and dumps of the script land in the test's folder.
+  // The game on a 1280 × 720 screen with the baked content; `script` is a file of the
+  // scripts folder or a full path, `options` are more command-line options
+  // (`--scene builder`). Screenshots and dumps of the script land in the test's folder.
   int Play(const std::string& script, const std::string& options) {
+    const std::string path = script.rfind('/', 0) == 0 ? script : scripts_ + script;
     std::string command = "cd '" + dir_ + "' && '" TOYCAR_EXE "' --headless --content '" TOYCAR_BUILD_DIR
-                          "/content' --data-dir data --size 1280x720 " + options + " --script '" + scripts_ + script +
+                          "/content' --data-dir data --size 1280x720 " + options + " --script '" + path +
                           "' > run.out 2> run.err";
     int status = std::system(command.c_str());
     errors_ = ReadAll(dir_ + "/run.err");

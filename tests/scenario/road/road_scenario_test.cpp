@@ -1,6 +1,10 @@
 // The road of one car, start-up to garage, played by the real game headless: each test
 // runs in a folder of its own with a fresh data folder, and reads the saved cars back the
 // way the next run of the game would.
+#include <fstream>
+#include <random>
+#include <sstream>
+
 #include "tests/scenario/game_run.h"
 
 namespace {
@@ -62,6 +66,34 @@ TEST_F(RoadScenario, TheBackKeyInTheAdventureAsksBeforeLeavingForTheTitle) {
 TEST_F(RoadScenario, TheBackKeyOnTheTitleLeavesTheGame) {
   EXPECT_EQ(Play("road_title_back_key.script", "title"), 1);
   EXPECT_NE(errors_.find("the game quit before the script ended (at its line 3)"), std::string::npos) << errors_;
+}
+
+// A child who taps, drags and holds anywhere for a few minutes of play, from every screen
+// the game can start on: nothing breaks, nothing is reported, the game never stops.
+TEST_F(RoadScenario, TouchesAnywhereForMinutesBreakNothing) {
+  for (const char* scene : {"start", "newcar", "builder", "exp1"}) {
+    std::mt19937 random(7);
+    auto fraction = [&] { return std::uniform_real_distribution<float>(0.02f, 0.98f)(random); };
+    auto seconds = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::ostringstream script;
+    for (int i = 0; i < 300; ++i) {
+      const float kind = seconds(0, 1);
+      if (kind < 0.5f) {
+        script << "tap " << fraction() << " " << fraction() << "\n";
+      } else if (kind < 0.8f) {
+        script << "drag " << fraction() << " " << fraction() << " " << fraction() << " " << fraction() << " "
+               << seconds(0.1f, 0.8f) << "\n";
+      } else {
+        script << "down " << fraction() << " " << fraction() << "\nwait " << seconds(0.2f, 2) << "\nup\n";
+      }
+      script << "wait " << seconds(0.05f, 0.6f) << "\n";
+    }
+    const std::string file = dir_ + "/touches_" + scene + ".script";
+    std::ofstream(file) << script.str();
+    EXPECT_EQ(GameRun::Play(file, std::string("--seed 3 --lang en --scene ") + scene), 0) << scene << ": " << errors_;
+    EXPECT_EQ(errors_.find("[error]"), std::string::npos) << scene << ": " << errors_;
+    EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << scene << ": " << errors_;
+  }
 }
 
 }  // namespace
