@@ -22,6 +22,7 @@
 #include "engine/platform/platform_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -181,6 +182,8 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     // Input first: every later hook of the frame sees this frame's touches.
     PlatformSystem::Get();
     InputSystem::Get();
+    // Touches reach the collider under them in every scene, also one without widgets.
+    UISystem::Get();
     RenderSystem::Get();
     SceneManager& scenes = SceneManager::Get();
     if (!options.headless && !OpenWindow(options, window)) return 1;
