@@ -207,6 +207,26 @@ TEST_F(WorkshopScenario, ABuiltCarIsSavedWithItsPartsAndItsPaintedBody) {
   EXPECT_EQ(strayChanged, 0) << "pixels away from the stroke and the sticker changed";
 }
 
+// The built car opened again from the garage comes back whole, and leaving it again (the
+// game closing) saves the same record once more instead of a second car.
+TEST_F(WorkshopScenario, AReopenedCarComesBackWholeAndStaysOneCar) {
+  ASSERT_EQ(Play("workshop_build.script"), 0) << errors_;
+  const nlohmann::json before = Saves();
+  ASSERT_EQ(before.size(), 1u) << before.dump(2);
+  ASSERT_EQ(GameRun::Play("workshop_reopen.script", "--seed 7 --scene newcar"), 0) << errors_;
+  const nlohmann::json after = Saves();
+  ASSERT_EQ(after.size(), 1u) << after.dump(2);
+  EXPECT_EQ(after[0]["_BodyName"], before[0]["_BodyName"]);
+  EXPECT_EQ(after[0]["_LeftWheelID"], 2);
+  for (const char* list : {"_Rockets", "_Smokes", "_Props"}) {
+    ASSERT_EQ(after[0][list].size(), 1u) << list;
+    EXPECT_EQ(after[0][list][0]["_Ord"], before[0][list][0]["_Ord"]) << list;
+    for (int axis = 0; axis < 2; ++axis)
+      EXPECT_NEAR(after[0][list][0]["_Pos"][axis].get<float>(), before[0][list][0]["_Pos"][axis].get<float>(), 0.05f)
+          << list;
+  }
+}
+
 TEST_F(WorkshopScenario, QuittingInTheWorkshopSavesTheCar) {
   ASSERT_EQ(Play("workshop_quit.script"), 0) << errors_;
 
