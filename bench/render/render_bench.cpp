@@ -1,5 +1,5 @@
 // Headless drawing costs: a busy frame drawn and read back, a full-screen painted
-// texture update, and idle frames that draw nothing.
+// texture update and block updates of it, and idle frames that draw nothing.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
@@ -82,6 +82,30 @@ void BM_StreamingTextureUpdate2048x1024(benchmark::State& state) {
   state.SetLabel(render.rendererName());
 }
 BENCHMARK(BM_StreamingTextureUpdate2048x1024)->Unit(benchmark::kMillisecond);
+
+// A block of the same texture, as painting sends each frame: {block width, height}.
+void BM_StreamingTextureBlockUpdate2048x1024(benchmark::State& state) {
+  engine::Screen::SetSize(1280, 720);
+  engine::Engine engine;
+  AddCamera();
+  auto texture = std::make_shared<engine::Texture>(2048, 1024);
+  engine::GameObject* o = engine::GameObject::Create("Canvas");
+  o->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(texture, {0, 0, 2048, 1024});
+  auto& render = engine::RenderSystem::Get();
+  render.RequestCapture();
+  engine.Frame(kFrame);  // makes the GPU copy
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  int i = 0;
+  for (auto _ : state) {
+    const int x = (i * 97) % (2048 - w + 1), y = (i * 31) % (1024 - h + 1);
+    ++i;
+    texture->SetPixel32(x, y, {static_cast<uint8_t>(i), 0, 0, 255});
+    texture->Apply(x, y, w, h);
+  }
+  state.SetBytesProcessed(state.iterations() * w * h * 4);
+  state.SetLabel(render.rendererName());
+}
+BENCHMARK(BM_StreamingTextureBlockUpdate2048x1024)->Args({256, 128})->Args({2048, 64})->Unit(benchmark::kMicrosecond);
 
 void BM_IdleHeadlessFrame(benchmark::State& state) {
   engine::Screen::SetSize(1280, 720);

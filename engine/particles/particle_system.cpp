@@ -218,7 +218,7 @@ void ParticleSystem::Submit(DrawList& list, const CameraView& view) const {
     if (!gpu) return;
     const float w = static_cast<float>(sprite->texture->width()), h = static_cast<float>(sprite->texture->height());
     const Rect& r = sprite->rect;
-    const float u0 = r.x / w, u1 = r.xMax() / w, vBottom = 1 - r.y / h, vTop = 1 - r.yMax() / h;
+    const float u0 = r.x / w, u1 = r.xMax() / w, vBottom = GpuV(r.y / h), vTop = GpuV(r.yMax() / h);
     uv[0] = {u0, vBottom};
     uv[1] = {u1, vBottom};
     uv[2] = {u1, vTop};

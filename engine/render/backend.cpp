@@ -79,7 +79,30 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateHeadless(int width, int heig
   b->m_name = info.name;
   b->m_context->renderer = b->m_renderer;
   if (!b->MakeTarget(width, height)) return nullptr;
+  b->FindGlRead();
   return b;
+}
+
+void RenderBackend::FindGlRead() {
+  if (m_surface || (m_name != "opengles2" && m_name != "opengl")) return;
+  m_glReadPixels = reinterpret_cast<GlReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+  m_glGetError = reinterpret_cast<GlGetError>(SDL_GL_GetProcAddress("glGetError"));
+  if (m_name == "opengl") m_glPixelStorei = reinterpret_cast<GlPixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
+  if (!m_glGetError || (m_name == "opengl" && !m_glPixelStorei)) m_glReadPixels = nullptr;
+}
+
+bool RenderBackend::ReadTargetWithGl(Image& out) {
+  constexpr unsigned kRgba = 0x1908, kUnsignedByte = 0x1401, kPackRowLength = 0x0D02;
+  if (!m_glReadPixels || !m_target) return false;
+  // What SDL still holds queued is drawn first. The target's framebuffer stays bound from
+  // BeginFrame; its rows run from the top, as SDL drew them.
+  if (SDL_RenderFlush(m_renderer) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  int stale = 0;
+  while (m_glGetError() != 0 && ++stale < 16) {  // errors left by others are not this read's
+  }
+  if (m_glPixelStorei) m_glPixelStorei(kPackRowLength, 0);  // SDL's own reads leave theirs set
+  m_glReadPixels(0, 0, out.width, out.height, kRgba, kUnsignedByte, out.rgba.data());
+  return m_glGetError() == 0;
 }
 
 std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(SDL_Window* window) {
@@ -160,6 +183,8 @@ bool RenderBackend::ReadPixels(Image& out) {
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<size_t>(w) * h * 4);
+  // SDL's read goes through a scratch copy of the whole frame, several times slower.
+  if (m_headless && ReadTargetWithGl(out)) return true;
   if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
     Log::Warning(std::string("The frame could not be read back: ") + SDL_GetError());
     return false;

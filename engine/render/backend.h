@@ -12,6 +12,13 @@
 #include "engine/image/image.h"
 #include "engine/render/gpu_context.h"
 
+// GL entry points use the system's GL calling convention (only 32-bit Windows differs).
+#if defined(_WIN32) && !defined(_WIN64)
+#define GLAPIENTRY_TOYCAR __stdcall
+#else
+#define GLAPIENTRY_TOYCAR
+#endif
+
 namespace engine {
 
 class RenderBackend final {
@@ -40,6 +47,18 @@ class RenderBackend final {
   RenderBackend() = default;
   bool MakeTarget(int width, int height);
   void Destroy();
+  // The GL renderers' own read of the offscreen target, straight into the image; false
+  // when there is none or it failed.
+  void FindGlRead();
+  bool ReadTargetWithGl(Image& out);
+
+  using GlReadPixels = void(GLAPIENTRY_TOYCAR*)(int x, int y, int width, int height, unsigned format, unsigned type,
+                                               void* pixels);
+  using GlGetError = unsigned(GLAPIENTRY_TOYCAR*)();
+  using GlPixelStorei = void(GLAPIENTRY_TOYCAR*)(unsigned name, int value);
+  GlReadPixels m_glReadPixels = nullptr;
+  GlGetError m_glGetError = nullptr;
+  GlPixelStorei m_glPixelStorei = nullptr;  // desktop GL only: its pack row length
 
   bool m_headless = true;
   SDL_Window* m_window = nullptr;

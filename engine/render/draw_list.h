@@ -45,13 +45,25 @@ class DrawList final {
 
   const std::shared_ptr<GpuContext>& context() const { return m_context; }
   // Triangles of one texture (null: vertex colours only); indices into `vertices`.
-  void Add(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  // `texelExact`: every texel lands on exactly one whole pixel (see IsTexelExact).
+  void Add(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+           bool texelExact = false);
   void Flush();
+
+  // A filtered texture samples texel centres alone where its texels land one to one on
+  // whole pixels, so point sampling there draws the same picture. A software rasteriser
+  // (headless runs) point-samples several times faster; a GPU gains nothing from it.
+  bool pointSampleTexelExact = false;
+  // Corners (bottom-left, bottom-right, top-right, top-left, in pixels) of a quad showing
+  // a texel-aligned rectangle of texelsWide x texelsHigh texels, unrotated and unscaled
+  // (mirroring allowed), with its corners on whole pixels.
+  static bool IsTexelExact(const SDL_Vertex (&corners)[4], float texelsWide, float texelsHigh);
 
  private:
   SDL_Renderer* m_renderer;
   std::shared_ptr<GpuContext> m_context;
   SDL_Texture* m_texture = nullptr;
+  bool m_pointSampled = false;  // the batch draws with point sampling whatever the texture's mode
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
 };

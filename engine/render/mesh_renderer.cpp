@@ -46,7 +46,7 @@ void MeshRenderer::Submit(DrawList& list, const CameraView& view) const {
       c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
     }
     Vec2 uv = mesh.uv.empty() ? Vec2{} : mesh.uv[i];
-    vertices[i] = {view.ToPixel(at.Apply(mesh.vertices[i])), ToSdlColor(c), {uv.x, 1 - uv.y}};
+    vertices[i] = {view.ToPixel(at.Apply(mesh.vertices[i])), ToSdlColor(c), {uv.x, GpuV(uv.y)}};
   }
   list.Add(gpu, vertices, mesh.triangles);
 }

@@ -135,6 +135,7 @@ void RenderSystem::Draw() {
 void RenderSystem::DrawCameras() {
   SDL_Renderer* sdl = m_backend->renderer();
   DrawList list(sdl, m_backend->context());
+  list.pointSampleTexelExact = m_backend->headless();
   struct Item {
     const Renderer* renderer;
     int layer;
@@ -184,10 +185,12 @@ void RenderSystem::DrawScreenQuads() {
     SDL_Texture* gpu = q.texture ? q.texture->GpuTexture(m_backend->context()) : nullptr;
     SDL_Color c = ToSdlColor(q.color);
     const Rect& r = q.rect;
-    SDL_Vertex v[4] = {{{r.x, r.y}, c, {0, 0}},
-                       {{r.xMax(), r.y}, c, {1, 0}},
-                       {{r.xMax(), r.yMax()}, c, {1, 1}},
-                       {{r.x, r.yMax()}, c, {0, 1}}};
+    // Screen rects run from the top, textures from the bottom.
+    const float vTop = GpuV(1), vBottom = GpuV(0);
+    SDL_Vertex v[4] = {{{r.x, r.y}, c, {0, vTop}},
+                       {{r.xMax(), r.y}, c, {1, vTop}},
+                       {{r.xMax(), r.yMax()}, c, {1, vBottom}},
+                       {{r.x, r.yMax()}, c, {0, vBottom}}};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     list.Add(gpu, v, kQuad);
   }

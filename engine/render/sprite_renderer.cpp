@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -37,14 +39,15 @@ void SpriteRenderer::Submit(DrawList& list, const CameraView& view) const {
   LocalCorners(*sprite, flipX, flipY, corners);
   const float w = static_cast<float>(sprite->texture->width()), h = static_cast<float>(sprite->texture->height());
   const Rect& r = sprite->rect;
-  // GPU rows run from the top, sprite rects from the bottom.
-  const float u0 = r.x / w, u1 = r.xMax() / w, vBottom = 1 - r.y / h, vTop = 1 - r.yMax() / h;
+  const float u0 = r.x / w, u1 = r.xMax() / w, vBottom = GpuV(r.y / h), vTop = GpuV(r.yMax() / h);
   const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
   SDL_Color c = ToSdlColor(color);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {view.ToPixel(at.Apply(corners[i])), c, uv[i]};
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  list.Add(gpu, v, kQuad);
+  // The rect's own corners must sit on texel edges too, not only its size.
+  const bool onTexels = r.x == std::round(r.x) && r.y == std::round(r.y);
+  list.Add(gpu, v, kQuad, onTexels && DrawList::IsTexelExact(v, r.width, r.height));
 }
 
 }  // namespace engine

@@ -69,29 +69,10 @@ bool Texture::LoadRawTextureData(std::span<const uint8_t> data) {
 }
 
 bool Texture::Upload() {
-  const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-  if (m_streaming) {
-    void* dst = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_gpu, nullptr, &dst, &pitch) != 0) {
-      Log::Warning("Texture \"" + name + "\" could not be locked: " + SDL_GetError());
-      return false;
-    }
-    // GPU rows run from the top.
-    auto* out = static_cast<uint8_t*>(dst);
-    for (int y = 0; y < m_height; ++y)
-      std::memcpy(out + static_cast<size_t>(m_height - 1 - y) * pitch,
-                  m_pixels.data() + static_cast<size_t>(y) * m_width, rowBytes);
-    SDL_UnlockTexture(m_gpu);
-  } else {
-    std::vector<Color32> flipped(m_pixels.size());
-    for (int y = 0; y < m_height; ++y)
-      std::memcpy(flipped.data() + static_cast<size_t>(m_height - 1 - y) * m_width,
-                  m_pixels.data() + static_cast<size_t>(y) * m_width, rowBytes);
-    if (SDL_UpdateTexture(m_gpu, nullptr, flipped.data(), static_cast<int>(rowBytes)) != 0) {
-      Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
-      return false;
-    }
+  // Memory and GPU rows run the same way: one copy, straight from the pixels.
+  if (SDL_UpdateTexture(m_gpu, nullptr, m_pixels.data(), m_width * 4) != 0) {
+    Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
+    return false;
   }
   m_dirty = false;
   return true;
@@ -102,28 +83,8 @@ void Texture::Apply() {
 }
 
 bool Texture::UploadBlock(int x, int y, int blockWidth, int blockHeight) {
-  const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
-  // GPU rows run from the top: the block's top row is texture row y + blockHeight - 1.
-  const SDL_Rect rect{x, m_height - (y + blockHeight), blockWidth, blockHeight};
-  if (m_streaming) {
-    void* dst = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_gpu, &rect, &dst, &pitch) != 0) {
-      Log::Warning("Texture \"" + name + "\" could not be locked: " + SDL_GetError());
-      return false;
-    }
-    auto* out = static_cast<uint8_t*>(dst);
-    for (int row = 0; row < blockHeight; ++row)
-      std::memcpy(out + static_cast<size_t>(blockHeight - 1 - row) * pitch,
-                  m_pixels.data() + static_cast<size_t>(y + row) * m_width + x, rowBytes);
-    SDL_UnlockTexture(m_gpu);
-    return true;
-  }
-  std::vector<Color32> flipped(static_cast<size_t>(blockWidth) * blockHeight);
-  for (int row = 0; row < blockHeight; ++row)
-    std::memcpy(flipped.data() + static_cast<size_t>(blockHeight - 1 - row) * blockWidth,
-                m_pixels.data() + static_cast<size_t>(y + row) * m_width + x, rowBytes);
-  if (SDL_UpdateTexture(m_gpu, &rect, flipped.data(), static_cast<int>(rowBytes)) != 0) {
+  const SDL_Rect rect{x, y, blockWidth, blockHeight};
+  if (SDL_UpdateTexture(m_gpu, &rect, m_pixels.data() + static_cast<size_t>(y) * m_width + x, m_width * 4) != 0) {
     Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
     return false;
   }

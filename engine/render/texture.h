@@ -1,7 +1,9 @@
 // An RGBA8 picture that sprites and meshes draw with. Pixels live in memory, rows
 // from the bottom (x, y as texture coordinates); Apply() sends them to the GPU copy.
-// A texture made in code is painted and applied often, so its GPU copy is a
-// streaming texture updated by locking; a texture loaded from content is static.
+// The GPU copy keeps the rows in that same order, so an upload is one straight copy
+// with no row flip: drawing code uses texture coordinates as they are, v = 0 at the
+// bottom row (see GpuV). A texture made in code is painted and applied often, so its
+// GPU copy is a streaming texture; a texture loaded from content is static.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
+
+// The GPU texture coordinate of texture coordinate v (0 = bottom row, 1 = top).
+constexpr float GpuV(float v) { return v; }
 
 class Texture final : public Asset {
  public:

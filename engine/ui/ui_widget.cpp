@@ -65,9 +65,8 @@ void UIWidget::Submit(DrawList& list, const CameraView& view) const {
   Vec2 lo = localMin(), hi = localMax();
   SDL_FPoint corners[4] = {view.ToPixel(at.Apply({lo.x, lo.y, 0})), view.ToPixel(at.Apply({hi.x, lo.y, 0})),
                            view.ToPixel(at.Apply({hi.x, hi.y, 0})), view.ToPixel(at.Apply({lo.x, hi.y, 0}))};
-  // GPU rows run from the top, uv rects from the bottom.
   Rect r = uvRect();
-  const float vBottom = 1 - r.y, vTop = 1 - r.yMax();
+  const float vBottom = GpuV(r.y), vTop = GpuV(r.yMax());
   const SDL_FPoint uv[4] = {{r.x, vBottom}, {r.xMax(), vBottom}, {r.xMax(), vTop}, {r.x, vTop}};
   Color c = color;
   c.a = a;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
+
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
@@ -177,3 +179,84 @@ TEST_F(Drawing, TheImmediateModeUiDrawsInsideTheOverlayPass) {
 }
 
 }  // namespace
+
+TEST_F(Drawing, AnAppliedBlockShowsWhereItLiesAndTheRestKeepsWhatWasApplied) {
+  // Texture rows run from the bottom: the block (0, 0, 50, 50) is the lower-left quarter.
+  auto sprite = test::SolidSprite(red);
+  auto* r = test::AddSprite("Canvas", sprite);
+  r->transform().SetLocalScale({4, 4, 1});  // 72 px: screen columns 124..196, rows 54..126
+  Capture();
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if ((x < 50) == (y < 50)) sprite->texture->SetPixel32(x, y, x < 50 ? blue : green);
+  sprite->texture->Apply(0, 0, 50, 50);
+  engine::Image image = Capture();
+  ExpectNear(PixelAt(image, 142, 108), blue);  // lower left: applied
+  ExpectNear(PixelAt(image, 178, 72), red);    // upper right: changed, not applied
+  ExpectNear(PixelAt(image, 142, 72), red);    // upper left: unchanged
+  ExpectNear(PixelAt(image, 178, 108), red);
+  sprite->texture->Apply(50, 50, 50, 50);
+  ExpectNear(PixelAt(Capture(), 178, 72), green);
+}
+
+TEST_F(Drawing, AFilteredSpriteOffWholePixelsShowsItsTexelsBlended) {
+  // 18 texels across drawn 18 px wide: left half red, right half blue.
+  auto texture = std::make_shared<engine::Texture>(18, 18);
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 18; ++x) texture->SetPixel32(x, y, x < 9 ? red : blue);
+  auto* r = test::AddSprite("Edge", engine::Sprite::Create(texture, {0, 0, 18, 18}, {0.5f, 0.5f}, 18));
+  struct Case {
+    const char* name;
+    float x;  // world units; 1/36 is half a pixel
+    int column;
+    engine::Color32 expected;
+  };
+  const engine::Color32 mixed{128, 0, 128, 255};
+  const Case cases[] = {
+      {"on whole pixels: crisp", 0, 159, red},
+      {"on whole pixels: crisp", 0, 160, blue},
+      {"half a pixel right: the two texels mix", 1.0f / 36, 160, mixed},
+      {"half a pixel left: the two texels mix", -1.0f / 36, 159, mixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->transform().SetPosition({c.x, 0, 0});
+    engine::Image image = Capture();
+    ExpectNear(PixelAt(image, c.column, 90), c.expected, 8);
+    ExpectNear(PixelAt(image, 155, 90), red);
+    ExpectNear(PixelAt(image, 164, 90), blue);
+  }
+}
+
+TEST(DrawList, OnlyUnscaledUnrotatedQuadsOnWholePixelsAreTexelExact) {
+  // Corners bottom-left, bottom-right, top-right, top-left of a 20 x 10 texel rectangle.
+  auto quad = [](SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tr, SDL_FPoint tl) {
+    std::array<SDL_Vertex, 4> v{};
+    v[0].position = bl;
+    v[1].position = br;
+    v[2].position = tr;
+    v[3].position = tl;
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::array<SDL_Vertex, 4> corners;
+    float texelsWide, texelsHigh;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"upright on whole pixels", quad({10, 30}, {30, 30}, {30, 20}, {10, 20}), 20, 10, true},
+      {"mirrored left to right", quad({30, 30}, {10, 30}, {10, 20}, {30, 20}), 20, 10, true},
+      {"turned half a turn", quad({30, 20}, {10, 20}, {10, 30}, {30, 30}), 20, 10, true},
+      {"half a pixel off", quad({10.5f, 30}, {30.5f, 30}, {30.5f, 20}, {10.5f, 20}), 20, 10, false},
+      {"a hair off", quad({10.0001f, 30}, {30.0001f, 30}, {30.0001f, 20}, {10.0001f, 20}), 20, 10, true},
+      {"scaled", quad({10, 30}, {50, 30}, {50, 20}, {10, 20}), 20, 10, false},
+      {"turned a quarter", quad({10, 30}, {10, 10}, {20, 10}, {20, 30}), 20, 10, false},
+      {"sheared", quad({10, 30}, {30, 30}, {31, 20}, {11, 20}), 20, 10, false},
+      {"part texels", quad({10, 30}, {30.5f, 30}, {30.5f, 20}, {10, 20}), 20.5f, 10, false},
+  };
+  for (const Case& c : cases) {
+    SDL_Vertex corners[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
+    EXPECT_EQ(engine::DrawList::IsTexelExact(corners, c.texelsWide, c.texelsHigh), c.exact) << c.name;
+  }
+}
