@@ -121,7 +121,8 @@ void PaintCanvas::PlanBrush() {
         ++last->end;
         continue;
       }
-      m_Spans.push_back({i, j, j + 1, kind, -1});
+      m_Spans.push_back({i, j, j + 1, kind, -1, static_cast<int>(at),
+                         (static_cast<ptrdiff_t>(i) * m_PaintTexWidth + j) * 4});
       spanKey = key;
     }
   }
@@ -148,49 +149,61 @@ void PaintCanvas::PlanBrush() {
   }
   m_Planned = true;
   m_PlannedStrength = m_AlphaStrength;
+  m_PlannedPaintWidth = m_PaintTexWidth;
+}
+
+inline void PaintCanvas::BlendSpan(const Span& s, uint8_t* p, int brushAt, int n) {
+  const uint8_t* b = m_BrushPixels.data() + static_cast<size_t>(brushAt) * 4;
+  if (s.kind == SpanKind::Replace && std::endian::native == std::endian::little) {
+    // p + (b - p) * 1 is b exactly: copy the colour bytes where the body is not transparent,
+    // four bytes at a time so that the compiler can vectorise the run (alpha is the high byte).
+    for (int k = 0; k < n; ++k) {
+      uint32_t pv, bv;
+      std::memcpy(&pv, p + 4 * k, 4);
+      std::memcpy(&bv, b + 4 * k, 4);
+      const uint32_t colour = (pv & 0xFF000000u) ? 0x00FFFFFFu : 0u;
+      pv = (pv & ~colour) | (bv & colour);
+      std::memcpy(p + 4 * k, &pv, 4);
+    }
+  } else if (s.kind == SpanKind::Table) {
+    const uint8_t* table = &m_Tables[static_cast<size_t>(s.table) * 3 * 256];
+    for (int k = 0; k < n; ++k, p += 4) {
+      if (p[3] == 0) continue;
+      // All three lookups before the first store: a store could otherwise be taken to
+      // change the table.
+      const uint8_t r = table[p[0]], g = table[256 + p[1]], bl = table[512 + p[2]];
+      p[0] = r;
+      p[1] = g;
+      p[2] = bl;
+    }
+  } else {
+    const float* strength = &m_Strength[static_cast<size_t>(brushAt)];
+    for (int k = 0; k < n; ++k, b += 4, p += 4) {
+      if (p[3] == 0) continue;
+      const float t = strength[k];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (b[c] - p[c]) * t);
+    }
+  }
 }
 
 void PaintCanvas::Stamp(int px, int py) {
   int i0, i1, j0, j1;
   if (!Clip(px, py, i0, i1, j0, j1)) return;
-  if (!m_Planned || m_PlannedStrength != m_AlphaStrength) PlanBrush();
+  if (!m_Planned || m_PlannedStrength != m_AlphaStrength || m_PlannedPaintWidth != m_PaintTexWidth) PlanBrush();
   const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
-  const uint8_t* brush = m_BrushPixels.data();
   uint8_t* paint = m_PaintPixels.data();
-  // Spans are in row order: skip to the first visible row, stop after the last.
-  auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });
-  for (; s != m_Spans.end() && s->row < i1; ++s) {
-    const int begin = std::max(s->begin, j0), end = std::min(s->end, j1);
-    if (begin >= end) continue;
-    const size_t brushAt = static_cast<size_t>(s->row) * m_BrushWidth + begin;
-    const uint8_t* b = brush + brushAt * 4;
-    uint8_t* p = paint + (static_cast<size_t>(y0 + s->row) * m_PaintTexWidth + x0 + begin) * 4;
-    const int n = end - begin;
-    if (s->kind == SpanKind::Replace && std::endian::native == std::endian::little) {
-      // p + (b - p) * 1 is b exactly: copy the colour bytes where the body is not transparent,
-      // four bytes at a time so that the compiler can vectorise the run.
-      for (int k = 0; k < n; ++k) {
-        uint32_t pv, bv;
-        std::memcpy(&pv, p + 4 * k, 4);
-        std::memcpy(&bv, b + 4 * k, 4);
-        const uint32_t colour = (pv & 0xFF000000u) ? 0x00FFFFFFu : 0u;  // alpha is the high byte
-        pv = (pv & ~colour) | (bv & colour);
-        std::memcpy(p + 4 * k, &pv, 4);
-      }
-    } else if (s->kind == SpanKind::Table) {
-      const uint8_t* table = &m_Tables[static_cast<size_t>(s->table) * 3 * 256];
-      for (int k = 0; k < n; ++k, p += 4) {
-        if (p[3] == 0) continue;
-        const uint8_t out[4] = {table[p[0]], table[256 + p[1]], table[512 + p[2]], p[3]};
-        std::memcpy(p, out, 4);  // one store: the three lookups need not wait for each other's
-      }
-    } else {
-      const float* strength = &m_Strength[brushAt];
-      for (int k = 0; k < n; ++k, b += 4, p += 4) {
-        if (p[3] == 0) continue;
-        const float t = strength[k];
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (b[c] - p[c]) * t);
-      }
+  if (i0 == 0 && i1 == m_BrushHeight && j0 == 0 && j1 == m_BrushWidth) {
+    // The whole brush lands inside (most stamps): every span's place comes with the plan.
+    uint8_t* origin = paint + (static_cast<size_t>(y0) * m_PaintTexWidth + x0) * 4;
+    for (const Span& s : m_Spans) BlendSpan(s, origin + s.paintAt, s.brushAt, s.end - s.begin);
+  } else {
+    // Spans are in row order: skip to the first visible row, stop after the last.
+    auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });
+    for (; s != m_Spans.end() && s->row < i1; ++s) {
+      const int begin = std::max(s->begin, j0), end = std::min(s->end, j1);
+      if (begin >= end) continue;
+      uint8_t* p = paint + (static_cast<size_t>(y0 + s->row) * m_PaintTexWidth + x0 + begin) * 4;
+      BlendSpan(*s, p, s->brushAt + (begin - s->begin), end - begin);
     }
   }
   m_Dirty.Add(x0 + j0, y0 + i0, x0 + j1, y0 + i1);

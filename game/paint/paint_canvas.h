@@ -6,6 +6,7 @@
 // Transparent body pixels are the outside of the car: no stamp ever writes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,14 +68,20 @@ class PaintCanvas final {
     int row, begin, end;
     SpanKind kind;
     int table;  // for Table spans
+    // Where the span starts when the whole brush lands inside the picture: its first
+    // brush pixel, and its body pixel's byte offset from the body pixel under brush (0, 0).
+    int brushAt;
+    ptrdiff_t paintAt;
   };
   static constexpr size_t kMaxTables = 8;
 
   // Clipped brush rows [i0, i1) and columns [j0, j1) for a stamp at (px, py); false when none.
   bool Clip(int px, int py, int& i0, int& i1, int& j0, int& j1) const;
-  // The runs and per-pixel strengths of the current brush, made again when its shape or
-  // the strength changed.
+  // The runs and per-pixel strengths of the current brush, made again when its shape,
+  // the strength or the picture's width changed.
   void PlanBrush();
+  // One span's pixels: n body pixels from p under n brush pixels from brush pixel brushAt.
+  void BlendSpan(const Span& s, uint8_t* p, int brushAt, int n);
 
   DirtyRect m_Dirty;
   std::vector<Span> m_Spans;
@@ -83,6 +90,7 @@ class PaintCanvas final {
   std::vector<uint8_t> m_Tables;      // 3 x 256 results per table
   bool m_Planned = false;
   float m_PlannedStrength = 0;
+  int m_PlannedPaintWidth = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // clipping at the texture edges, shades, stickers and the upload of what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -280,3 +281,73 @@ TEST_F(Canvas, UploadSendsWhatChangedAndRefusesATextureOfAnotherSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The painting rule pixel by pixel: p = trunc(p + (b - p) * t), t = clamp(a * 0.004, 0, 1),
+// alpha bytes kept, transparent body pixels and brush pixels skipped, clipped at the edges.
+void ReferenceStamp(std::vector<Color32>& body, int width, int height, const PaintCanvas& brush, int px, int py) {
+  for (int i = 0; i < brush.m_BrushHeight; ++i)
+    for (int j = 0; j < brush.m_BrushWidth; ++j) {
+      const int x = px - brush.m_BrushWidthHalf + j, y = py - brush.m_BrushHeightHalf + i;
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      const uint8_t* b = &brush.m_BrushPixels[(static_cast<size_t>(i) * brush.m_BrushWidth + j) * 4];
+      Color32& p = body[static_cast<size_t>(y) * width + x];
+      if (b[3] == 0 || p.a == 0) continue;
+      const float t = std::clamp(b[3] * 0.004f, 0.0f, 1.0f);
+      p.r = static_cast<uint8_t>(p.r + (b[0] - p.r) * t);
+      p.g = static_cast<uint8_t>(p.g + (b[1] - p.g) * t);
+      p.b = static_cast<uint8_t>(p.b + (b[2] - p.b) * t);
+    }
+}
+
+}  // namespace
+
+TEST_F(Canvas, StampsMatchThePaintingRuleForEveryBrushAndPlaceEvenAtTheEdges) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<uint8_t>(seed >> 24);
+  };
+  // A picture brush with many colours and strengths (more than the canvas keeps tables
+  // for), holes, and pixels at full strength.
+  std::vector<Color32> picture(7 * 5);
+  for (auto& b : picture) {
+    const uint8_t a = next();
+    b = {next(), next(), next(), static_cast<uint8_t>(a < 30 ? 0 : a > 220 ? 250 + a % 6 : a)};
+  }
+  struct Case {
+    const char* name;
+    int radius;  // 0: the picture brush
+    Color32 color;
+  };
+  const Case cases[] = {
+      {"pencil", 5, kRed},         {"tiny", 1, {9, 200, 77, 255}}, {"soft inside", 4, {250, 3, 128, 120}},
+      {"large", 9, {0, 0, 255, 255}}, {"picture", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.radius > 0)
+      canvas.MakeRoundBrush(c.radius, c.color);
+    else
+      canvas.ReadBrush(*Picture(7, 5, picture));
+    // The same brush on bodies of two widths: row offsets must follow the body.
+    for (auto [w, h] : {std::pair{37, 23}, std::pair{20, 31}}) {
+      std::vector<Color32> start(static_cast<size_t>(w) * h);
+      for (auto& p : start) p = {next(), next(), next(), static_cast<uint8_t>(next() < 40 ? 0 : next() | 1)};
+      Read(Picture(w, h, start));
+      std::vector<Color32> expected = start;
+      for (int py = -11; py < h + 11; py += 4)
+        for (int px = -12; px < w + 12; px += 5) {
+          canvas.Stamp(px, py);
+          ReferenceStamp(expected, w, h, canvas, px, py);
+        }
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (!(canvas.PixelAt(x, y) == expected[static_cast<size_t>(y) * w + x]) && ++wrong <= 5)
+            ADD_FAILURE() << w << "x" << h << " pixel " << x << "," << y;
+      EXPECT_EQ(wrong, 0) << w << "x" << h;
+    }
+  }
+}
