@@ -62,16 +62,22 @@ BENCHMARK(BM_HeadlessFrame500SpritesReadBack)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-void BM_StreamingTextureUpdate2048x1024(benchmark::State& state) {
-  engine::Screen::SetSize(1280, 720);
-  engine::Engine engine;
+// A 2048 x 1024 texture on screen whose GPU copy exists, as a painted body's is.
+std::shared_ptr<engine::Texture> ShownStreamingTexture() {
   AddCamera();
   auto texture = std::make_shared<engine::Texture>(2048, 1024);
   engine::GameObject* o = engine::GameObject::Create("Canvas");
   o->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(texture, {0, 0, 2048, 1024});
+  engine::RenderSystem::Get().RequestCapture();
+  engine::Engine::Current().Frame(kFrame);  // makes the GPU copy
+  return texture;
+}
+
+void BM_StreamingTextureUpdate2048x1024(benchmark::State& state) {
+  engine::Screen::SetSize(1280, 720);
+  engine::Engine engine;
+  auto texture = ShownStreamingTexture();
   auto& render = engine::RenderSystem::Get();
-  render.RequestCapture();
-  engine.Frame(kFrame);  // makes the GPU copy
   uint8_t shade = 0;
   for (auto _ : state) {
     texture->pixels()[(shade * 4099) % texture->pixels().size()] = {shade, shade, shade, 255};
@@ -87,13 +93,8 @@ BENCHMARK(BM_StreamingTextureUpdate2048x1024)->Unit(benchmark::kMillisecond);
 void BM_StreamingTextureBlockUpdate2048x1024(benchmark::State& state) {
   engine::Screen::SetSize(1280, 720);
   engine::Engine engine;
-  AddCamera();
-  auto texture = std::make_shared<engine::Texture>(2048, 1024);
-  engine::GameObject* o = engine::GameObject::Create("Canvas");
-  o->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(texture, {0, 0, 2048, 1024});
+  auto texture = ShownStreamingTexture();
   auto& render = engine::RenderSystem::Get();
-  render.RequestCapture();
-  engine.Frame(kFrame);  // makes the GPU copy
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   int i = 0;
   for (auto _ : state) {
