@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void RegisterRenderComponents() {
       .Field("color", &SpriteRenderer::color)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY);
+  registry.Register<ParallaxLayer>("ParallaxLayer").Field("factor", &ParallaxLayer::factor);
   registry.Register<MeshFilter, Component>("MeshFilter").Field("mesh", &MeshFilter::mesh);
   registry.Register<MeshRenderer, Renderer>("MeshRenderer").Field("material", &MeshRenderer::material);
   registry.Register<Camera, Behaviour>("Camera")

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/imgui_layer.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 
@@ -69,6 +70,14 @@ void RenderSystem::Unregister(Renderer& renderer) {
   m_renderers.erase(std::remove(m_renderers.begin(), m_renderers.end(), &renderer), m_renderers.end());
 }
 
+void RenderSystem::Register(ParallaxLayer& layer) {
+  if (std::find(m_layers.begin(), m_layers.end(), &layer) == m_layers.end()) m_layers.push_back(&layer);
+}
+
+void RenderSystem::Unregister(ParallaxLayer& layer) {
+  m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), &layer), m_layers.end());
+}
+
 std::optional<Image> RenderSystem::TakeCapture() {
   std::optional<Image> out = std::move(m_capture);
   m_capture.reset();
@@ -88,6 +97,8 @@ bool Drawable(const Renderer& r) {
 }  // namespace
 
 void RenderSystem::Visibility() {
+  // Every camera has moved by now; background layers follow before anything is seen.
+  for (ParallaxLayer* layer : m_layers) layer->Place();
   std::vector<Camera*> cameras = Camera::allCameras();
   // Callbacks may create or destroy renderers: walk a copy by weak reference.
   std::vector<WeakRef<Renderer>> snapshot(m_renderers.begin(), m_renderers.end());

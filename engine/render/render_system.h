@@ -19,6 +19,7 @@ namespace engine {
 
 class Renderer;
 class ImGuiLayer;
+class ParallaxLayer;
 
 class RenderSystem final : public Subsystem {
  public:
@@ -50,6 +51,8 @@ class RenderSystem final : public Subsystem {
 
   void Register(Renderer& renderer);
   void Unregister(Renderer& renderer);
+  void Register(ParallaxLayer& layer);
+  void Unregister(ParallaxLayer& layer);
 
   void Visibility() override;
   void Draw() override;
@@ -71,6 +74,7 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<RenderBackend> m_backend;
   std::unique_ptr<ImGuiLayer> m_imgui;
   std::vector<Renderer*> m_renderers;
+  std::vector<ParallaxLayer*> m_layers;
   uint64_t m_lastSerial = 0;
   std::vector<ScreenQuad> m_quads;
   bool m_captureRequested = false;

@@ -140,7 +140,7 @@ def build_scene():
                              "Textures/exp1/dirt", -6, [(b - x + OVERLAP) / 0.32, depth / 0.32]))
         x, i = b, i + 1
 
-    # Near hills behind the track, in the world.
+    # Near hills behind the track slide by at a part of the ground's speed.
     hills = [sprite(f"Hills {k:02d}", (-30 + 20 * k, 0.5), "Textures/exp1/near_hills", -20, 2,
                     flip=bool(k % 2)) for k in range(14)]
 
@@ -164,20 +164,26 @@ def build_scene():
     terrain = {"name": "Terrain", "tag": "Terrain",
                "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in CHAIN], "friction": 0.9}]}
 
-    far = {"name": "Far Away", "position": [0, 0, 10], "children": [
-        sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32),
-        sprite("Cloud A", (-7.5, 4.6), "Textures/exp1/cloud", -31),
-        sprite("Cloud B", (3.0, 5.6), "Textures/exp1/cloud", -31, 0.7),
-        sprite("Mountains", (0, -2.6), "Textures/exp1/far_hills", -30, 2),
-    ]}
+    # Far away, laid out around where the camera starts (-6, 3): the sun keeps its place in
+    # the sky, clouds and mountains drift back slowly as the car drives on.
+    def layer(name, factor, children):
+        return {"name": name, "position": [-6, 3, 0],
+                "components": [{"type": "ParallaxLayer", "factor": factor}], "children": children}
+
+    far = [
+        layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
+        layer("Clouds", [0.88, 1], [sprite(f"Cloud {k}", (-7.5 + 11 * k, 4.6 + (1.0 if k % 2 else 0)),
+                                           "Textures/exp1/cloud", -31, 0.7 if k % 2 else None) for k in range(5)]),
+        layer("Mountains", [0.92, 1], [sprite(f"Mountains {k}", (32 * k, -2.6), "Textures/exp1/far_hills", -30, 2,
+                                              flip=bool(k % 2)) for k in range(-1, 2)]),
+    ]
 
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-6, 3, -10],
               "components": [
                   {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#A8DDF5"},
                   {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
                    "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 8.0],
-                   "_XOffset": 3.0, "_YOffset": 1.2}],
-              "children": [far]}
+                   "_XOffset": 3.0, "_YOffset": 1.2}]}
 
     finish_x, pre_x = 195.0, 185.0
     finish = {"name": "Finish", "position": [finish_x, 0, 0],
@@ -200,6 +206,7 @@ def build_scene():
 
     objects = [
         camera,
+        *far,
         {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
         {"name": "MS_Exp",
          "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
@@ -210,7 +217,7 @@ def build_scene():
         {"name": "Start Point", "position": [-10, 3.0, 0]},
         terrain,
         {"name": "Ground Art", "children": ground},
-        {"name": "Hills", "children": hills},
+        {"name": "Hills", "components": [{"type": "ParallaxLayer", "factor": [0.4, 0]}], "children": hills},
         {"name": "Scenery", "children": scenery},
         pre,
         finish,

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/parallax_layer.h"
 #include "engine/render/render_system.h"
 #include "tests/engine/render/scene_helpers.h"
 
@@ -73,6 +74,40 @@ TEST_F(Visibility, ACameraThatSkipsTheLayerDoesNotSeeIt) {
   ui->AddComponent<engine::Camera>()->cullingMask = 1 << engine.NameToLayer("UI");
   engine.Frame(kFrame);
   EXPECT_THAT(journal, ElementsAre("visible@2"));
+}
+
+}  // namespace
+
+namespace {
+
+// Moves the main camera after every frame update, as a follow camera does.
+class CameraDolly final : public engine::Behaviour {
+ public:
+  float speed = 0.5f;  // units per frame
+  void LateUpdate() override {
+    transform().SetPosition(transform().position() + engine::Vec3{speed, 0.1f, 0});
+  }
+};
+
+// Far scenery keeps its part of the camera's movement in the same frame, and is seen where
+// it is placed: a layer that moves with the camera never leaves the screen.
+TEST_F(Visibility, ParallaxLayersFollowTheCameraInTheSameFrame) {
+  engine::Camera* camera = engine::Camera::main();
+  camera->gameObject()->AddComponent<CameraDolly>();
+  engine::GameObject* hills = engine::GameObject::Create("Hills");
+  hills->transform().SetPosition({2, -1, 5});
+  hills->AddComponent<engine::ParallaxLayer>()->factor = {0.25f, 0};
+  sprite->transform().SetPosition({0, 0, 0});
+  sprite->gameObject()->AddComponent<engine::ParallaxLayer>()->factor = {1, 1};
+  for (int frame = 1; frame <= 60; ++frame) {
+    engine.Frame(kFrame);
+    const engine::Vec3 moved = camera->transform().position() - engine::Vec3{0, 0, -10};
+    ASSERT_NEAR(hills->transform().position().x, 2 + 0.25f * moved.x, 1e-4f) << frame;
+    ASSERT_NEAR(hills->transform().position().y, -1, 1e-6f);
+    ASSERT_NEAR(hills->transform().position().z, 5, 1e-6f);
+  }
+  // 30 units along, far beyond the screen's width, the sky layer is still in view.
+  EXPECT_THAT(journal, ElementsAre("visible@1"));
 }
 
 }  // namespace
