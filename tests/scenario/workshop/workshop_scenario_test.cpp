@@ -227,6 +227,11 @@ TEST_F(WorkshopScenario, AReopenedCarComesBackWholeAndStaysOneCar) {
   }
 }
 
+TEST_F(WorkshopScenario, TheHomeButtonTakesTheSavedCarToTheGarage) {
+  ASSERT_EQ(Play("workshop_home.script"), 0) << errors_;
+  EXPECT_EQ(Saves().size(), 1u);
+}
+
 TEST_F(WorkshopScenario, QuittingInTheWorkshopSavesTheCar) {
   ASSERT_EQ(Play("workshop_quit.script"), 0) << errors_;
 
