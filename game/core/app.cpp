@@ -1,5 +1,7 @@
 #include "game/core/app.h"
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/instantiate.h"
@@ -139,6 +141,7 @@ void App::Awake() {
   ApplySettingOverrides();
   InitPlugins();
   InitMgr();
+  ApplyCarOverrides();
   InitFPS();
   CheckFirstRun();
 }
@@ -188,6 +191,7 @@ void App::ApplySettingOverrides() {
   for (const std::string& o : R().overrides) {
     size_t eq = o.find('=');
     std::string field = o.substr(0, eq), text = o.substr(eq + 1);
+    if (field.rfind("_Car.", 0) == 0) continue;  // the current car's: after the managers exist
     const engine::FieldInfo* info = type ? type->FindField(field) : nullptr;
     if (!info || !info->serialized) {
       LogWarning("--set " + o + ": the root has no setting \"" + field + "\"");
@@ -198,6 +202,32 @@ void App::ApplySettingOverrides() {
     std::string error = info->read(*this, value, context);
     if (!error.empty() && !value.is_string()) error = info->read(*this, nlohmann::json(text), context);
     if (!error.empty()) LogWarning("--set " + o + ": " + error);
+  }
+}
+
+void App::ApplyCarOverrides() {
+  game::MgrData* data = R().data.Get();
+  if (!data || !data->_Car) return;
+  game::CarData& car = *data->_Car;
+  const std::pair<const char*, int32_t*> fields[] = {{"_ID", &car._ID},
+                                                     {"_LeftWheelID", &car._LeftWheelID},
+                                                     {"_RightWheelID", &car._RightWheelID},
+                                                     {"_TopLightID", &car._TopLightID}};
+  for (const std::string& o : R().overrides) {
+    if (o.rfind("_Car.", 0) != 0) continue;
+    const size_t eq = o.find('=');
+    const std::string field = o.substr(5, eq == std::string::npos ? std::string::npos : eq - 5);
+    const std::string text = eq == std::string::npos ? "" : o.substr(eq + 1);
+    int32_t* target = nullptr;
+    for (const auto& [name, member] : fields)
+      if (field == name) target = member;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (!target || text.empty() || *end != '\0' || value < -1 || value > 1000) {
+      LogWarning("--set " + o + ": the current car has no whole-number setting \"" + field + "\" taking that value");
+      continue;
+    }
+    *target = static_cast<int32_t>(value);
   }
 }
 

@@ -56,7 +56,8 @@ class App final : public engine::Behaviour {
   static void LogError(std::string_view message);
 
   // "FIELD=VALUE" overrides of the root's settings (the --set option), applied to
-  // every root as it is created.
+  // every root as it is created. "_Car.FIELD=N" sets a whole-number field of the current
+  // car instead (`_Car._ID=2` opens the workshop on a new car of body 2).
   static void SetSettingOverrides(std::vector<std::string> overrides);
 
   void Awake() override;
@@ -67,6 +68,7 @@ class App final : public engine::Behaviour {
   void InitFPS();
   void CheckFirstRun();
   void ApplySettingOverrides();
+  void ApplyCarOverrides();
 };
 
 void RegisterCoreComponents();

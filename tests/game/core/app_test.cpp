@@ -113,6 +113,19 @@ TEST_F(AppTest, SettingOverridesApplyToTheRoot) {
   EXPECT_TRUE(Logged("the root has no setting \"_Nope\""));
 }
 
+TEST_F(AppTest, CarOverridesSetTheCurrentCar) {
+  App::SetSettingOverrides({"_Car._ID=2", "_Car._TopLightID=1", "_Car._Wings=3", "_Car._LeftWheelID=two"});
+  App::MgrConfig();
+  App::SetSettingOverrides({});
+  const game::CarData& car = *App::MgrData()->_Car;
+  EXPECT_EQ(car._ID, 2);
+  EXPECT_EQ(car._TopLightID, 1);
+  EXPECT_EQ(car._LeftWheelID, 0);
+  EXPECT_TRUE(Logged("--set _Car._Wings=3: the current car has no whole-number setting \"_Wings\""));
+  EXPECT_TRUE(Logged("--set _Car._LeftWheelID=two"));
+  EXPECT_FALSE(Logged("the root has no setting \"_Car."));
+}
+
 TEST_F(AppTest, ResourceFoldersByKind) {
   App::MgrConfig();
   game::MgrResource* resources = App::MgrResource();
