@@ -24,11 +24,14 @@ namespace {
 
 float Now() { return static_cast<float>(engine::GameTime().time); }
 
-// The template of that index, or null (with a warning) when the list has none.
+// The template of that index; a record naming one the list does not have gets the first
+// (with a warning), as the driving car and the garage do, so the car is never left without it.
 const engine::Prefab* PrefabAt(const std::vector<std::shared_ptr<engine::Prefab>>& list, int id, const char* what) {
   if (id >= 0 && id < static_cast<int>(list.size()) && list[id]) return list[id].get();
-  App::LogWarning(std::string("No ") + what + " template " + std::to_string(id));
-  return nullptr;
+  const bool fallback = !list.empty() && list[0];
+  App::LogWarning(std::string("No ") + what + " template " + std::to_string(id) +
+                  (fallback ? ": the first is used" : ""));
+  return fallback ? list[0].get() : nullptr;
 }
 
 void Connect(engine::Joint2D* joint, engine::Rigidbody2D* body) {

@@ -123,6 +123,12 @@ class WorkshopScene : public ::testing::Test {
   }
 
   std::filesystem::path dataDir;
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : log)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
   std::vector<std::string> log;
   int logToken = 0;
   engine::Engine* engine = new engine::Engine();

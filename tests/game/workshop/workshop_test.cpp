@@ -140,6 +140,22 @@ TEST_F(WorkshopTest, AWheelLetGoByTheLeftWheelSnapsOnAndReplacesIt) {
   EXPECT_EQ(Played("factory_press"), presses);
 }
 
+// A record naming kinds the workshop does not have gets the first kind of each, so the
+// car still has both wheels and keeps its decoration.
+TEST_F(WorkshopTest, KindsMissingFromTheListsComeBackAsTheFirstKind) {
+  Car()._LeftWheelID = 9;
+  Car()._Rockets = {game::DecorateData{7, {1, 0.5f, 0}, engine::Quat::Euler(0, 0, 0), 40}};
+  Build();
+  ASSERT_TRUE(car->_LeftWheel);
+  EXPECT_EQ(car->_LeftWheel->_ID, 0);
+  EXPECT_EQ(car->_LeftWheel->_State(), Wheel::State::Binding);
+  auto pieces = car->gameObject()->GetComponentsInChildren<Decorate>();
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0]->_ID, 0);
+  EXPECT_TRUE(Logged("No wheel template 9: the first is used"));
+  EXPECT_TRUE(Logged("template 7: the first is used"));
+}
+
 TEST_F(WorkshopTest, TheRecordComesBackOnTheCar) {
   Car()._ID = 1;
   Car()._LeftWheelID = 1;
