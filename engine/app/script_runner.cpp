@@ -117,6 +117,12 @@ std::string Usage(const std::string& command) {
   return it == kUsage.end() ? std::string() : it->second;
 }
 
+// Where a command that spans frames (a gesture, a held key) has got to.
+struct StagedAction {
+  int stage = 0;
+  double start = 0;  // unscaled time the stage began
+};
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, std::string name)
@@ -181,11 +187,7 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
 
   // A pointer gesture: down at `from`, moves toward `to` once per frame for `seconds`, up.
   auto gesture = [&](Vec2 from, Vec2 to, float seconds, int finger) {
-    struct State {
-      int stage = 0;
-      double start = 0;
-    };
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<StagedAction>();
     m_action = [=, &input](Engine& e, std::string&) {
       switch (state->stage) {
         case 0:
@@ -348,11 +350,7 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
       return false;
     }
     if (args == 2 && !number(2, seconds)) return false;
-    struct State {
-      int stage = 0;
-      double start = 0;
-    };
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<StagedAction>();
     m_action = [=, &input](Engine& e, std::string&) {
       switch (state->stage) {
         case 0:
