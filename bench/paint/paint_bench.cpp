@@ -42,7 +42,8 @@ struct DrawnBody {
     auto& render = engine::RenderSystem::Get();
     render.RequestCapture();
     engine.Frame(1.0f / 60.0f);
-    render.TakeCapture();
+    engine::Image frame;
+    render.TakeCapture(frame);
     rendererName = render.rendererName();
   }
   engine::Engine engine;

@@ -45,11 +45,12 @@ void BM_HeadlessFrame500SpritesReadBack(benchmark::State& state) {
   AddCamera();
   AddSprites(500, state.range(0) != 0, state.range(1) ? engine::FilterMode::Bilinear : engine::FilterMode::Point);
   auto& render = engine::RenderSystem::Get();
+  engine::Image frame;  // kept, as a recorder keeps its frame buffer
   for (auto _ : state) {
     render.RequestCapture();
     engine.Frame(kFrame);
-    auto image = render.TakeCapture();
-    benchmark::DoNotOptimize(image);
+    if (!render.TakeCapture(frame)) state.SkipWithError("no frame was read back");
+    benchmark::DoNotOptimize(frame.rgba.data());
   }
   state.SetLabel(render.rendererName() + (state.range(0) ? ", rotated" : "") +
                  (state.range(1) ? ", bilinear" : ", point"));

@@ -379,12 +379,12 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
         *requested = true;
         return Step::Continue;
       }
-      auto image = render.TakeCapture();
-      if (!image) {
+      Image image;
+      if (!render.TakeCapture(image)) {
         err = "no frame could be drawn for the screenshot";
         return Step::Fail;
       }
-      auto png = EncodePng(*image);
+      auto png = EncodePng(image);
       if (!png) {
         err = "the screenshot could not be encoded";
         return Step::Fail;

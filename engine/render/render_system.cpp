@@ -78,10 +78,11 @@ void RenderSystem::Unregister(ParallaxLayer& layer) {
   m_layers.erase(std::remove(m_layers.begin(), m_layers.end(), &layer), m_layers.end());
 }
 
-std::optional<Image> RenderSystem::TakeCapture() {
-  std::optional<Image> out = std::move(m_capture);
-  m_capture.reset();
-  return out;
+bool RenderSystem::TakeCapture(Image& frame) {
+  if (!m_captureReady) return false;
+  m_captureReady = false;
+  std::swap(frame, m_capture);
+  return true;
 }
 
 void RenderSystem::DrawScreenTexture(Rect screenRect, std::shared_ptr<Texture> texture, Color color) {
@@ -220,8 +221,7 @@ void RenderSystem::EndFrame() {
   m_drawing = false;
   if (m_captureRequested) {
     m_captureRequested = false;
-    Image image;
-    if (m_backend->ReadPixels(image)) m_capture = std::move(image);
+    m_captureReady = m_backend->ReadPixels(m_capture);
   }
   m_backend->Present();
 }

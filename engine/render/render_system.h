@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,11 @@ class RenderSystem final : public Subsystem {
   // Headless runs draw every frame instead of only captured ones (benchmarks, demos).
   bool drawEveryFrame = false;
 
-  // The next drawn frame is read back; TakeCapture() returns it after that frame.
+  // The next drawn frame is read back; TakeCapture() hands it over after that frame by
+  // swapping it into `frame`, whose old pixels become the buffer of the next read-back,
+  // so a caller that keeps its image reads frames back without allocating.
   void RequestCapture() { m_captureRequested = true; }
-  std::optional<Image> TakeCapture();
+  bool TakeCapture(Image& frame);
   bool drewLastFrame() const { return m_drewLastFrame; }
   // Name of the SDL renderer in use ("" before the first drawn frame).
   std::string rendererName() const { return m_backend ? m_backend->name() : std::string(); }
@@ -81,7 +82,8 @@ class RenderSystem final : public Subsystem {
   bool m_drawing = false;  // this frame is being drawn
   bool m_drewLastFrame = false;
   bool m_backendFailed = false;
-  std::optional<Image> m_capture;
+  Image m_capture;
+  bool m_captureReady = false;
 };
 
 // Shorthands for overlay code.

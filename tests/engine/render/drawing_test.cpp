@@ -49,9 +49,9 @@ class Drawing : public ::testing::Test {
   engine::Image Capture() {
     engine::RenderSystem::Get().RequestCapture();
     engine.Frame(kFrame);
-    auto image = engine::RenderSystem::Get().TakeCapture();
-    EXPECT_TRUE(image.has_value());
-    return image ? *image : engine::Image{};
+    engine::Image image;
+    EXPECT_TRUE(engine::RenderSystem::Get().TakeCapture(image));
+    return image;
   }
   engine::Engine engine;
   engine::Camera* camera;

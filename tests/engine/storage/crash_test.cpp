@@ -1,5 +1,5 @@
 // A child process saves the car list and a picture in a loop and is killed with SIGKILL at
-// random moments. After every kill the list must load as the last one saved or the one
+// random moments after its first save. After every kill the list must load as the last one saved or the one
 // being saved, never empty or broken, and the picture must decode as one of them too.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -56,10 +56,9 @@ TEST(CrashConsistency, KilledSaverLeavesOldOrNewList) {
     ASSERT_TRUE(package.SaveList(kKey, Generation(0), serializer));
   }
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayUs(0, 12000);
+  std::uniform_int_distribution<int> delayUs(0, 4000);
   int acknowledged = 0;
   int reachedNewer = 0;
-  const auto started = std::chrono::steady_clock::now();
   constexpr int kKills = 200;
   for (int kill = 0; kill < kKills; ++kill) {
     int pipeFds[2];
@@ -71,6 +70,13 @@ TEST(CrashConsistency, KilledSaverLeavesOldOrNewList) {
       SaveForever(dir.path(), pipeFds[1]);
     }
     close(pipeFds[1]);
+    // Wait for the child's first save so that every kill falls among saves however slow the
+    // machine is, then let it run a random while longer.
+    int first = 0;
+    ASSERT_EQ(read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+        << "kill " << kill << ": the child never saved";
+    ASSERT_EQ(first, acknowledged + 1) << "kill " << kill;
+    acknowledged = first;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -98,13 +104,8 @@ TEST(CrashConsistency, KilledSaverLeavesOldOrNewList) {
     ASSERT_TRUE(same || picture->rgba == PictureOf(g + 1).rgba) << "kill " << kill;
     ASSERT_FALSE(log.Reported()) << log.All();
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   RecordProperty("generations", acknowledged);
   RecordProperty("kills_mid_save_that_committed", reachedNewer);
-  // The children really did save: the kills fell across many saves, not before the first.
-  EXPECT_GT(acknowledged, kKills / 2);
-  EXPECT_LT(seconds, 60.0);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ TEST_F(DemoScene, TheFingerLabelCountsFingersAndTheFrameDraws) {
   EXPECT_EQ(engine::GameObject::Find("UI Root/Fingers")->GetComponent<engine::UILabel>()->text, "Fingers 手指: 2");
   engine::RenderSystem::Get().RequestCapture();
   engine.Frame(test::kFrame);
-  auto image = engine::RenderSystem::Get().TakeCapture();
-  ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->width, 1280);
+  engine::Image image;
+  ASSERT_TRUE(engine::RenderSystem::Get().TakeCapture(image));
+  EXPECT_EQ(image.width, 1280);
 }
 
 }  // namespace

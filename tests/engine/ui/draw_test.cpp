@@ -26,9 +26,9 @@ class UIDrawing : public test::UIScene {
   engine::Image Capture() {
     engine::RenderSystem::Get().RequestCapture();
     engine.Frame(test::kFrame);
-    auto image = engine::RenderSystem::Get().TakeCapture();
-    EXPECT_TRUE(image.has_value());
-    return image ? *image : engine::Image{};
+    engine::Image image;
+    EXPECT_TRUE(engine::RenderSystem::Get().TakeCapture(image));
+    return image;
   }
   // Count of pixels brighter than `level` in every channel, in a screen box.
   static int BrightPixels(const engine::Image& image, engine::Vec2 lo, engine::Vec2 hi, int level = 200) {

@@ -98,9 +98,9 @@ TEST_F(TestConsoleTest, TheOverlayDrawsTheListAtTheTopLeft) {
   auto capture = [this] {
     engine::RenderSystem::Get().RequestCapture();
     Frames(1);
-    auto image = engine::RenderSystem::Get().TakeCapture();
-    EXPECT_TRUE(image.has_value());
-    return image ? *image : engine::Image{};
+    engine::Image image;
+    EXPECT_TRUE(engine::RenderSystem::Get().TakeCapture(image));
+    return image;
   };
   engine::Image before = capture();
   Make();

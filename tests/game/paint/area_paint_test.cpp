@@ -475,19 +475,19 @@ TEST_F(PaintScene, PaintedSpotsReachTheDrawnPictureFrameByFrame) {
   auto& render = engine::RenderSystem::Get();
   render.RequestCapture();
   Frame();  // the GPU copy is made and drawn
-  ASSERT_TRUE(render.TakeCapture());
+  engine::Image image;
+  ASSERT_TRUE(render.TakeCapture(image));
   // Two strokes in two frames: the second upload must not undo the first.
   Down(20, 8);
   Up();
   Down(50, 24);
   render.RequestCapture();
   Frame();
-  auto image = render.TakeCapture();
-  ASSERT_TRUE(image);
+  ASSERT_TRUE(render.TakeCapture(image));
   auto screenPixel = [&](float x, float y) {
     engine::Vec2 s = At(x, y);
-    const int sx = static_cast<int>(s.x), sy = image->height - 1 - static_cast<int>(s.y);
-    const uint8_t* p = &image->rgba[(static_cast<size_t>(sy) * image->width + sx) * 4];
+    const int sx = static_cast<int>(s.x), sy = image.height - 1 - static_cast<int>(s.y);
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4];
     return Color32{p[0], p[1], p[2], p[3]};
   };
   EXPECT_EQ(screenPixel(20, 8), kRed);
