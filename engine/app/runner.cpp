@@ -11,6 +11,7 @@
 #include "engine/app/engine_components.h"
 #include "engine/app/script_parser.h"
 #include "engine/app/script_runner.h"
+#include "engine/app/validate_clips.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -162,6 +163,9 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   if (options.validate) {
     Engine engine;  // layers and registered types behave as in a run
     auto errors = Content::Validate(options.contentDir);
+    Resources::SetRoot(options.contentDir);
+    ValidateClipSprites(errors);
+    Resources::Reset();
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
     if (!errors.empty()) {
       std::fprintf(stderr, "toycar: %zu content fault(s) in %s\n", errors.size(), options.contentDir.c_str());
