@@ -23,7 +23,23 @@ using game::PrefabFrom;
 
 namespace {
 
-class PackageTest : public test::GameFixture {
+// Downloads and background reads run on worker threads: real time passes between headless
+// frames, and a wait lasts until what it waits for has happened, however busy the machine.
+class WorkerThreadsTest : public test::GameFixture {
+ protected:
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      Frames(1);
+    }
+  }
+  template <typename Done>
+  void RunUntil(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) Run(1);
+  }
+};
+
+class PackageTest : public WorkerThreadsTest {
  protected:
   PackageTest() {
     streaming = dataDir / "StreamingAssets";
@@ -34,12 +50,8 @@ class PackageTest : public test::GameFixture {
     bundles = App::MgrBundle();
   }
   ~PackageTest() override { game::SetStreamingAssetsFolder({}); }
-  // Downloads and background reads run on worker threads: give them real time between headless frames.
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
-      Frames(1);
-    }
+  int Errors() const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("error: ", 0) == 0; }));
   }
   std::filesystem::path streaming;
   MgrBundle* bundles = nullptr;
@@ -48,7 +60,8 @@ class PackageTest : public test::GameFixture {
 TEST_F(PackageTest, AnAutoUnloadedAssetStaysUsableAfterItsPackageCloses) {
   std::shared_ptr<engine::Prefab> crate;
   bundles->StartSequence(bundles->IE_LoadAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
-  Run(20);
+  RunUntil([&] { return crate != nullptr; });
+  Run(2);
   ASSERT_NE(crate, nullptr);
   EXPECT_FALSE(bundles->Contains("Crate"));
   engine::GameObject* copy = engine::Instantiate(*crate);
@@ -61,7 +74,7 @@ TEST_F(PackageTest, AnAutoUnloadedAssetStaysUsableAfterItsPackageCloses) {
 TEST_F(PackageTest, AKeptPackageDeliversAtOnceAndAForcedClearDestroysWhatCameFromIt) {
   std::shared_ptr<engine::Asset> first, second;
   bundles->StartSequence(bundles->IE_LoadAssetAsync("Crate", "Crate", [&](auto a) { first = a; }, false));
-  Run(20);
+  RunUntil([&] { return first != nullptr; });
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(bundles->Contains("Crate"));
   bundles->StartSequence(bundles->IE_LoadAsset("Crate", "Plank", [&](auto a) { second = a; }, false));
@@ -76,16 +89,17 @@ TEST_F(PackageTest, AMissingPackageOrAssetNeverCallsTheHandler) {
   int calls = 0;
   bundles->StartSequence(bundles->IE_LoadCacheAsset("Nowhere", "Crate", [&](auto) { ++calls; }));
   bundles->StartSequence(bundles->IE_LoadAsset("Crate", "Barrel", [&](auto) { ++calls; }));
+  RunUntil([&] { return Errors() > 0; });
   Run(20);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("error: ", 0) == 0; }), 1);
+  EXPECT_EQ(Errors(), 1);
   EXPECT_FALSE(bundles->Contains("Crate")) << "closed anyway with autoUnload";
   bundles->Unload("Never Opened");
 }
 
 TEST_F(PackageTest, TheCacheKeepsAPackageUntilItIsEmptied) {
   bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
-  Run(10);
+  RunUntil([&] { return bundles->Contains("Crate"); });
   EXPECT_TRUE(bundles->Contains("Crate"));
   EXPECT_TRUE(game::DownloadCache().Find("Crate", 0));
   EXPECT_TRUE(bundles->m_URL.rfind("file://", 0) == 0);
@@ -102,7 +116,7 @@ TEST_F(PackageTest, TemplatePackageNames) {
     EXPECT_EQ(MgrPrefab::PackageName(c.name), c.package) << c.name;
 }
 
-class PrefabTest : public test::GameFixture {
+class PrefabTest : public WorkerThreadsTest {
  protected:
   PrefabTest() {
     engine::RegisterRenderComponents();
@@ -163,10 +177,7 @@ TEST_F(PrefabTest, FromAPackageTheCopyArrivesFramesLater) {
   engine::GameObject* made = nullptr;
   prefabs->Create("Rocket 2", {1, 1, 0}, [&](engine::GameObject* o) { made = o; }, PrefabFrom::Bundle);
   EXPECT_EQ(made, nullptr);
-  for (int i = 0; i < 20 && !made; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    Frames(1);
-  }
+  RunUntil([&] { return made != nullptr; });
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->name(), "Rocket 2");
   EXPECT_FALSE(App::MgrBundle()->Contains("Rocket+2"));
