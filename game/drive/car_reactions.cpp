@@ -41,7 +41,9 @@ void Car::Laugh() {
 }
 
 void Car::Wind() {
-  if (m_DinoAnim) m_DinoAnim->Play("Wind");
+  // Called every physics step while the car is fast: a restart each time would hold the
+  // driver in the clip's first pose.
+  if (m_DinoAnim && !m_DinoAnim->IsInState("Wind")) m_DinoAnim->Play("Wind");
 }
 
 void Car::AccForce(float ratio) {

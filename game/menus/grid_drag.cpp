@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/menus/grid.h"
 
@@ -15,6 +16,8 @@ float GridDrag::PixelsToWorld(float pixels) {
   const float visibleHeight = cam ? 2 * cam->orthographicSize : 15.36f;
   return pixels * visibleHeight / static_cast<float>(h);
 }
+
+void GridDrag::OnDragStart() { engine::UI::SetClickNotification(engine::ClickNotification::None); }
 
 void GridDrag::OnDragGesture(const engine::DragGesture& gesture) {
   if (!enabled()) return;

@@ -38,6 +38,13 @@ engine::UIButton* ButtonOf(engine::GameObject* o) {
   return o->AddComponent<engine::UIButton>();
 }
 
+// Once the garage is leaving for the workshop with a car, that car must stay: deleting it
+// now would bring it back when the workshop saves it.
+bool LeavingTheGarage() {
+  MgrLevel* level = App::MgrLevel();
+  return level && level->m_Loading;
+}
+
 engine::Renderer* RendererOf(engine::GameObject* o) {
   return o ? o->GetComponentInChildren<engine::Renderer>(true) : nullptr;
 }
@@ -252,11 +259,13 @@ void PhotoCar::OpenCar() {
 }
 
 void PhotoCar::ArmDelete() {
+  if (LeavingTheGarage()) return;
   PlayConfirm();
   _State(State::CanDelete);
 }
 
 void PhotoCar::DeleteCar() {
+  if (LeavingTheGarage()) return;
   PlayConfirm();
   CarRef record = m_CarData;
   engine::GameObject* item = gameObject()->parent();

@@ -1,24 +1,25 @@
 #include "game/promo/fire_base_log.h"
 
-#include <string>
-
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/promo/fire_base_analytic.h"
 
 namespace game {
 
-namespace {
-
-std::string ActiveSceneName() {
+// The scene this relay belongs to. When a scene is unloaded the next one is already
+// active, so the active scene would name every exit after the loading screen.
+std::string FireBaseLog::SceneName() const {
+  if (const engine::Scene* scene = gameObject()->scene()) return scene->name();
   if (!engine::Engine::HasCurrent()) return {};
   return engine::CurrentEngine().activeScene().name();
 }
 
-}  // namespace
+void FireBaseLog::OnEnable() {
+  m_SceneName = SceneName();
+  FireBaseAnalytic::LogEvent("Enter_" + m_SceneName);
+}
 
-void FireBaseLog::OnEnable() { FireBaseAnalytic::LogEvent("Enter_" + ActiveSceneName()); }
-
-void FireBaseLog::OnDestroy() { FireBaseAnalytic::LogEvent("Exit_" + ActiveSceneName()); }
+void FireBaseLog::OnDestroy() { FireBaseAnalytic::LogEvent("Exit_" + (m_SceneName.empty() ? SceneName() : m_SceneName)); }
 
 }  // namespace game

@@ -240,6 +240,15 @@ TEST_F(CarTest, TwoSurprisesWithinFiveSecondsPlayOnce) {
   EXPECT_EQ(Dino()->currentState(), "Surprise");
 }
 
+TEST_F(CarTest, AFastCarLetsTheDriversWindPlayOnInsteadOfRestartingIt) {
+  for (int i = 0; i < 18; ++i) {
+    Roll(25);
+    Frames(1);
+  }
+  ASSERT_EQ(Dino()->currentState(), "Wind");
+  EXPECT_GT(Dino()->normalizedTime(), 0.3f) << "0.3 s into a 0.5 s clip";
+}
+
 TEST_F(CarTest, AHappyDuringWindPlaysNothingAndStillBlocksTheLaugh) {
   car->Wind();
   Frames(1);

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "engine/input/input_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/fade_scene.h"
@@ -245,6 +247,43 @@ TEST_F(GarageTest, TappingACarTwiceOpensItInTheWorkshopOnce) {
   EXPECT_EQ(game::App::MgrData()->_Car, record);
   RunFor(2);
   EXPECT_EQ(Active(), "builder");
+}
+
+TEST_F(GarageTest, ASwipeThatStartsOnACarOpensNothingButATapDoes) {
+  OpenGarage(1);
+  RunFor(1);
+  auto& input = engine::InputSystem::Get();
+  const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(Car(0)->_Mask->transform().position());
+  engine::Vec2 finger{at.x, at.y};
+  input.InjectPointer(engine::PointerEvent::Kind::Down, 0, finger);
+  Frames(1);
+  for (int i = 0; i < 12; ++i) {
+    finger.x += 30;  // the wall follows the finger, so the mask stays under it
+    input.InjectPointer(engine::PointerEvent::Kind::Move, 0, finger);
+    Frames(1);
+  }
+  input.InjectPointer(engine::PointerEvent::Kind::Up, 0, finger);
+  Frames(1);
+  ASSERT_TRUE(loads.empty()) << "the swipe opened the car";
+  RunFor(1);  // the wall springs back to its page
+
+  const engine::Vec3 again = engine::Camera::main()->WorldToScreenPoint(Car(0)->_Mask->transform().position());
+  input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {again.x, again.y});
+  Frames(1);
+  input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {again.x, again.y});
+  Frames(1);
+  EXPECT_EQ(loads, std::vector<std::string>{"builder"});
+}
+
+TEST_F(GarageTest, TheCarBeingOpenedCannotBeDeletedOnTheWayOut) {
+  OpenGarage(2);
+  PhotoCar* car = Car(0);
+  Click(car->_Mask.Get());
+  ToggleDeleteMode();
+  Click(car->_Delete.Get());
+  Click(car->_Delete.Get());
+  EXPECT_EQ(grid->m_Items.size(), 2u);
+  EXPECT_EQ(game::App::MgrData()->_CarDatas.size(), 2u) << "the workshop would save the deleted car again";
 }
 
 TEST_F(GarageTest, TheAddButtonLeavesForTheBodySelectionOnce) {

@@ -44,8 +44,8 @@ TEST_F(AnalyticsTest, EnteringTheGarageIsReportedOnceAndLeavingItOnUnload) {
   EXPECT_EQ(events, std::vector<std::string>{"Enter_newcar"});
   engine::SceneManager::Get().LoadSceneNow("title");
   Frames(2);
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[1].rfind("Exit_", 0), 0u);
+  // The exit names the garage, not the scene that is active by the time it is unloaded.
+  EXPECT_EQ(events, (std::vector<std::string>{"Enter_newcar", "Exit_newcar"}));
 }
 
 TEST_F(AnalyticsTest, EnablingAgainReportsTheEntryAgainAndDestroyingReportsTheExit) {
