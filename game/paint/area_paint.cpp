@@ -227,7 +227,8 @@ void AreaPaint::Paster(engine::Vec3 pos, float /*delay*/) {
   if (m_DrawMode != DrawMode::Paster) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera || !HitBody(camera->WorldToScreenPoint(pos))) return;
-  m_UVPos = HitPixels();
+  // Both points move, so the next stroke's line step finds nothing to join to the sticker.
+  m_UVPos = m_LastUVPos = HitPixels();
   PlainStamp(static_cast<int>(m_UVPos.x), static_cast<int>(m_UVPos.y));
 }
 
@@ -273,7 +274,10 @@ void AreaPaint::HandleTouch() {
       StopEffects();
       break;
     case engine::TouchPhase::Began:
-      if (!HitBody(screen)) return;
+      // A touch that starts beside the body is joined to nothing before it: it counts as
+      // off the body until it comes on.
+      m_HitOutside = !HitBody(screen);
+      if (m_HitOutside) return;
       m_UVPos = m_LastUVPos = HitPixels();
       if (m_DrawMode != DrawMode::Paster || m_AutoPaster)
         PlainStamp(static_cast<int>(m_UVPos.x), static_cast<int>(m_UVPos.y));

@@ -12,6 +12,7 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/paint/area_paint.h"
+#include "game/records/mgr_data.h"
 #include "game/workshop/car_model.h"
 #include "game/workshop/later.h"
 #include "game/workshop/ms_builder.h"
@@ -168,6 +169,9 @@ void Decorate::Enter(State state, State previous) {
         body->SetBodyType(engine::RigidbodyType2D::Dynamic);
         body->SetGravityScale(5);
       }
+      // A roof light thrown away leaves the car without one: the record must not bring it back.
+      if (_Type == Type::Toplight && car && !car->_TopLight)
+        if (MgrData* data = App::MgrData(); data && data->_Car) data->_Car->_TopLightID = -1;
       After(1, this, [this] { _State(State::Destroy); });
       break;
     case State::PreBinding:

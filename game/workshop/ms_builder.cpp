@@ -25,6 +25,12 @@ namespace game {
 
 namespace {
 
+// A bound piece counts while it is on the car or sliding onto it, not while a finger
+// holds it or it falls away; a piece rebuilt from the record counts until it binds.
+bool OnTheCar(const Decorate& d) {
+  return d._State() == Decorate::State::Binding || d._State() == Decorate::State::PreBinding;
+}
+
 CarData* CurrentCar() {
   MgrData* data = App::MgrData();
   return data && data->_Car ? data->_Car.get() : nullptr;
@@ -438,9 +444,13 @@ void MS_Builder::SaveDecoratesData() {
   car->_Rockets.clear();
   car->_Smokes.clear();
   car->_Props.clear();
-  for (const auto& ref : m_BindingDecorates) {
-    Decorate* d = ref.Get();
-    if (!d) continue;
+  std::vector<Decorate*> pieces;
+  for (const auto& ref : m_BindingDecorates)
+    if (Decorate* d = ref.Get(); d && OnTheCar(*d)) pieces.push_back(d);
+  if (CarModel* model = _CarModel.Get())
+    for (const auto& ref : model->m_RestoredDecorates)
+      if (Decorate* d = ref.Get(); d && d->_State() == Decorate::State::Carry) pieces.push_back(d);
+  for (Decorate* d : pieces) {
     DecorateData data;
     data._ID = d->_ID;
     data._Pos = d->transform().localPosition();

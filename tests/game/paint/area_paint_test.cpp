@@ -223,6 +223,48 @@ TEST_F(PaintScene, AFingerThatLeavesTheBodyAndComesBackDrawsNoLineAcrossTheOutsi
   }
 }
 
+TEST_F(PaintScene, AStrokeIsNeverJoinedToTheEndOfTheStrokeBefore) {
+  paint->UsePencil(1);
+  struct Case {
+    const char* name;
+    bool lastEndedOffTheBody;
+    bool startsOffTheBody;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      // A child's swipe often starts just beside the car.
+      {"starts beside the body", false, true, {32}},
+      {"the one before ended beside the body", true, false, {20, 22, 25, 28, 31, 32}},
+  };
+  for (const Case& c : cases) {
+    Down(50, 16);
+    if (c.lastEndedOffTheBody) Move(50, 40);
+    Up();
+    Blank();
+    Down(20, c.startsOffTheBody ? 40 : 16);  // y 40 is above the quad
+    Move(32, 16);
+    Up();
+    EXPECT_EQ(PaintedColumns(16), c.expected) << c.name;
+    EXPECT_EQ(Painted().size(), c.expected.size()) << c.name;
+  }
+}
+
+TEST_F(PaintScene, BackFromTheStickersNoLineRunsFromTheLastStrokeToTheLastSticker) {
+  paint->UsePencil(1);
+  Down(20, 16);
+  Move(24, 16);
+  Up();
+  paint->UsePaster(Solid(6, 6, {0, 0, 255, 255}), false);
+  paint->Paster({-0.22f + 0.005f, 0.05f + 0.005f, 0});  // texture pixel (10, 21)
+  Frame();
+  Blank();
+  paint->UsePencil(1);
+  // The tap on the arrow that brought the pencil back ends beside the body.
+  Down(26, 40);
+  Up();
+  EXPECT_TRUE(Painted().empty());
+}
+
 TEST_F(PaintScene, OnlyFingerZeroPaints) {
   paint->UsePencil(1);
   Down(20, 10);

@@ -214,6 +214,53 @@ TEST_F(WorkshopTest, SavingListsDecorationsFromTheHighestAndStoresTheTilt) {
   EXPECT_NEAR(game::App::MgrData()->_Incline, -10, 1e-3f);
 }
 
+TEST_F(WorkshopTest, ASaveKeepsWhatIsOnTheCarAndNothingTheChildTookOff) {
+  // Left in the first tenth of a second, a reopened car keeps the decorations it came with.
+  Car()._Props = {{0, {0, 0.5f, 0}, {}, 40}};
+  Car()._Rockets = {{0, {1, 0.8f, 0}, {}, 41}};
+  builderGo->SetActive(true);
+  car = builder->_CarModel.Get();
+  builder->_AreaPaint->_PaintTex = std::make_shared<engine::Texture>(8, 4);
+  Frames(2);
+  ASSERT_EQ(car->gameObject()->GetComponentsInChildren<Decorate>().size(), 2u);
+  builder->SaveCar();
+  ASSERT_EQ(Car()._Props.size(), 1u) << "not yet bound, still the car's";
+  ASSERT_EQ(Car()._Rockets.size(), 1u);
+  EXPECT_NEAR(Car()._Props[0]._Pos.y, 0.5f, 1e-5f);
+
+  // Held off the car, then falling away: gone from the record either way.
+  Seconds(0.2f);
+  Decorate* prop = nullptr;
+  for (Decorate* d : car->gameObject()->GetComponentsInChildren<Decorate>())
+    if (d->_Type == Decorate::Type::prop) prop = d;
+  ASSERT_TRUE(prop && prop->_State() == Decorate::State::Binding);
+  Down(Where(prop));
+  for (int i = 1; i <= 8; ++i) Move({0, 0.5f + i});
+  ASSERT_EQ(prop->_State(), Decorate::State::Drag);
+  builder->SaveCar();
+  EXPECT_TRUE(Car()._Props.empty()) << "held by a finger";
+  EXPECT_EQ(Car()._Rockets.size(), 1u);
+  Up({0, 8.5f});
+  ASSERT_EQ(prop->_State(), Decorate::State::Drop);
+  builder->SaveCar();
+  EXPECT_TRUE(Car()._Props.empty()) << "falling away";
+  EXPECT_EQ(Car()._Rockets.size(), 1u);
+}
+
+TEST_F(WorkshopTest, ARoofLightThrownAwayIsNotSavedButOneStillOnTheCarIs) {
+  Car()._TopLightID = 1;
+  Build();
+  Decorate* light = car->_TopLight.Get();
+  ASSERT_TRUE(light && light->_State() == Decorate::State::Binding);
+  const engine::Vec2 at = Where(light);
+  Down(at);
+  for (int i = 1; i <= 8; ++i) Move({at.x + i, at.y + i});
+  EXPECT_EQ(Car()._TopLightID, 1) << "still held";
+  Up({at.x + 8, at.y + 8});
+  ASSERT_EQ(light->_State(), Decorate::State::Drop);
+  EXPECT_EQ(Car()._TopLightID, -1);
+}
+
 TEST_F(WorkshopTest, PauseAndQuitSaveTheSameRecordAndLeavingSavesOnce) {
   Build();
   game::MgrData* data = game::App::MgrData();
