@@ -357,6 +357,8 @@ void MS_Builder::CreateNextDecorate(Decorate* d) {
 }
 
 void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
+  const size_t index = static_cast<size_t>(type);
+  if (index < m_SlotTaken.size()) m_SlotTaken[index] = false;  // its piece was taken, or it stood empty
   std::vector<int>* q = Queue(type);
   if (!q || q->empty()) return;
   int id = q->front();
@@ -366,9 +368,9 @@ void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
     q->push_back(id);
     id = q->front();
   }
-  const size_t index = static_cast<size_t>(type);
   engine::GameObject* slot = index < _DecoratePoses.size() ? _DecoratePoses[index].Get() : nullptr;
   if (!slot) return;
+  m_SlotTaken[index] = true;
   engine::TweenPosition::Begin(slot, 0.5f, {slot->transform().localPosition().x, -5, 0});
   engine::WeakRef<engine::GameObject> slotRef = slot;
   After(0.5f, this, [this, slotRef, type, id] {
@@ -378,6 +380,8 @@ void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
     if (id >= 0 && id < static_cast<int>(prefabs->size()) && (*prefabs)[id]) {
       engine::GameObject* copy = engine::Instantiate(*(*prefabs)[id], where);
       copy->transform().SetLocalPosition({0, 0, 0});
+    } else {
+      m_SlotTaken[static_cast<size_t>(type)] = false;
     }
     std::vector<int>* queue = Queue(type);
     auto it = std::find(queue->begin(), queue->end(), id);
@@ -432,7 +436,12 @@ void MS_Builder::DestroyDecorate(Decorate* d) {
   std::vector<int>* q = Queue(d->_Type);
   if (std::find(q->begin(), q->end(), d->_ID) == q->end()) q->push_back(d->_ID);
   if (d->_Type == Decorate::Type::Toplight) return;
-  if (q->size() == 1) CreateNextDecorate(d->_Type, -1);  // its slot stood empty
+  if (!m_SlotTaken[static_cast<size_t>(d->_Type)]) {
+    // The slot stands empty: it offers this kind again, not one a finger may still hold.
+    std::erase(*q, d->_ID);
+    q->insert(q->begin(), d->_ID);
+    CreateNextDecorate(d->_Type, -1);
+  }
   std::erase_if(m_BindingDecorates, [d](const engine::WeakRef<Decorate>& r) { return !r || r.Get() == d; });
 }
 

@@ -5,6 +5,7 @@
 // or the app goes to the background.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class MS_Builder final : public MgrScene {
   engine::WeakRef<CarModel> _CarModel;
   engine::WeakRef<AreaPaint> _AreaPaint;
   std::vector<int> m_RocketsList, m_SmokesList, m_PropsList, m_TopLightList;  // offer queues
+  // Per decoration type: its slot holds a piece or one is on its way. Two fingers can empty
+  // a slot while its queue holds several kinds, so the queue's length cannot tell.
+  std::array<bool, 4> m_SlotTaken{};
   std::vector<engine::WeakRef<Decorate>> m_BindingDecorates;                 // drawing order
   std::vector<engine::WeakRef<engine::Collider2D>> m_CarryColliders;
   std::vector<engine::WeakRef<engine::GameObject>> m_Wheels;  // the cogwheels

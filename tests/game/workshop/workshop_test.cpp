@@ -308,6 +308,40 @@ TEST_F(WorkshopTest, ASingleRocketLeavesItsSlotEmptyUntilItComesBack) {
   EXPECT_EQ(again->transform().parent(), &car->transform());
 }
 
+TEST_F(WorkshopTest, ASlotEmptiedWithTwoFingersIsRefilledWithTheKindThrownAway) {
+  Build();
+  Seconds(0.6f);
+  auto take = [](Decorate* d) {
+    d->_State(Decorate::State::PreDrag);
+    d->_State(Decorate::State::Drag);
+  };
+  Decorate* first = SlotPiece(Decorate::Type::Smoke);
+  ASSERT_TRUE(first && first->_ID == 0);
+  take(first);
+  first->transform().SetPosition({0, 0, 0});
+  first->_State(Decorate::State::Binding);
+  Seconds(0.6f);
+  Decorate* second = SlotPiece(Decorate::Type::Smoke);
+  ASSERT_TRUE(second && second->_ID == 1);
+  take(second);  // one finger holds the last kind: nothing else to offer
+  Seconds(0.6f);
+  ASSERT_EQ(SlotPiece(Decorate::Type::Smoke), nullptr);
+  // The other finger pulls the first smoke off the car and throws it away.
+  first->_State(Decorate::State::Drag);
+  first->_State(Decorate::State::Drop);
+  Seconds(1.6f);
+  Decorate* offered = SlotPiece(Decorate::Type::Smoke);
+  ASSERT_NE(offered, nullptr) << "the slot stood empty with two kinds in its queue";
+  EXPECT_EQ(offered->_ID, 0) << "not the kind the first finger still holds";
+  // The held one thrown away too: the slot already holds a piece, so nothing more comes.
+  second->_State(Decorate::State::Drop);
+  Seconds(1.6f);
+  int smokes = 0;
+  for (Decorate* d : builder->_DecoratePoses[1]->GetComponentsInChildren<Decorate>())
+    if (d->_Type == Decorate::Type::Smoke) ++smokes;
+  EXPECT_EQ(smokes, 1);
+}
+
 TEST_F(WorkshopTest, ABodyWithoutRoofLightOffersThreeSlotsAndNoRoofLight) {
   Car()._ID = 2;
   Car()._TopLightID = -1;
