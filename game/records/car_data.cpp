@@ -1,5 +1,9 @@
 #include "game/records/car_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 namespace game {
 
 void DecorateDataSerializer::Write(engine::Writer& w, const DecorateData& d) const {
@@ -24,6 +28,14 @@ std::optional<DecorateData> DecorateDataSerializer::Read(engine::Reader& r) cons
   d._Rot.w = r.F32();
   d._Ord = r.I32();
   if (!r.Ok()) return std::nullopt;
+  // A damaged or foreign file may hold numbers no placement can use; the piece then sits at
+  // the car's centre, upright, and the rest of the car is kept.
+  const auto finite = [](std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+  };
+  if (!finite({d._Pos.x, d._Pos.y, d._Pos.z})) d._Pos = {};
+  const float length = d._Rot.x * d._Rot.x + d._Rot.y * d._Rot.y + d._Rot.z * d._Rot.z + d._Rot.w * d._Rot.w;
+  if (!finite({d._Rot.x, d._Rot.y, d._Rot.z, d._Rot.w}) || !std::isfinite(length) || length < 1e-6f) d._Rot = {};
   return d;
 }
 

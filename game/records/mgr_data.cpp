@@ -48,19 +48,24 @@ std::string MgrData::NewBodyName() const {
 }
 
 void MgrData::SaveCar(const engine::Image& body) {
+  // Before its first frame the store has not read the list: writing now would replace it.
+  if (!m_Loaded) InitCarDatas();
   if (_Car->_BodyName.empty()) _Car->_BodyName = NewBodyName();
   SaveStore().SavePicture(_Car->_BodyName, body);
   std::erase(_CarDatas, _Car);
   _CarDatas.insert(_CarDatas.begin(), _Car);
   SaveList();
-  if (_CarDatas.size() > kMaxCars) DeleteCar(_CarDatas[kMaxCars]);
+  // Also a list stored longer (a save cut short between its two writes) comes back to 27.
+  while (_CarDatas.size() > kMaxCars) DeleteCar(_CarDatas.back());
 }
 
-void MgrData::DeleteCar(const CarRef& car) {
+void MgrData::DeleteCar(CarRef car) {
   if (!car) return;
+  if (!m_Loaded) InitCarDatas();
   std::erase(_CarDatas, car);
-  if (!car->_BodyName.empty()) SaveStore().DeletePicture(car->_BodyName);
+  // The list first: cut short between the two, a picture is left over, not a car without one.
   SaveList();
+  if (!car->_BodyName.empty()) SaveStore().DeletePicture(car->_BodyName);
 }
 
 std::optional<engine::Image> MgrData::LoadBody(const CarData& car) const {

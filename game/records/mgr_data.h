@@ -34,7 +34,7 @@ class MgrData final : public engine::Behaviour {
   // Saves the current car with its painted body and puts it first in the list.
   void SaveCar(const engine::Image& body);
   // Removes a car and its picture (also the picture of a car that is not listed).
-  void DeleteCar(const CarRef& car);
+  void DeleteCar(CarRef car);  // a copy: the caller may pass an element of _CarDatas
   // The painted body picture of a saved car; absent when it has none or it is unreadable.
   std::optional<engine::Image> LoadBody(const CarData& car) const;
 

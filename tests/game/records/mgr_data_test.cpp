@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <filesystem>
+#include <limits>
 
 #include "engine/storage/save_container.h"
 #include "game/core/app.h"
@@ -86,6 +88,70 @@ TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
   EXPECT_EQ(store->_CarDatas.front(), store->_Car);
   EXPECT_EQ(store->_CarDatas.back(), cars[1]);
   EXPECT_FALSE(std::filesystem::exists(dataDir / oldest));
+}
+
+TEST_F(CarStore, AStoredListLongerThanTheLimitComesBackToTwentySevenOnTheNextSave) {
+  // Forty cars stored (a save cut short between its two writes, or a foreign file), held by
+  // nothing but the store after a restart.
+  std::vector<CarData> stored;
+  for (int i = 0; i < 40; ++i) {
+    CarData car(i % 4);
+    car._BodyName = game::BodyPictureName(now - 100 + i);
+    ASSERT_TRUE(game::SaveStore().SavePicture(car._BodyName, Body(static_cast<uint8_t>(i + 1))));
+    stored.push_back(car);
+  }
+  ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, stored, game::CarDataSerializer{}));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 40u);
+  NewCar(1);
+  store->SaveCar(Body(99));
+  ASSERT_EQ(store->_CarDatas.size(), 27u);
+  EXPECT_EQ(store->_CarDatas.front(), store->_Car);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(std::filesystem::exists(dataDir / stored[i]._BodyName), i < 26) << "car " << i;
+  Restart();
+  Start();
+  EXPECT_EQ(store->_CarDatas.size(), 27u);
+}
+
+TEST_F(CarStore, ASaveBeforeTheStoresFirstFrameKeepsTheStoredCars) {
+  for (int i = 0; i < 3; ++i) {
+    NewCar(i);
+    store->SaveCar(Body(static_cast<uint8_t>(i + 1)));
+    now += 1;
+  }
+  Restart();
+  App::MgrConfig();  // the root is made, but no frame has run: the list is not read yet
+  store = App::MgrData();
+  store->clock = [this] { return now; };
+  ASSERT_FALSE(store->loaded());
+  NewCar(3);
+  store->SaveCar(Body(4));
+  Restart();
+  Start();
+  EXPECT_EQ(store->_CarDatas.size(), 4u);
+}
+
+TEST_F(CarStore, DecorationNumbersNoPlacementCanUseComeBackAtTheCentreUpright) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  CarData car(0);
+  car._Rockets.push_back({1, {nan, 0, 0}, {0, 0, 0, 0}, 35});
+  car._Smokes.push_back({0, {0.5f, inf, 0}, {nan, 0, 0, 1}, 36});
+  car._Props.push_back({2, {0.25f, 0.5f, 0}, engine::Quat::Euler(0, 0, 30), 37});
+  ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, std::vector<CarData>{car}, game::CarDataSerializer{}));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 1u);
+  const CarData& back = *store->_CarDatas[0];
+  ASSERT_EQ(back._Rockets.size(), 1u);
+  EXPECT_EQ(back._Rockets[0]._Pos, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(back._Rockets[0]._Rot, engine::Quat{});
+  EXPECT_EQ(back._Rockets[0]._Ord, 35);
+  EXPECT_EQ(back._Smokes[0]._Pos, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(back._Smokes[0]._Rot, engine::Quat{});
+  EXPECT_EQ(back._Props[0]._Pos, (engine::Vec3{0.25f, 0.5f, 0}));
+  EXPECT_EQ(back._Props[0]._Rot, engine::Quat::Euler(0, 0, 30));
 }
 
 TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
