@@ -99,11 +99,20 @@ void MgrTool::StopScaleTween(GameObject* gameObject) {
 void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
   if (!gameObject) return;
   StopScaleTween(gameObject);
-  engine::Vec3 start = gameObject->transform().localScale();
-  ScaleTween(gameObject, start * to, duration);
+  const uint64_t id = gameObject->InstanceId();
+  auto [it, first] = m_Presses.try_emplace(id);
+  if (first) it->second.rest = gameObject->transform().localScale();
+  const uint64_t serial = ++it->second.serial;
+  const engine::Vec3 rest = it->second.rest;
+  ScaleTween(gameObject, rest * to, duration);
   WeakRef<GameObject> target = gameObject;
-  YieldMethod(0.1f, [this, target, start, duration] {
-    if (GameObject* go = target.Get()) ScaleTween(go, start, duration);
+  YieldMethod(0.1f, [this, target, id, serial, rest, duration] {
+    auto press = m_Presses.find(id);
+    if (press == m_Presses.end() || press->second.serial != serial) return;  // a later press returns it
+    if (GameObject* go = target.Get()) ScaleTween(go, rest, duration);
+    YieldMethod(duration, [this, id, serial] {
+      if (auto done = m_Presses.find(id); done != m_Presses.end() && done->second.serial == serial) m_Presses.erase(done);
+    });
   });
 }
 
@@ -161,6 +170,7 @@ void MgrTool::Clear() {
   ++m_ClearCount;
   m_RMPool.clear();
   StopAllSequences();
+  m_Presses.clear();  // their returns were just cancelled
 }
 
 void MgrTool::CloseFingerGestures(bool isClose) {

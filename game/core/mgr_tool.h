@@ -70,6 +70,14 @@ class MgrTool final : public engine::Behaviour {
 
   uint64_t m_ClearCount = 0;
   std::map<uint64_t, engine::Tween> m_ScaleTweens;  // by object instance id
+  // Presses under way, by object instance id: the scale they return to and the latest one.
+  // A tap during a press grows from that scale, not from the grown one, and only the latest
+  // press returns the object, so quick taps never leave it enlarged.
+  struct Press {
+    engine::Vec3 rest;
+    uint64_t serial = 0;
+  };
+  std::map<uint64_t, Press> m_Presses;
 };
 
 }  // namespace game

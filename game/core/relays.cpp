@@ -97,7 +97,9 @@ void VisibleRange::OnBecameInvisible() {
 
 void AutoAnimatorEnable::Start() {
   m_Animator = gameObject()->GetComponent<engine::Animator>();
-  if (auto* animator = m_Animator.Get()) animator->SetEnabled(false);
+  // Added to an object already in view, it has missed the becoming-visible it waits for.
+  auto* renderer = gameObject()->GetComponent<engine::Renderer>();
+  if (auto* animator = m_Animator.Get()) animator->SetEnabled(renderer && renderer->isVisible());
 }
 
 void AutoAnimatorEnable::OnBecameVisible() {

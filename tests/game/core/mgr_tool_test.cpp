@@ -160,12 +160,20 @@ TEST_F(ToolTest, APressGrowsAndReturnsToItsScale) {
   EXPECT_GT(peak, 1.05f);
   EXPECT_LT(peak, 1.2f) << "the return starts after 0.1 s, halfway through the growth";
   EXPECT_NEAR(button->transform().localScale().x, 1, 1e-5);
-  // A press cut short by a new one takes the grown scale as its start, as a repeated tap does.
-  tool->TweenPress(button);
-  Frames(4);
+  // Quick taps, each cutting the last short, grow from the resting scale and leave the
+  // button at it: none takes a grown scale as its start.
+  for (int tap = 0; tap < 10; ++tap) {
+    tool->TweenPress(button);
+    Frames(3);
+  }
+  EXPECT_LT(button->transform().localScale().x, 1.21f);
+  RunUntil(engine->time.time + 0.6);
+  EXPECT_NEAR(button->transform().localScale().x, 1, 1e-5);
+  // A new press after the last has come back starts from the scale the button has then.
+  button->transform().SetLocalScale({2, 2, 2});
   tool->TweenPress(button);
   RunUntil(engine->time.time + 0.6);
-  EXPECT_GT(button->transform().localScale().x, 1.0f) << "the second press took the grown scale as its start";
+  EXPECT_NEAR(button->transform().localScale().x, 2, 1e-5);
 }
 
 TEST_F(ToolTest, ACollectedItemFliesIntoItsTargetAndTheActionRunsAfterDurationAndTime) {

@@ -91,6 +91,13 @@ TEST_F(RelayTest, AnAnimatorRunsOnlyWhileItsObjectIsSeen) {
   fish->transform().SetPosition({30, 0, 0});
   Frames(1);
   EXPECT_FALSE(animator->enabled());
+  // Added once the object is already on screen, as the adventure adds it at its start.
+  engine::SpriteRenderer* bird = test::AddSprite("Bird", test::SolidSprite({0, 0, 255, 255}), {0, 0, 0});
+  auto* wings = bird->gameObject()->AddComponent<engine::Animator>();
+  Frames(1);
+  bird->gameObject()->AddComponent<game::AutoAnimatorEnable>();
+  Frames(2);
+  EXPECT_TRUE(wings->enabled());
 }
 
 TEST_F(RelayTest, CornerButtonsMoveToTheXOfTheirKind) {
