@@ -33,9 +33,13 @@ bool AE_Audio::Visible() const {
   return sprite && sprite->isVisible();
 }
 
-void AE_Audio::AE_DefaultPlayAudio(const std::string& name) { App::MgrAudio()->Play(name, false, 1, 1); }
+void AE_Audio::AE_DefaultPlayAudio(const std::string& name) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play(name, false, 1, 1);
+}
 
-void AE_Audio::AE_DefaultMultPlayAudio(const std::string& name) { App::MgrAudio()->MultPlay(name, 1, 1); }
+void AE_Audio::AE_DefaultMultPlayAudio(const std::string& name) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(name, 1, 1);
+}
 
 void AE_Audio::AE_PlayAudio(const std::string& name) {
   if (Visible()) AE_DefaultPlayAudio(name);
@@ -45,9 +49,13 @@ void AE_Audio::AE_MultPlayAudio(const std::string& name) {
   if (Visible()) AE_DefaultMultPlayAudio(name);
 }
 
-void AE_Audio::AE_StopAudio(const std::string& name) { App::MgrAudio()->Stop(name); }
+void AE_Audio::AE_StopAudio(const std::string& name) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Stop(name);
+}
 
-void AE_Audio::AE_PlayLoopAudio(const std::string& name) { App::MgrAudio()->Play(name, true, 1, 1); }
+void AE_Audio::AE_PlayLoopAudio(const std::string& name) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play(name, true, 1, 1);
+}
 
 void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
   if (!Visible()) return;
@@ -59,7 +67,8 @@ void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
     if (space == std::string::npos) break;
     start = space + 1;
   }
-  App::MgrAudio()->MultPlay(parts[engine::Random::Range(0, static_cast<int>(parts.size()))], 1, 1);
+  const std::string& pick = parts[engine::Random::Range(0, static_cast<int>(parts.size()))];
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(pick, 1, 1);
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ void FadeScene::Begin(float alpha, float dir) {
 }
 
 void FadeScene::OnOverlay() {
-  m_Color.a = std::clamp(m_Color.a + m_Dir * 3 * engine::GameTime().deltaTime, 0.0f, 1.0f);
+  // Real time: a dialog that stops the game while a scene fades in must not freeze the veil.
+  m_Color.a = std::clamp(m_Color.a + m_Dir * 3 * engine::GameTime().unscaledDeltaTime, 0.0f, 1.0f);
   if (m_Tex) engine::Overlay::DrawFullScreen(m_Tex, m_Color);
 }
 

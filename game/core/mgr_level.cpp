@@ -18,7 +18,9 @@
 namespace game {
 
 using engine::Sequence;
-using engine::WaitSeconds;
+// The loader's waits are in real time, as the fade is: a dialog that stops the game just
+// after a scene comes must not hold its fade-in back.
+using engine::WaitRealSeconds;
 
 namespace {
 
@@ -143,15 +145,15 @@ void MgrLevel::CloseScenePackage() {
 void MgrLevel::ReleaseStream() { ReleasePackageFetch(m_Stream); }
 
 Sequence MgrLevel::IE_Default(std::string levelName, float delay) {
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   Deallocate();
   engine::SceneManager::Get().LoadScene(levelName);
 }
 
 Sequence MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await LoadInBackground(levelName);
   FadeScene::FadeIn();
@@ -160,7 +162,7 @@ Sequence MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
 Sequence MgrLevel::IE_StreamAsync(std::string levelName, float delay) {
   m_Stream = StartPackageFetch(SceneURL(levelName));
   std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   co_await UntilFetched(fetch.get());
   Deallocate();
   if (!OpenScenePackage(levelName)) co_return;
@@ -172,9 +174,9 @@ Sequence MgrLevel::IE_StreamAsync(std::string levelName, float delay) {
 Sequence MgrLevel::IE_StreamFadeAsync(std::string levelName, float delay) {
   m_Stream = StartPackageFetch(SceneURL(levelName));
   std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await UntilFetched(fetch.get());
   if (!OpenScenePackage(levelName)) co_return;
@@ -185,15 +187,15 @@ Sequence MgrLevel::IE_StreamFadeAsync(std::string levelName, float delay) {
 }
 
 Sequence MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool fadeIn) {
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await LoadInBackground("Loading");
   FadeScene::FadeIn();
-  co_await WaitSeconds{1.0f};
+  co_await WaitRealSeconds{1.0f};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   co_await LoadInBackground(levelName);
   if (fadeIn) FadeScene::FadeIn();
   engine::Resources::UnloadUnusedAssets();
@@ -202,9 +204,9 @@ Sequence MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool 
 Sequence MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float delay) {
   m_Stream = StartPackageFetch(SceneURL(levelName));
   std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await LoadInBackground("Loading");
   FadeScene::FadeIn();
@@ -220,9 +222,9 @@ Sequence MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float delay)
 Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float delay, bool fadeIn) {
   m_Stream = StartCachedPackageFetch(SceneURL(levelName), levelName, 0);
   std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitSeconds{delay};
+  co_await WaitRealSeconds{delay};
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await LoadInBackground("Loading");
   FadeScene::FadeIn();
@@ -234,9 +236,9 @@ Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float d
   std::shared_ptr<engine::AsyncOperation> asy = m_Asy;
   co_await UntilReadyToActivate(asy.get());
   FadeScene::FadeOut();
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   asy->allowSceneActivation = true;
-  co_await WaitSeconds{0.3f};
+  co_await WaitRealSeconds{0.3f};
   m_Asy.reset();
   if (fadeIn) FadeScene::FadeIn();
   CloseScenePackage();

@@ -186,6 +186,23 @@ TEST_F(LevelTest, FadeInHalfwayThroughAFadeOutJumpsToWhiteAndClears) {
   EXPECT_EQ(FadeScene::Fade(), fader.Get()) << "one fader for the whole run";
 }
 
+TEST_F(LevelTest, AGameStoppedJustAfterASceneComesStillFadesItIn) {
+  for (bool bundle : {false, true}) {
+    if (bundle) UseBundles();
+    engine::SceneManager::Get().LoadSceneNow("start");
+    Run(30);
+    // As the adventure is entered: the loader fades the new scene in.
+    ASSERT_TRUE(App::MgrLevel()->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync)) << bundle;
+    for (int i = 0; i < 600 && Active() != "title"; ++i) Frame();
+    ASSERT_EQ(Active(), "title") << bundle;
+    engine->time.timeScale = 0;  // the leave dialog opens at once
+    Run(60);
+    EXPECT_FLOAT_EQ(Alpha(), 0) << "the veil froze over the dialog, bundle " << bundle;
+    engine->time.timeScale = 1;
+    Run(30);
+  }
+}
+
 TEST_F(LevelTest, StreamStylesOnAResourceBuildSwitchLikeDefault) {
   for (LoadType type : {LoadType::Default, LoadType::StreamAsync}) {
     engine::SceneManager::Get().LoadSceneNow("start");
