@@ -95,13 +95,20 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
-// Waits seconds of real time: runs on while the game is paused (time scale 0).
+// Waits seconds of real time: runs on while the game is paused (time scale 0). As with
+// game time, 0 or less resumes on the next frame.
 struct WaitRealSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept {
-    h.promise().wait = WaitKind::RealTime;
-    h.promise().until = detail::RealClock() + seconds;
+    auto& p = h.promise();
+    if (seconds <= 0) {
+      p.wait = WaitKind::NextFrame;
+      p.frame = detail::FrameCount();
+    } else {
+      p.wait = WaitKind::RealTime;
+      p.until = detail::RealClock() + seconds;
+    }
   }
   void await_resume() const noexcept {}
 };
