@@ -17,9 +17,11 @@ void BM_SdlAlone500SpritesReadBack(benchmark::State& state) {
   int index = -1;
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, state.range(1) ? "opengl" : "opengles2") == 0) index = i;
+    const char* wanted = state.range(1) ? "opengl" : "opengles2";
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, wanted) == 0) index = i;
   }
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
   if (!renderer) {
     state.SkipWithError("no renderer");
     return;

@@ -111,7 +111,8 @@ void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
     if (press == m_Presses.end() || press->second.serial != serial) return;  // a later press returns it
     if (GameObject* go = target.Get()) ScaleTween(go, rest, duration);
     YieldMethod(duration, [this, id, serial] {
-      if (auto done = m_Presses.find(id); done != m_Presses.end() && done->second.serial == serial) m_Presses.erase(done);
+      auto done = m_Presses.find(id);
+      if (done != m_Presses.end() && done->second.serial == serial) m_Presses.erase(done);
     });
   });
 }

@@ -20,6 +20,8 @@ void FireBaseLog::OnEnable() {
   FireBaseAnalytic::LogEvent("Enter_" + m_SceneName);
 }
 
-void FireBaseLog::OnDestroy() { FireBaseAnalytic::LogEvent("Exit_" + (m_SceneName.empty() ? SceneName() : m_SceneName)); }
+void FireBaseLog::OnDestroy() {
+  FireBaseAnalytic::LogEvent("Exit_" + (m_SceneName.empty() ? SceneName() : m_SceneName));
+}
 
 }  // namespace game
