@@ -71,6 +71,15 @@ def siren(red_lit):
                f'stroke-linecap="round" opacity="{0.3 if red_lit else 1}"/>\n')
 
 
+def glowing_lamp(comment, colour, rays, lamp):
+    """A roof light on its stand with soft rays of its colour around the lamp."""
+    return svg(130, 112, comment,
+               f'  <g stroke="{colour}" stroke-width="6" stroke-linecap="round" opacity="0.8">'
+               f'<path d="{rays}"/></g>\n'
+               f'  {STAND}\n'
+               f'{lamp}')
+
+
 def star(bright):
     """Roof light 0 with short rays, or long rays and a paler star when it twinkles."""
     rays = ("M10 20 L22 28 M120 20 L108 28 M65 2 L65 8" if not bright else
@@ -78,12 +87,9 @@ def star(bright):
     fill = "#FFE38A" if bright else "#FFC93C"
     points = ("65.0,6.0 75.6,31.4 103.0,33.6 82.1,51.6 88.5,78.4 65.0,64.0 41.5,78.4 "
               "47.9,51.6 27.0,33.6 54.4,31.4")
-    return svg(130, 112, f"Roof light 0 {'twinkling' if bright else 'resting'}.",
-               f'  <g stroke="#FFC93C" stroke-width="6" stroke-linecap="round" opacity="0.8">'
-               f'<path d="{rays}"/></g>\n'
-               f'  {STAND}\n'
-               f'  <polygon points="{points}" fill="{fill}" {LINE}/>\n'
-               f'  <path d="M52 36 L60 30" stroke="#FFF4D6" stroke-width="6" stroke-linecap="round"/>\n')
+    return glowing_lamp(f"Roof light 0 {'twinkling' if bright else 'resting'}.", "#FFC93C", rays,
+                        f'  <polygon points="{points}" fill="{fill}" {LINE}/>\n'
+                        f'  <path d="M52 36 L60 30" stroke="#FFF4D6" stroke-width="6" stroke-linecap="round"/>\n')
 
 
 def heart(glowing):
@@ -91,14 +97,11 @@ def heart(glowing):
     rays = ("M8 30 L20 36 M122 30 L110 36" if not glowing else
             "M2 22 L20 34 M128 22 L110 34 M6 56 L22 54 M124 56 L108 54")
     fill = "#FFB3DA" if glowing else "#FF8CC6"
-    return svg(130, 112, f"Roof light 2 {'glowing' if glowing else 'resting'}.",
-               f'  <g stroke="#FF8CC6" stroke-width="6" stroke-linecap="round" opacity="0.8">'
-               f'<path d="{rays}"/></g>\n'
-               f'  {STAND}\n'
-               f'  <path d="M65 80 Q20 56 22 30 Q24 8 44 8 Q58 8 65 24 Q72 8 86 8 Q106 8 108 30 '
-               f'Q110 56 65 80 Z" fill="{fill}" {LINE}/>\n'
-               f'  <path d="M36 26 Q38 16 48 16" fill="none" stroke="#FFD0E8" stroke-width="7" '
-               f'stroke-linecap="round"/>\n')
+    return glowing_lamp(f"Roof light 2 {'glowing' if glowing else 'resting'}.", "#FF8CC6", rays,
+                        f'  <path d="M65 80 Q20 56 22 30 Q24 8 44 8 Q58 8 65 24 Q72 8 86 8 Q106 8 108 30 '
+                        f'Q110 56 65 80 Z" fill="{fill}" {LINE}/>\n'
+                        f'  <path d="M36 26 Q38 16 48 16" fill="none" stroke="#FFD0E8" stroke-width="7" '
+                        f'stroke-linecap="round"/>\n')
 
 
 # name: (frame pictures, seconds per frame)
