@@ -120,26 +120,29 @@ void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
 void MgrTool::TweenShake(GameObject* gameObject, float delay) {
   if (!gameObject) return;
   const float now = static_cast<float>(engine::GameTime().time);
-  // A repeated tap on the same object does not restart its shake.
+  // A repeated tap on the same object does not restart its shake, nor does any shake of an
+  // object still shaking: it would start from a shaken scale and end there.
   if (_TempGo.Get() == gameObject && now - _TempTime < 0.5f) return;
+  if (!m_Shaking.insert(gameObject->InstanceId()).second) return;
   StartSequence(IE_Shake(gameObject, delay));
 }
 
 Sequence MgrTool::IE_Shake(WeakRef<GameObject> go, float delay) {
+  const uint64_t id = go->InstanceId();
   _TempGo = go;
   _TempTime = static_cast<float>(engine::GameTime().time);
   co_await engine::WaitSeconds{delay};
-  if (!go) co_return;
-  const engine::Vec3 s = go->transform().localScale();
   struct Step {
     float scale, duration;
   };
   static constexpr Step kSteps[] = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f}, {1.0f, 0.07f}, {1.05f, 0.06f}, {1.0f, 0.05f}};
+  const engine::Vec3 s = go ? go->transform().localScale() : engine::Vec3::One();
   for (const Step& step : kSteps) {
-    if (!go) co_return;
+    if (!go) break;
     ScaleTween(go.Get(), s * step.scale, step.duration);
     co_await engine::WaitSeconds{step.duration};
   }
+  m_Shaking.erase(id);
 }
 
 void MgrTool::CollectionAnimation(engine::Transform* target, GameObject* go1, GameObject* go2, float y, float time,
@@ -172,6 +175,7 @@ void MgrTool::Clear() {
   m_RMPool.clear();
   StopAllSequences();
   m_Presses.clear();  // their returns were just cancelled
+  m_Shaking.clear();
 }
 
 void MgrTool::CloseFingerGestures(bool isClose) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -78,6 +79,7 @@ class MgrTool final : public engine::Behaviour {
     uint64_t serial = 0;
   };
   std::map<uint64_t, Press> m_Presses;
+  std::set<uint64_t> m_Shaking;  // objects whose shake has not ended, by instance id
 };
 
 }  // namespace game

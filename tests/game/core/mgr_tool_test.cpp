@@ -141,6 +141,22 @@ TEST_F(ToolTest, ASecondShakeWithinHalfASecondIsIgnored) {
   }
 }
 
+TEST_F(ToolTest, ShakingAnotherObjectInBetweenStillLeavesTheFirstAtItsScale) {
+  engine::GameObject* a = engine::GameObject::Create("A");
+  engine::GameObject* b = engine::GameObject::Create("B");
+  tool->TweenShake(a);
+  RunUntil(engine->time.time + 0.1);
+  tool->TweenShake(b);
+  RunUntil(engine->time.time + 0.1);
+  tool->TweenShake(a);  // mid-shake: starting again would take the shaken scale as its rest
+  RunUntil(engine->time.time + 1);
+  EXPECT_NEAR(a->transform().localScale().x, 1, 1e-5);
+  EXPECT_NEAR(b->transform().localScale().x, 1, 1e-5);
+  tool->TweenShake(a);  // once it has ended, it shakes again
+  float peak = PeakScale(this, a, engine->time.time, engine->time.time + 0.3, [&] { Frames(1); });
+  EXPECT_GT(peak, 1.2f);
+}
+
 TEST_F(ToolTest, ADelayedShakeWaitsThenEndsAtTheStartScale) {
   engine::GameObject* button = engine::GameObject::Create("Button");
   button->transform().SetLocalScale({2, 2, 2});
