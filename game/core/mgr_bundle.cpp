@@ -54,6 +54,7 @@ void MgrBundle::Unload(const std::string& bundleName, bool force) {
 }
 
 void MgrBundle::Clear(bool force) {
+  ++m_Clears;  // loads still on their way belong to the scene that is going
   auto bundles = std::move(m_Bundlers);
   m_Bundlers.clear();
   for (auto& [name, bundle] : bundles) Close(*bundle, force);
@@ -70,6 +71,7 @@ Sequence MgrBundle::IE_OpenBundle(std::string bundleName, bool cache) {
     co_return;
   }
   // A sequence stopped while it waits drops the download with its frame: the result finds no one.
+  const uint64_t clears = m_Clears;
   std::shared_ptr<PackageFetch> fetch;
   if (cache)
     fetch = StartCachedPackageFetch(BundleURL(bundleName), bundleName, 0);
@@ -81,8 +83,9 @@ Sequence MgrBundle::IE_OpenBundle(std::string bundleName, bool cache) {
     ReleasePackageFetch(fetch);
     co_return;
   }
-  // Another load may have opened it meanwhile: then this data is dropped unopened.
-  if (Contains(bundleName)) {
+  // Another load may have opened it meanwhile, or the scene that asked for it has gone: then
+  // this data is dropped unopened.
+  if (Contains(bundleName) || clears != m_Clears) {
     ReleasePackageFetch(fetch);
     co_return;
   }
@@ -118,9 +121,10 @@ Sequence MgrBundle::IE_LoadCacheAssetAsync(std::string bundleName, std::string o
 Sequence MgrBundle::IE_Load(std::string bundleName, std::string objectName, InitHandler initHandler, bool autoUnload,
                             bool cache, bool async, std::optional<std::type_index> kind) {
   if (!Contains(bundleName)) {
+    const uint64_t clears = m_Clears;
     engine::SequenceId open = StartSequence(IE_OpenBundle(bundleName, cache));
     co_await engine::WaitSequence{open};
-    if (Contains(bundleName)) {
+    if (Contains(bundleName) && clears == m_Clears) {
       engine::SequenceId again = StartSequence(IE_Load(bundleName, objectName, initHandler, autoUnload, false, async, kind));
       co_await engine::WaitSequence{again};
     }

@@ -3,6 +3,7 @@
 // is a content source, so a template loaded from it resolves its references in it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ class MgrBundle final : public engine::Behaviour {
 
   static constexpr std::string_view m_FileSuffix = engine::kPackageSuffix;
   std::map<std::string, std::shared_ptr<Bundle>> m_Bundlers;
+  uint64_t m_Clears = 0;  // counts Clear calls: a load that sees it change delivers nothing
   std::string m_URL;
 
   void Awake() override;

@@ -85,6 +85,19 @@ TEST_F(PackageTest, AKeptPackageDeliversAtOnceAndAForcedClearDestroysWhatCameFro
   EXPECT_EQ(std::dynamic_pointer_cast<engine::Prefab>(second)->root, nullptr);
 }
 
+TEST_F(PackageTest, ALoadStillOnItsWayWhenTheSceneChangesDeliversNothing) {
+  std::shared_ptr<engine::Prefab> crate;
+  bundles->StartSequence(bundles->IE_LoadAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
+  bundles->Clear(true);  // the scene that asked goes before the package has arrived
+  Run(40);
+  EXPECT_EQ(crate, nullptr);
+  EXPECT_FALSE(bundles->Contains("Crate")) << "opened for a scene that is gone";
+  // The next scene's own load still works.
+  bundles->StartSequence(bundles->IE_LoadAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
+  RunUntil([&] { return crate != nullptr; });
+  EXPECT_NE(crate, nullptr);
+}
+
 TEST_F(PackageTest, AMissingPackageOrAssetNeverCallsTheHandler) {
   int calls = 0;
   bundles->StartSequence(bundles->IE_LoadCacheAsset("Nowhere", "Crate", [&](auto) { ++calls; }));
