@@ -155,9 +155,7 @@ void CarModel::InitDecorates() {
       copy->transform().SetLocalScale(engine::Vec3::One() * 0.9f);
       if (auto* sprite = copy->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d._Ord;
       Decorate* piece = copy->GetComponentInChildren<Decorate>(true);
-      if (!piece) continue;
-      m_RestoredDecorates.push_back(piece);
-      After(0.1f, piece, [piece] { piece->_State(Decorate::State::Binding); });
+      if (piece) After(0.1f, piece, [piece] { piece->_State(Decorate::State::Binding); });
     }
   }
 }

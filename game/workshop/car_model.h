@@ -42,8 +42,6 @@ class CarModel final : public engine::Behaviour {
   engine::WeakRef<engine::Animator> m_DinoAnim;
   engine::Vec2 m_DinoPos{-3.54f, -1.58f};
   float m_StopTime = 0;  // last frame with a finger on the screen
-  // Decorations rebuilt from the record; until they bind, 0.1 s later, a save keeps them.
-  std::vector<engine::WeakRef<Decorate>> m_RestoredDecorates;
 
   RecResult RecWheelDistance(engine::Transform* t);
   RecResult RecDecorateDistance(Decorate* d);

@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 // A bound piece counts while it is on the car or sliding onto it, not while a finger
-// holds it or it falls away; a piece rebuilt from the record counts until it binds.
+// holds it or it falls away.
 bool OnTheCar(const Decorate& d) {
   return d._State() == Decorate::State::Binding || d._State() == Decorate::State::PreBinding;
 }
@@ -456,9 +456,10 @@ void MS_Builder::SaveDecoratesData() {
   std::vector<Decorate*> pieces;
   for (const auto& ref : m_BindingDecorates)
     if (Decorate* d = ref.Get(); d && OnTheCar(*d)) pieces.push_back(d);
+  // Offered pieces wait in their slots, so one waiting on the car was rebuilt from the record.
   if (CarModel* model = _CarModel.Get())
-    for (const auto& ref : model->m_RestoredDecorates)
-      if (Decorate* d = ref.Get(); d && d->_State() == Decorate::State::Carry) pieces.push_back(d);
+    for (Decorate* d : model->gameObject()->GetComponentsInChildren<Decorate>())
+      if (d->_State() == Decorate::State::Carry && d->_Type != Decorate::Type::Toplight) pieces.push_back(d);
   for (Decorate* d : pieces) {
     DecorateData data;
     data._ID = d->_ID;
