@@ -6,6 +6,7 @@
 #include "game/menus/register.h"
 #include "game/paint/register.h"
 #include "game/promo/register.h"
+#include "game/props/register.h"
 #include "game/workshop/register.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterComponents() {
   RegisterWorkshopComponents();
   RegisterPaintComponents();
   RegisterDriveComponents();
+  RegisterPropsComponents();
   RegisterMenusComponents();
   RegisterPromoComponents();
 }

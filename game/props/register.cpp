@@ -1,0 +1,12 @@
+#include "game/props/register.h"
+
+namespace game {
+
+void RegisterPropsComponents() {
+  RegisterWaterComponents();
+  RegisterCarrierComponents();
+  RegisterMachineComponents();
+  RegisterSceneryComponents();
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/props/register.h"
+
+namespace game {
+
+void RegisterWaterComponents() {}
+
+}  // namespace game
