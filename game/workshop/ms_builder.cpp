@@ -272,7 +272,7 @@ void MS_Builder::CarryMove(engine::Vec3 target) {
   if (MgrAudio* audio = App::MgrAudio()) audio->Play("conveyor_short", false, 1, 1);
   // Pieces cannot be grabbed while the conveyor moves.
   m_CarryColliders.clear();
-  const int keep = engine::CurrentEngine().NameToLayer("Fuck");
+  const int keep = engine::CurrentEngine().NameToLayer("Tether");
   for (engine::Collider2D* collider : carry->GetComponentsInChildren<engine::Collider2D>(true)) {
     m_CarryColliders.push_back(collider);
     if (collider->gameObject()->layer() != keep) collider->SetEnabled(false);
