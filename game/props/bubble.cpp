@@ -22,6 +22,7 @@ void Bubble::Awake() {
 void Bubble::Start() {
   m_MgrScene = scenery::Adventure();
   transform().SetPosition(m_StartPos);
+  HoldSpring(false);
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) {
     animator->SetEnabled(false);
@@ -44,6 +45,7 @@ void Bubble::OnEnter(engine::Collider2D* other) {
   // A car that has arrived or that another prop holds is left alone.
   if (car->_DriveState() == Car::DriveState::Arrived || car->_ControlState() == Car::ControlState::LostControl) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->Play("bubble_click2");
+  HoldSpring(true);
   car->Follow(gameObject());
 }
 
@@ -60,14 +62,20 @@ void Bubble::End() {
   if (carried) {
     if (visible && audio) audio->MultPlay("big_bubble_pop");
     car->StopFollow(gameObject());
+    HoldSpring(false);
     return;
   }
   if (visible && audio) audio->MultPlay("big_bubble_pop", 0.5f);
-  if (holdsCar) {
-    // Still hanging here but no longer this bubble's to hand back: only let go of it.
-    if (auto* spring = gameObject()->GetComponent<engine::SpringJoint2D>()) spring->SetConnectedBody(nullptr);
-    car->transform().SetParent(nullptr, true);
-  }
+  // A car no longer this bubble's to hand back is only let go of, its control untouched.
+  if (auto* spring = gameObject()->GetComponent<engine::SpringJoint2D>()) spring->SetConnectedBody(nullptr);
+  if (holdsCar) car->transform().SetParent(nullptr, true);
+  HoldSpring(false);
+}
+
+void Bubble::HoldSpring(bool on) {
+  // A spring hanging from nothing would tie the bubble to the world: it is on only
+  // while it holds the car.
+  if (auto* spring = gameObject()->GetComponent<engine::SpringJoint2D>()) spring->SetEnabled(on);
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ class Bubble final : public engine::Behaviour {
 
  private:
   void OnEnter(engine::Collider2D* other);
+  void HoldSpring(bool on);
 };
 
 }  // namespace game
