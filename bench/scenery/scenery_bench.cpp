@@ -3,8 +3,8 @@
 // but their behaviours switched off, and with no scenery at all; drawn at 1280x720 or
 // not. "game_s_per_wall_s" is how many seconds of play run in one second of the
 // machine's time. Compare the three side by side: dressed against inert is the cost of
-// the scenery's own per-step and per-frame work, dressed against bare the cost of the
-// scenery altogether (its sprites, colliders and particles too).
+// the scenery's own per-step and per-frame work (boxes excepted, see Undress), dressed
+// against bare the cost of the scenery altogether (its sprites, colliders and particles too).
 //
 // The finish is taken away and the car goes back to the start near the end of the road,
 // so it drives the whole time; coins eaten on the first pass stay eaten.
@@ -53,9 +53,11 @@ void Undress(engine::Engine& engine, Dress dress) {
       engine.DestroyImmediate(root);
       continue;
     }
-    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Box",
-                                           "Firework", "Windmill",  "Updraft", "Curtain",       "Fish",
-                                           "ChildFish", "DriftingCloud", "Tether", "BallTether"};
+    // Boxes keep their behaviour (it has no per-step work, only its knock), or they would
+    // stop the car for good and it would not drive the same road.
+    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Firework",
+                                           "Windmill", "Updraft",   "Curtain", "Fish",          "ChildFish",
+                                           "DriftingCloud", "Tether", "BallTether"};
     for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
       if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
   }
