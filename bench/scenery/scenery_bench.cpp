@@ -42,7 +42,7 @@ enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
 const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
 
 // The scenery's roots in the adventure's scene.
-const char* const kSceneryRoots[] = {"Props", "Sky"};
+const char* const kSceneryRoots[] = {"Props", "Clouds"};
 
 void Undress(engine::Engine& engine, Dress dress) {
   if (dress == Dressed) return;
