@@ -12,6 +12,8 @@ namespace game {
 
 class Tether : public engine::Behaviour {
  public:
+  Tether() : Tether(0.9f, 0.7f) {}
+
   std::vector<engine::WeakRef<engine::GameObject>> _Tethers;  // the loose parts held
 
   engine::Transform* m_Tra = nullptr;  // own transform
@@ -22,15 +24,9 @@ class Tether : public engine::Behaviour {
  protected:
   Tether(float limit, float returnLength) : m_Limit(limit), m_ReturnLength(returnLength) {}
 
- public:
-  Tether() : Tether(0.9f, 0.7f) {}
-
-  float limit() const { return m_Limit; }                // world units
-  float returnLength() const { return m_ReturnLength; }  // local units
-
  private:
-  float m_Limit;
-  float m_ReturnLength;
+  float m_Limit;         // world units from the tether object
+  float m_ReturnLength;  // local units
 };
 
 class BallTether final : public Tether {
