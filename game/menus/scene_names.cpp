@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/content/resources.h"
@@ -96,9 +98,12 @@ void CheckNamedScenes(const std::string& contentRoot, std::vector<engine::Conten
   for (const char* folder : {"scenes", "resources"})
     for (const std::string& file : JsonFiles(root, folder)) {
       std::vector<engine::ContentError> unread;  // a file that does not parse is reported by the reader
-      auto text = engine::Resources::ReadFile(file);
-      if (!text) continue;
-      auto doc = engine::Content::Parse(file, *text, unread);
+      std::error_code ec;
+      if (fs::file_size(root / file, ec) > engine::Content::kMaxFileBytes || ec) continue;
+      std::ifstream in(root / file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      auto doc = engine::Content::Parse(file, text.str(), unread);
       if (!doc) continue;
       for (const Named& n : NamedIn(*doc))
         if (!exists(n.scene))
