@@ -251,7 +251,9 @@ TEST_F(LevelTest, TheCleanUpForgetsSoundsPackagesCallsAndWidgets) {
 struct FailedLoadCase {
   LoadType type;
   bool bundle;
-  const char* scene;  // "nowhere" has neither a file nor a package; "broken" a damaged package
+  // "nowhere" has neither a file nor a package; "broken" a damaged package; "hollow" a
+  // package without its scene
+  const char* scene;
 };
 
 class FailedLoad : public LevelTest, public ::testing::WithParamInterface<FailedLoadCase> {};
@@ -264,6 +266,7 @@ TEST_P(FailedLoad, GoesOnAtTheTitle) {
                        {{"scenes/title.json", R"({"scene":"title","objects":[{"name":"From The Package"}]})"}});
     std::filesystem::create_directories(streaming);
     std::ofstream(streaming / "broken.tcspack", std::ios::binary) << "PK\x03\x04 not a zip at all";
+    test::WritePackage(streaming, "hollow", {{"readme.txt", "no scene in here"}});
   }
   MgrLevel* level = App::MgrLevel();
   ASSERT_TRUE(level->Load(c.scene, 0, c.type));
@@ -290,7 +293,10 @@ std::vector<FailedLoadCase> FailedLoadCases() {
   for (int type = 0; type <= 7; ++type)
     for (bool bundle : {false, true}) {
       cases.push_back({static_cast<LoadType>(type), bundle, "nowhere"});
-      if (bundle) cases.push_back({static_cast<LoadType>(type), bundle, "broken"});
+      if (bundle) {
+        cases.push_back({static_cast<LoadType>(type), bundle, "broken"});
+        cases.push_back({static_cast<LoadType>(type), bundle, "hollow"});
+      }
     }
   return cases;
 }
