@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto source = std::make_shared<game::PackageSource>(std::move(package));
   engine::Resources::AddSource(source);
   for (const std::string& entry : source->package().List()) {
-    if (!engine::Resources::IsSafeName(entry) && entry.find('\\') == std::string::npos) continue;
     auto text = engine::Resources::ReadFile(entry);
     if (!text || !IsJson(entry)) continue;
     std::vector<engine::ContentError> errors;

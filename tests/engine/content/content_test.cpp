@@ -286,7 +286,8 @@ std::string NestedObjects(int levels, const std::string& innermost = "") {
 
 std::vector<ContentError> ReadTemplate(const std::string& text) {
   std::vector<ContentError> errors;
-  if (auto doc = Content::Parse("resources/Deep.json", text, errors)) Content::LoadTemplate("resources/Deep.json", *doc, errors);
+  if (auto doc = Content::Parse("resources/Deep.json", text, errors))
+    Content::LoadTemplate("resources/Deep.json", *doc, errors);
   return errors;
 }
 
@@ -329,7 +330,8 @@ TEST_F(ContentFixture, TemplatesCopiedInsideEachOtherStopAtALimit) {
   EXPECT_FALSE(Resources::Load<Prefab>("Chain0"));
   Log::Unsubscribe(token);
   bool named = false;
-  for (auto& w : warnings) named |= w.find("templates copied inside each other deeper than 16 levels") != std::string::npos;
+  for (auto& w : warnings)
+    named |= w.find("templates copied inside each other deeper than 16 levels") != std::string::npos;
   EXPECT_TRUE(named) << ::testing::PrintToString(warnings);
 }
 
