@@ -112,7 +112,9 @@ engine::Sequence AdButton::IE_Start() {
     *finished = true;
   };
   m_ListDownload = engine::Downloads::Get().Get(std::move(request));
-  co_await engine::Until([finished] { return *finished; });
+  // Named first: a temporary awaiter's lambda would be destroyed twice by GCC 12.
+  engine::WaitUntil arrival = engine::Until([finished] { return *finished; });
+  co_await arrival;
   m_ListDownload = 0;
   if (*text)
     if (std::optional<AdMessage> message = ReadAdMessage(**text))

@@ -43,7 +43,9 @@ engine::Sequence AdItem::IE_Init(AdItemMessage message) {
       *arrived = std::move(texture);
       *finished = true;
     });
-    co_await engine::Until([finished] { return *finished; });
+    // Named first: a temporary awaiter's lambda would be destroyed twice by GCC 12.
+    engine::WaitUntil arrival = engine::Until([finished] { return *finished; });
+    co_await arrival;
     m_Download = 0;
     if (*arrived) {
       if (!m_Tex) m_Tex = gameObject()->GetComponent<engine::UITexture>();
