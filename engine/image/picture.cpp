@@ -59,7 +59,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> data, int maxSide) {
     Log::Warning(std::string("JPEG decode: ") + IMG_GetError());
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);  // bytes R, G, B, A on any machine
   SDL_FreeSurface(decoded);
   if (!rgba) {
     Log::Warning(std::string("JPEG decode: ") + SDL_GetError());
@@ -70,9 +70,9 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> data, int maxSide) {
   image.height = rgba->h;
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+  const size_t row = static_cast<size_t>(image.width) * 4;
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * image.width * 4, pixels + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(image.width) * 4);
+    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row, pixels + static_cast<size_t>(y) * rgba->pitch, row);
   SDL_FreeSurface(rgba);
   return image;
 }

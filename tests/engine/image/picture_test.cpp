@@ -31,6 +31,10 @@ TEST(Picture, TheFixtureJpegAndPngDecode) {
   EXPECT_EQ(jpeg->height, 300);
   EXPECT_EQ(jpeg->rgba.size(), 800u * 300u * 4u);
   EXPECT_EQ(jpeg->rgba[3], 255);
+  // Grass green at the top edge's middle: the channels are in R, G, B order.
+  const uint8_t* top = &jpeg->rgba[(20u * 800u + 400u) * 4u];
+  EXPECT_GT(top[1], top[0] + 50);
+  EXPECT_GT(top[1], top[2] + 50);
   auto png = engine::DecodePicture(ReadFile(folder + "dino_band_button.png"));
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width, 400);
