@@ -10,6 +10,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/random.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
@@ -332,9 +333,14 @@ TEST_F(PromoServerTest, OneAppIsCentredAndFixedAndThisAppAloneShowsNothing) {
   engine::DestroyImmediate(panel->gameObject());
 
   UseList({7}, {App(7)});
-  OpenPanel();
+  engine::WeakRef<game::AdView> empty = OpenPanel();
   Run(1);
   EXPECT_TRUE(All<game::AdItem>().empty());
+  // An empty panel still closes.
+  engine::GameObject* close = empty->_Close.Get();
+  engine::UIEventListener::Get(close)->onPress.Raise(close, true);
+  Frames(1);
+  EXPECT_FALSE(empty);
 }
 
 TEST_F(PromoServerTest, AMissingPictureIsAskedForAgainAfterAGrowingPauseUntilThePanelCloses) {

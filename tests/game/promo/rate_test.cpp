@@ -1,6 +1,8 @@
 // The two rating prompts over many visits, with their counters in the preference store.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/anim/skeleton_animation.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
@@ -136,8 +138,19 @@ TEST_F(RateTest, TheCharacterSpeaksTheDevicesLanguageAndPlaysItsAnimations) {
     EXPECT_EQ(rate->_English->activeSelf(), !chinese) << tag;
     ASSERT_TRUE(rate->m_SkeletonAni) << tag;
     EXPECT_EQ(rate->m_SkeletonAni->CurrentAnimation(0), "chuxian");
-    Run(1.5);
-    EXPECT_EQ(rate->m_SkeletonAni->CurrentAnimation(0), "xipaizi");
+    EXPECT_EQ(rate->m_SkeletonAni->QueuedCount(0), 1);  // holding the sign comes next
+    // Every 2 to 5 s one of the three fidgets plays, then it holds the sign again.
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      Frames(1);
+      seen.insert(rate->m_SkeletonAni->CurrentAnimation(0));
+    }
+    EXPECT_TRUE(seen.count("xipaizi")) << tag;
+    EXPECT_GE(seen.size(), 3u) << tag;
+    for (const std::string& name : seen)
+      EXPECT_TRUE(name == "chuxian" || name == "xipaizi" || name == "xipaizizayan" || name == "yaotouhuangnao" ||
+                  name == "yaotouhuangnaozayan")
+          << name;
     Leave(rate);
   }
 }
