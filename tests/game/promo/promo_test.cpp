@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_listener.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
@@ -290,6 +291,13 @@ TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
   for (game::AdItem* item : All<game::AdItem>()) ys.push_back(item->gameObject()->transform().localPosition().y);
   EXPECT_EQ(ys, (std::vector<float>{-170, -490, -810, -1130}));
   EXPECT_EQ(panel->pos, -20 - 4 * 320);
+  // The scroll area spans from the title bar (160 high) to the bottom of the 1536-high screen.
+  auto* clip = panel->_MoveView->transform().parent()->gameObject()->GetComponent<engine::UIPanel>();
+  ASSERT_TRUE(clip);
+  EXPECT_TRUE(clip->clipping);
+  EXPECT_EQ(clip->clipCenter.y, -0.5f * 1536 - 80);
+  EXPECT_EQ(clip->clipSize.x, 2000);
+  EXPECT_EQ(clip->clipSize.y, 1536 - 160);
   Run(0.5);
   for (game::AdItem* item : All<game::AdItem>()) EXPECT_TRUE(item->Arrived());
 }
