@@ -82,8 +82,12 @@ TEST(AdMessageRead, ThousandsOfAppsAreCutWithAWarning) {
   std::string text = R"({"GoogleList": [)";
   std::string items;
   for (int i = 0; i < 3000; ++i) {
-    text += (i ? "," : "") + std::to_string(i);
-    items += std::string(i ? "," : "") + R"({"AppID": )" + std::to_string(i) + "}";
+    if (i > 0) {
+      text += ',';
+      items += ',';
+    }
+    text += std::to_string(i);
+    items += R"({"AppID": )" + std::to_string(i) + "}";
   }
   text += R"(], "ADItemMessages": [)" + items + "]}";
   std::vector<std::string> warnings;
