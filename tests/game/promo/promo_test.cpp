@@ -280,6 +280,25 @@ TEST_F(PromoServerTest, WithoutAServerAddressOrANetworkTheButtonGoesAndAsksNothi
   }
 }
 
+TEST_F(PromoServerTest, AFailedListFetchFallsBackToTheLastGoodList) {
+  UseList({104}, {App(104, "garden_trains")});
+  app->_AdUrlRoot = s_server->Root() + "gone/";  // the server answers 404 there
+  game::AdButton* button = AddButton();
+  Run(0.5);
+  EXPECT_TRUE(Logged("Download failed: " + s_server->Root() + "gone/AdConfig.json?t="));
+  EXPECT_EQ(button->m_Featured, 104);
+  ASSERT_TRUE(game::AdView::Message);
+  EXPECT_EQ(game::AdView::Message->GoogleList, (std::vector<int32_t>{104}));
+
+  // With no earlier list the button stays as authored: no picture, no click.
+  game::AdView::ResetRunState();
+  game::AdButton* inert = AddButton();
+  Run(0.5);
+  EXPECT_EQ(inert->m_Featured, 0);
+  EXPECT_FALSE(inert->_Button->GetComponent<engine::UITexture>()->texture);
+  EXPECT_FALSE(inert->_Button->GetComponent<engine::UIButton>());
+}
+
 TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
   UseList({7, 101, 102, 103, 104}, {App(7), App(101), App(102), App(103), App(104)});
   game::AdView* panel = OpenPanel();
