@@ -17,6 +17,7 @@ const char* UsageText() {
          "  --uncovered-color RRGGBB  draw what no sprite covers in this colour (for tests and artists)\n"
          "  --lang TAG          language instead of the system's (zh, zh-CN, zh-TW, en, ...)\n"
          "  --set FIELD=VALUE   override a root setting, e.g. --set _AssetType=Bundle\n"
+         "  --offline           run as a device without a network connection\n"
          "  --validate          check every scene and template of the content and exit\n"
          "  --print-saves       print the saved cars of the data folder as JSON and exit\n"
          "  --help              show this text\n";
@@ -48,6 +49,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.headless = true;
     } else if (a == "--validate") {
       out.validate = true;
+    } else if (a == "--offline") {
+      out.offline = true;
     } else if (a == "--print-saves") {
       out.printSaves = true;
     } else if (a == "--help" || a == "-h") {

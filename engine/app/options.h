@@ -14,6 +14,7 @@ struct Options {
   bool validate = false;
   bool printSaves = false;       // print the saved car list as JSON and exit
   bool help = false;
+  bool offline = false;          // the platform reports no network connection
   int64_t frames = -1;           // stop after this many frames; -1 runs until quit
   std::optional<uint64_t> seed;
   std::string contentDir;        // empty: "content" beside the executable

@@ -156,6 +156,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   if (options.seed) Random::Seed(*options.seed);
   if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
   Application::SetLanguageOverride(options.language);
+  Application::SetOffline(options.offline);
   Screen::SetSize(options.width, options.height);
   RegisterEngineComponents();
   if (setup.registerComponents) setup.registerComponents();
