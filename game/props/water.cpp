@@ -28,6 +28,7 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kTriggerName = "Trigger";
+constexpr engine::Color kBedShade{0.62f, 0.7f, 0.86f, 1.0f};
 
 template <typename C>
 C* Ensure(engine::GameObject* o) {
@@ -84,10 +85,14 @@ std::shared_ptr<engine::Mesh> Water::BuildMesh(const std::vector<Vec3>& vectors,
   mesh->vertices = vectors;
   const int n = edgeCount + 1;
   mesh->uv.resize(vectors.size());
+  mesh->colors.resize(vectors.size());
   for (int i = 0; i < n && 2 * i + 1 < static_cast<int>(vectors.size()); ++i) {
     const float u = static_cast<float>(i) / static_cast<float>(edgeCount);
     mesh->uv[2 * i] = {u, 0};
     mesh->uv[2 * i + 1] = {u, 1};
+    // Deeper water is darker: the surface reads as the light top of the body.
+    mesh->colors[2 * i] = kBedShade;
+    mesh->colors[2 * i + 1] = engine::Color::White();
   }
   for (int k = 0; k < edgeCount && 2 * k + 3 < static_cast<int>(vectors.size()); ++k) {
     const int v = 2 * k;
