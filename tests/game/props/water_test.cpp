@@ -331,6 +331,34 @@ TEST_F(WaterTest, SprayLeansWithTheBodyUpTo75Degrees) {
   }
 }
 
+TEST_F(WaterTest, SpraySoundsWhenTheWaterIsSeenAndNotTwiceInAMoment) {
+  CameraAt(0);
+  auto clip = engine::Resources::Load<engine::AudioClip>("Audios/water_splash");
+  ASSERT_TRUE(clip);
+  Water* w = MakeWater(10, 10, 2, [&](Water& s) {
+    s._Splash = SprayTemplate();
+    s._SplashRate = 1.1f;
+    s._SplashAudio = clip;
+  });
+  Frames(2);  // seen by the camera
+  ASSERT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->isVisible());
+  RunFor(0.5);
+  w->Splash(0, {0, -10});  // life 4.5: volume 2.25, held at 1
+  w->Splash(1, {0, -10});  // too soon for a second sound
+  EXPECT_EQ(Children(w->gameObject(), "Audio:water_splash"), 1);
+  EXPECT_EQ(Children(w->gameObject(), "Spray"), 2);
+  auto* sound = w->gameObject()->transform().Find("Audio:water_splash");
+  ASSERT_TRUE(sound);
+  EXPECT_FLOAT_EQ(sound->gameObject()->GetComponent<engine::AudioSource>()->volume, 1);
+  RunFor(0.31);  // longer than the longest gap
+  w->Splash(0, {0, -1});  // life 0.5 + 4 x 0.1: volume 0.45
+  EXPECT_EQ(Children(w->gameObject(), "Audio:water_splash"), 2);
+  RunFor(0.25);  // the first sound is over after its clip's half second
+  ASSERT_EQ(Children(w->gameObject(), "Audio:water_splash"), 1);
+  sound = w->gameObject()->transform().Find("Audio:water_splash");
+  EXPECT_NEAR(sound->gameObject()->GetComponent<engine::AudioSource>()->volume, 0.45f, 1e-5f);
+}
+
 TEST_F(WaterTest, SprayIsGoneAfterItsLifeAndASplashWithoutATemplateOnlyMovesTheSurface) {
   Water* w = MakeWater(10, 10, 2, [](Water& s) {
     s._Splash = SprayTemplate();
@@ -387,6 +415,19 @@ TEST_F(WaterTest, AHalfSunkBoxIsLiftedByHalfItsWeightAndSlowedByTheDrag) {
   // Weight less half of it, and the drag 0.4 x v per unit of mass.
   EXPECT_NEAR(crate->velocity().y, -0.5f * g * 0.02f, 0.01f);
   EXPECT_NEAR(crate->velocity().x, 2 - 0.4f * 2 * 0.02f, 0.005f);
+}
+
+TEST_F(WaterTest, ALightCrateSettlesOnTheSurfaceAndTheWaterTurnsItUpright) {
+  Water* w = MakeWater(40, 20, 4);  // surface at y 2
+  engine::Rigidbody2D* crate = Floater({0, 4}, {1, 1}, 0.5f);
+  crate->gameObject()->GetComponent<game::FloatingObject>()->_FixRotation = true;
+  crate->SetRotation(40);
+  RunFor(30);  // the default drag lets it bob for a while
+  ASSERT_EQ(w->m_Rigidbodies.size(), 1u);
+  // Half of a crate half as dense as water is under the surface.
+  EXPECT_NEAR(crate->position().y, 2, 0.05f);
+  EXPECT_NEAR(crate->velocity().y, 0, 0.05f);
+  EXPECT_NEAR(crate->rotation(), 0, 3);
 }
 
 TEST_F(WaterTest, AFloatingObjectEnteringBothCollidersIsListedOnceAndItsFirstExitRemovesIt) {
