@@ -153,6 +153,20 @@ TEST_F(WaterTest, TooFewNodesForTheIdleWavesMeansNoneAtAll) {
   EXPECT_EQ(w->m_LastIdleWaveColumn, -1);
 }
 
+TEST_F(WaterTest, IdleWavesRunningBackwardsStayOnTheSurface) {
+  Water* w = MakeWater(60, 60, 2, [](Water& s) {
+    s._IdleWaveNum = 3;
+    s._IdleWaveForce = 0.5f;
+    s._IdleWavesSpeed = -25;
+  });
+  for (int step = 0; step < 50; ++step) {
+    w->IdleWave(0.02f);
+    EXPECT_GE(w->m_IdleWaveCounter, 0);
+  }
+  Frames(10);
+  for (int i = 0; i <= 60; ++i) EXPECT_TRUE(std::isfinite(w->_NodeYs[i]));
+}
+
 TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
   Water* w = MakeWater(100, 10, 2, [](Water& s) {
     s._IdleWaveNum = 2;
@@ -430,6 +444,27 @@ TEST_F(WaterTest, ALightCrateSettlesOnTheSurfaceAndTheWaterTurnsItUpright) {
   EXPECT_NEAR(crate->rotation(), 0, 3);
 }
 
+TEST_F(WaterTest, AFloatBoxWithoutHeightOrDensityNeverThrowsItsBodyAway) {
+  struct Case {
+    const char* what;
+    Vec2 size;
+    float density;
+  };
+  const Case cases[] = {{"flat box", {1, 0}, 1}, {"no density", {1, 1}, 0}, {"negative density", {1, 1}, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Water* w = MakeWater(10, 10, 2);
+    engine::Rigidbody2D* crate = Floater({0, 0}, {1, 1}, c.density);
+    crate->gameObject()->GetComponent<game::FloatingObject>()->_Size = c.size;
+    RunFor(0.5);
+    EXPECT_EQ(w->m_Rigidbodies.size(), 1u);
+    EXPECT_TRUE(std::isfinite(crate->position().y));
+    EXPECT_LT(std::fabs(crate->velocity().y), 20);
+    engine->DestroyImmediate(crate->gameObject());
+    engine->DestroyImmediate(w->gameObject());
+  }
+}
+
 TEST_F(WaterTest, AFloatingObjectEnteringBothCollidersIsListedOnceAndItsFirstExitRemovesIt) {
   Water* w = MakeWater(10, 10, 2);
   engine::Rigidbody2D* crate = Floater({0, 0});
@@ -439,6 +474,11 @@ TEST_F(WaterTest, AFloatingObjectEnteringBothCollidersIsListedOnceAndItsFirstExi
   EXPECT_EQ(w->m_Rigidbodies[0].Get(), crate);
   // The box and the polygon both report it again: still listed once.
   w->OnTriggerEnter2D(crate->gameObject()->GetComponent<engine::BoxCollider2D>());
+  EXPECT_EQ(w->m_FloatingObjects.size(), 1u);
+  // Across the pool it stays in both colliders, so it stays listed.
+  crate->SetPosition({3.5f, 0});
+  engine->Frame(0.02f);
+  engine->Frame(0.02f);
   EXPECT_EQ(w->m_FloatingObjects.size(), 1u);
   crate->SetPosition({40, 0});
   engine->Frame(0.02f);
