@@ -178,6 +178,14 @@ TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
   engine->Frame(0.02f);
   EXPECT_NE(w->m_Mesh->vertices, before);  // the drawn mesh follows every step
   for (int i = 0; i <= 100; ++i) EXPECT_EQ(w->m_Mesh->vertices[2 * i + 1], w->_Vectors[2 * i + 1]);
+  // The light line along the top rides on the surface, drawn just above the body.
+  ASSERT_TRUE(w->m_SurfaceLine);
+  EXPECT_EQ(w->m_SurfaceLine->vertices[2 * 40 + 1], w->_Vectors[2 * 40 + 1]);
+  EXPECT_NEAR(w->m_SurfaceLine->vertices[2 * 40].y, w->_Vectors[2 * 40 + 1].y - Water::kSurfaceLineDepth, 1e-6f);
+  auto* line = w->gameObject()->transform().Find("Surface");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder,
+            w->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder + 1);
 }
 
 // ---- Wave law and edge buffer ----------------------------------------------------
@@ -385,7 +393,9 @@ TEST_F(WaterTest, SprayIsGoneAfterItsLifeAndASplashWithoutATemplateOnlyMovesTheS
 
   Water* plain = MakeWater(10, 10, 2, [](Water& s) { s._SplashRate = 1.1f; });
   plain->Splash(0, {0, -10});
-  EXPECT_EQ(plain->gameObject()->children().size(), 10u);  // its columns, nothing more
+  // Its columns and its surface line, nothing more.
+  EXPECT_EQ(plain->gameObject()->children().size(),
+            static_cast<size_t>(Children(plain->gameObject(), "Trigger") + Children(plain->gameObject(), "Surface")));
   EXPECT_FLOAT_EQ(plain->_Velocities[5], -0.8f);
 }
 
