@@ -2,6 +2,7 @@
 // content, with the geometry of every water body in it built by the game's own code.
 // TEMPLATES is the source folder of the templates ("content/resources") that copies of a
 // water template are read from. A file without water is copied unchanged.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,18 @@ bool WriteIfChanged(const fs::path& file, const std::string& text) {
   return !ec;
 }
 
+// Every number the game reads back as a float is written as the shortest text that reads
+// back as the same float, so that a long river keeps its file small.
+void ShortenFloats(nlohmann::json& j) {
+  if (j.is_number_float()) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, static_cast<float>(j.get<double>())).ptr;
+    j = std::stod(std::string(text, end));
+  } else if (j.is_structured()) {
+    for (auto& item : j) ShortenFloats(item);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +90,10 @@ int main(int argc, char** argv) {
       };
       game::WaterBake bake = game::BakeWater(doc, source);
       for (auto& fault : bake.faults) std::fprintf(stderr, "toycar-bake-water: %s: %s\n", in.c_str(), fault.c_str());
-      if (bake.bodies > 0) result = bake.doc.dump(1) + "\n";
+      if (bake.bodies > 0) {
+        ShortenFloats(bake.doc);
+        result = bake.doc.dump() + "\n";
+      }
     }
   }
   if (!WriteIfChanged(out, result)) {
