@@ -42,6 +42,9 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // null for abstract bases
   std::vector<FieldInfo> fields;
+  // Once every field of a loaded component is read: "" or what is wrong with the values
+  // together (a fault no single field shows).
+  std::function<std::string(const Component&)> check;
 
   bool IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -139,6 +142,12 @@ class TypeBuilder final {
       return WriteEnum(static_cast<int>(std::invoke(getter, static_cast<const T&>(c))), *table);
     };
     m_info.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <typename F>
+  TypeBuilder& Check(F check) {
+    m_info.check = [check](const Component& c) { return std::string(check(static_cast<const T&>(c))); };
     return *this;
   }
 
