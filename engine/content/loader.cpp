@@ -90,14 +90,6 @@ class FileReader final : public ReadContext {
   void ReadFields() {
     for (auto& p : m_pending) ReadComponentFields(*p.component, *p.node, p.path);
     for (auto& o : m_overrides) ApplyOverrides(o);
-    for (auto& p : m_pending) CheckComponent(*p.component, p.path);
-  }
-
-  void CheckComponent(const Component& c, const std::string& path) {
-    const TypeInfo* type = Registry::Instance().Find(typeid(c));
-    if (!type || !type->check) return;
-    std::string error = type->check(c);
-    if (!error.empty()) Error(path, type->name + ": " + error);
   }
 
   GameObject* FindObject(const std::string& path) override {

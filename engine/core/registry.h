@@ -42,9 +42,9 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // null for abstract bases
   std::vector<FieldInfo> fields;
-  // Once every field of a loaded component is read: "" or what is wrong with the values
-  // together (a fault no single field shows).
-  std::function<std::string(const Component&)> check;
+  // Content checks beyond single fields ("" when sound), run by content validation on
+  // every loaded component of this type; the base type's run too.
+  std::vector<std::function<std::string(const Component&)>> checks;
 
   bool IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -116,6 +116,12 @@ class TypeBuilder final {
     return *this;
   }
 
+  // A content check of the whole component, for validation: "" or what is wrong.
+  TypeBuilder& Check(std::function<std::string(const T&)> check) {
+    m_info.checks.push_back([check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); });
+    return *this;
+  }
+
   // Run-time state for dumps and script expectations: a member or a getter.
   template <typename G>
   TypeBuilder& State(const char* name, G getter) {
@@ -142,12 +148,6 @@ class TypeBuilder final {
       return WriteEnum(static_cast<int>(std::invoke(getter, static_cast<const T&>(c))), *table);
     };
     m_info.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  template <typename F>
-  TypeBuilder& Check(F check) {
-    m_info.check = [check](const Component& c) { return std::string(check(static_cast<const T&>(c))); };
     return *this;
   }
 

@@ -5,6 +5,8 @@
 #include "game/props/boat.h"
 #include "game/props/booster.h"
 #include "game/props/magnet_track.h"
+#include "game/props/pipe_ends.h"
+#include "game/props/water.h"
 #include "game/props/register.h"
 #include "game/props/rocket_pickup.h"
 
@@ -57,6 +59,8 @@ void RegisterCarrierComponents() {
       .Field("_ExitTri", &MagnetTrackTwoExits::_ExitTri)
       .Field("_ExitTri2", &MagnetTrackTwoExits::_ExitTri2)
       .State("m_MgrScene", SceneOf<MagnetTrackTwoExits>());
+  r.Register<PipeEntrance>("PipeEntrance").Field("_Water", &PipeEntrance::_Water);
+  r.Register<PipeExit>("PipeExit").Field("_Water", &PipeExit::_Water);
   r.Register<Balloon>("Balloon");
 }
 

@@ -2,6 +2,10 @@
 // boosters, magnet tracks and balloons, each met by the real driving car.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/validate.h"
 #include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/colliders.h"
@@ -14,6 +18,8 @@
 #include "game/props/boat.h"
 #include "game/props/booster.h"
 #include "game/props/magnet_track.h"
+#include "game/props/pipe_ends.h"
+#include "game/props/water.h"
 #include "game/props/rocket_pickup.h"
 #include "tests/game/drive/drive_fixture.h"
 
@@ -177,14 +183,17 @@ TEST_F(BoatTest, LandingsTheWrongWayRoundAreCrossedAsIfSorted) {
 TEST_F(BoatTest, ContentChecksReportLandingsTheWrongWayRound) {
   for (auto [minX, maxX, faulty] : {std::tuple{10.0f, 0.0f, true}, std::tuple{0.0f, 10.0f, false},
                                     std::tuple{3.0f, 3.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << minX << " " << maxX);
     const nlohmann::json doc = {{"scene", "boats"},
                                 {"objects",
                                  {{{"name", "Ferry"},
                                    {"components", {{{"type", "Boat"}, {"_MinX", minX}, {"_MaxX", maxX}}}}}}}};
-    std::vector<engine::ContentError> errors;
-    auto roots = engine::Content::LoadSceneObjects("scenes/boats.json", doc, errors);
+    const std::filesystem::path root = dataDir / "content";
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "boats.json") << doc.dump();
+    auto errors = engine::Content::Validate(root.string());
     if (!faulty) {
-      EXPECT_TRUE(errors.empty()) << minX << " " << maxX;
+      EXPECT_TRUE(errors.empty());
       continue;
     }
     ASSERT_EQ(errors.size(), 1u);
@@ -361,6 +370,35 @@ TEST_F(CarriersTest, ATrackWithTwoExitsLetsGoOnlyAtThem) {
   Frames(2);
   EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
   EXPECT_EQ(car->_DriveState(), State::Inertia) << "handed back with no finger down";
+}
+
+// ---------------------------------------------------------------- pipes
+
+TEST_F(CarriersTest, ThePipeStillsItsWaterWhileTheCarsBodyIsInside) {
+  auto* water = engine::GameObject::Create("Pipe Water")->AddComponent<game::Water>();
+  const engine::Vec3 at = CarPosition();
+  engine::GameObject* mouth = Box("Mouth", at + engine::Vec3{0, 30, 0}, {1, 6});
+  mouth->AddComponent<game::PipeEntrance>()->_Water = water;
+  engine::GameObject* end = Box("End", at + engine::Vec3{0, 30, 0}, {1, 6});
+  end->AddComponent<game::PipeExit>()->_Water = water;
+  // Only a wheel in the mouth: the water stays live.
+  mouth->transform().SetPosition(car->_LeftWheel->transform().position() + engine::Vec3{-0.9f, 0, 0});
+  mouth->GetComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+  Frames(2);
+  EXPECT_EQ(water->_Type, game::Water::Type::Interaction);
+  mouth->GetComponent<engine::BoxCollider2D>()->SetSize({1, 6});
+  mouth->transform().SetPosition(at);
+  Frames(2);
+  EXPECT_EQ(water->_Type, game::Water::Type::Animation);
+  mouth->transform().SetPosition(at + engine::Vec3{0, 30, 0});
+  Frames(2);
+  EXPECT_EQ(water->_Type, game::Water::Type::Animation) << "leaving the mouth changes nothing";
+  end->transform().SetPosition(at);
+  Frames(2);
+  EXPECT_EQ(water->_Type, game::Water::Type::Animation) << "entering the far end changes nothing";
+  end->transform().SetPosition(at + engine::Vec3{0, 30, 0});
+  Frames(2);
+  EXPECT_EQ(water->_Type, game::Water::Type::Interaction);
 }
 
 // ---------------------------------------------------------------- balloons
