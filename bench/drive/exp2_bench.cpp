@@ -34,7 +34,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kEnd = 296;        // past the balloons, before the finish
+constexpr float kEnd = 302;        // past the balloons, before the finish
 constexpr int kLiftEvery = 180;    // frames between lifting and putting the finger down
 
 void BM_DriveHarbour(benchmark::State& state) {
@@ -85,6 +85,7 @@ void BM_DriveHarbour(benchmark::State& state) {
       if (x > kEnd && boat->_State() == game::Boat::State::Wait) {
         car->ResetPos();
         boat->transform().SetPosition(boatHome);
+        if (auto* body = boat->gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetPosition({boatHome.x, boatHome.y});
         boat->_Left->SetActive(false);
         boat->_Right->SetActive(true);
         ++laps;

@@ -19,30 +19,32 @@ ROOT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
 INK = "#2B2B3A"
 HALF = 50
-LEFT, RIGHT = -20.0, 330.0
+LEFT, RIGHT = -20.0, 336.0
 TOP = 16.0
 DEEP = -16.0
+VIEW_BOTTOM = -13.0            # the lowest the camera ever shows
 TILE = 10.0
 OVERLAP = 0.1
 
 # Places along the way (world x).
 POOL = (8.0, 24.0)             # its banks
-RIVER = (40.0, 62.0)           # the two quays
+RIVER = (40.0, 68.0)           # the two quays
 RIVER_BED = -2.2
-BOOSTER_X = 86.0               # the run-up lies before it
+BOOSTER_X = 94.0               # the run-up lies before it
 ROCKET_X = 146.0               # just before the loop: its kick carries the car over the shaft
 LOOP_A, LOOP_B = 160.0, 186.0  # faces of the loop's left and right walls
 LOOP_TOP = 13.0                # underside of its ceiling
 BEND = 5.0                     # radius of its corners: a car needs room to turn
-PIT = (159.0, 171.0)           # the shaft under the left wall: the rocket's kick carries the car
+PIT = (159.0, 175.0)           # the shaft under the left wall: the rocket's kick carries the car
                                # over it, a car let go at the foot of the left wall drops in
-CHUTE_Y = -6.0
-TANK = (216.0, 264.0)          # the pipe's ramps down and up
+CHUTE_Y = -9.5
+SLAB_UNDER = -4.0              # the loop's floor is thick: no wheel gets caught under its edge
+TANK = (222.0, 270.0)          # the pipe's ramps down and up
 PIPE_Y = -4.2
 ROOF = 1.2                     # underside of the pipe's roof: the big bus fits under it
 PIPE_RAMP = 12.0               # the gentle slopes down into the pipe and up out of it
-BALLOONS_X = 280.0
-FINISH_X, PRE_X = 312.0, 302.0
+BALLOONS_X = 286.0
+FINISH_X, PRE_X = 318.0, 308.0
 
 
 def arc(cx, cy, r, a0, a1, n=8):
@@ -73,7 +75,7 @@ def shapes():
     # Rounded at the top, so that a fast car keeps its wheels on it.
     for i in range(1, 11):
         t = i / 10
-        p.append((LOOP_B + 6 + 20 * t, CHUTE_Y * (1 + math.cos(math.pi * t)) / 2))
+        p.append((LOOP_B + 6 + 26 * t, CHUTE_Y * (1 + math.cos(math.pi * t)) / 2))
     # On to the tank: down into the pipe, along its floor, up again.
     for i in range(0, 11):
         t = i / 10
@@ -86,14 +88,14 @@ def shapes():
 
     # The loop's floor: a slab over the chute, curving up into the right wall.
     # Its near end slopes down into the shaft: a car falling onto it slides in.
-    slab = [(PIT[1], -1.0), (PIT[1] + 3.0, 0.0), (LOOP_B - BEND, 0.0)]
+    slab = [(PIT[1], -1.5), (PIT[1] + 3.0, 0.0), (LOOP_B - BEND, 0.0)]
     slab += arc(LOOP_B - BEND, BEND, BEND, 270, 360, 12)[1:]
     slab += [(LOOP_B, LOOP_TOP - BEND)]
     slab += arc(LOOP_B - BEND, LOOP_TOP - BEND, BEND, 0, 90, 12)[1:]
     slab += [(LOOP_A + BEND, LOOP_TOP)]
     slab += arc(LOOP_A + BEND, LOOP_TOP - BEND, BEND, 90, 180, 12)[1:]
     slab += [(LOOP_A, 3.5), (LOOP_A - 1.5, 3.5), (LOOP_A - 1.5, LOOP_TOP + 1.2),
-             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, -1.0), (PIT[1], -1.0)]
+             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, SLAB_UNDER), (PIT[1], SLAB_UNDER)]
     inner = len(slab) - 5  # the track runs from the shaft's edge to the left wall's foot
     out.append({"name": "Magnet Loop", "points": rounded(slab), "kind": "loop", "track": inner})
 
@@ -111,7 +113,7 @@ def shapes():
 
 SHAPES = shapes()
 BACKDROPS = [
-    ([(PIT[0], 0.0), (LOOP_B + 26, 0.0), (LOOP_B + 6, CHUTE_Y), (PIT[0], CHUTE_Y)], "#B98350"),
+    ([(PIT[0], 0.0), (LOOP_B + 32, 0.0), (LOOP_B + 6, CHUTE_Y), (PIT[0], CHUTE_Y)], "#B98350"),
     ([(LOOP_A - 1.5, LOOP_TOP + 1.2), (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, 0.0), (LOOP_A - 1.5, 0.0)], "#DCE8F2"),
 ]
 
@@ -136,9 +138,28 @@ def top_edges(points):
     return edges
 
 
+def highest(a, b):
+    """The highest point of any solid shape between x = a and b."""
+    best = DEEP
+    for s in SHAPES:
+        pts = s["points"]
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+            lo, hi = max(min(x0, x1), a), min(max(x0, x1), b)
+            if lo > hi:
+                continue
+            if x0 == x1:
+                best = max(best, y0, y1)
+                continue
+            for x in (lo, hi):
+                best = max(best, y0 + (y1 - y0) * (x - x0) / (x1 - x0))
+    return best
+
+
 def write_tile(index, a, b):
-    """The ground between x = a and b, every shape drawn and clipped by the picture's edge."""
-    top, bottom = TOP + 1.5, DEEP
+    """The ground between x = a and b, every shape drawn and clipped by the picture's edge.
+    Each picture reaches only as high as its shapes and as deep as the camera can look, so
+    that the screen is not filled with transparent pixels."""
+    top, bottom = min(highest(a - 1, b + 1), TOP) + 1.2, VIEW_BOTTOM
     w, h = (b - a) * HALF, (top - bottom) * HALF
 
     def px(x, y):
@@ -177,7 +198,7 @@ def write_tile(index, a, b):
         sx = a + 0.5 + (seed % 1000) / 1000 * (b - a - 1.0)
         seed = (seed * 1103515245 + 12345) % 2147483648
         sy = ground_y(sx) - 1.2 - (seed % 1000) / 1000 * 5
-        if PIT[0] - 1 < sx < LOOP_B + 26 or TANK[0] < sx < TANK[1]:
+        if PIT[0] - 1 < sx < LOOP_B + 32 or TANK[0] < sx < TANK[1]:
             continue
         r = 0.14 + (k % 3) * 0.05
         parts.append(f'<ellipse cx="{(sx - a) * HALF:.1f}" cy="{(top - sy) * HALF:.1f}" rx="{r * HALF * 1.4:.1f}" '
@@ -247,11 +268,12 @@ def pool():
 
 
 def river():
-    # The boat waits at the left quay with its deck level with it. The car brakes as it
-    # boards (the boarding trigger lies just past the stern) and slides to a stop on the
-    # rough deck; at the right quay it drives off over the bow, clear of the trigger at the
-    # stern that waits for a car coming back.
-    half = 5.0
+    # The boat waits at the left quay with its deck level with it. The car brakes once it is
+    # wholly aboard (the boarding trigger lies a car's length past the stern, so that no
+    # wheel is left on the quay when the boat casts off) and slides to a stop on the rough
+    # deck; at the right quay it drives off over the bow, clear of the trigger at the stern
+    # that waits for a car coming back.
+    half = 7.0
     left_landing = RIVER[0] + half + 0.05
     right_landing = RIVER[1] - half - 0.05
     centre_y = RIVER_BED + 1.1
@@ -267,7 +289,7 @@ def river():
                  "components": [{"type": "BoxCollider2D", "size": [2 * half - 0.2, 1.6], "friction": 0}]},
                 box("Deck", (0, -centre_y + 0.8), (2 * half, 1.5)),
                 box("Board Left", (-half + 0.25, -centre_y + 1.0), (0.4, 2.0)),
-                box("Board Right", (-half + 1.4, -centre_y + 1.0), (0.5, 2.0)),
+                box("Board Right", (-half + 6.8, -centre_y + 1.0), (0.5, 2.0)),
             ]}
     reeds = [sprite(f"Reeds {k}", (x, 0.55), "Textures/exp2/reeds", 62, flip=bool(k % 2))
              for k, x in enumerate([RIVER[0] - 1.2, RIVER[1] + 1.4, POOL[0] - 0.6, POOL[1] + 0.8])]
@@ -304,7 +326,8 @@ def magnet_loop():
              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 2.6]},
                             {"type": "MagnetTrackTwoExits", "_ExitTri": "Magnet Exit", "_ExitTri2": "Chute Exit"}]},
             box("Magnet Exit", (LOOP_A + 1.5, 5.0), (3.0, 1.0)),
-            box("Chute Exit", ((PIT[0] + LOOP_B + 6) / 2, (CHUTE_Y - 1.0) / 2), (LOOP_B + 6 - PIT[0], -1.0 - CHUTE_Y)),
+            box("Chute Exit", ((PIT[0] + LOOP_B + 6) / 2, (CHUTE_Y + SLAB_UNDER) / 2),
+                (LOOP_B + 6 - PIT[0], SLAB_UNDER - CHUTE_Y)),
             sprite("Magnet Sign", ((LOOP_A + LOOP_B) / 2, LOOP_TOP / 2), "Textures/exp2/magnet", -3, 1.5)]
 
 
@@ -314,9 +337,10 @@ def pipe():
     return [water("Tank Water", x0, x1, ROOF + 1.2, PIPE_Y - 1.0, waves=2),
             {"name": "Pipe", "position": [mid, (PIPE_Y + ROOF + 0.25) / 2, 0], "scale": 2,
              "components": [{"type": "SpriteRenderer", "sprite": "Textures/exp2/pipe", "sortingOrder": 61}]},
-            box("Pipe Mouth", (x0 + 0.5, PIPE_Y + 1.6), (1.0, 3.0),
+            # Both ends reach from the pipe's floor to its roof: a car may come in flying.
+            box("Pipe Mouth", (x0 + 0.5, (PIPE_Y + ROOF) / 2), (1.0, ROOF - PIPE_Y),
                 extra=[{"type": "PipeEntrance", "_Water": "Tank Water"}]),
-            box("Pipe End", (x1 - 0.5, PIPE_Y + 1.6), (1.0, 3.0),
+            box("Pipe End", (x1 - 0.5, (PIPE_Y + ROOF) / 2), (1.0, ROOF - PIPE_Y),
                 extra=[{"type": "PipeExit", "_Water": "Tank Water"}])]
 
 
