@@ -28,6 +28,18 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kTriggerName = "Trigger";
+constexpr engine::Color kBedShade{0.62f, 0.7f, 0.86f, 1.0f};
+constexpr const char* kSurfaceName = "Surface";
+constexpr engine::Color kSurfaceLine{0.86f, 0.95f, 1.0f, 0.8f};  // foam white, fading downwards
+
+std::shared_ptr<engine::Material> FlatMaterial(engine::Color color) {
+  auto texture = std::make_shared<engine::Texture>(1, 1, /*streaming=*/false);
+  texture->SetPixel(0, 0, color);
+  texture->Apply();
+  auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
+  material->mainTexture = texture;
+  return material;
+}
 
 template <typename C>
 C* Ensure(engine::GameObject* o) {
@@ -84,10 +96,14 @@ std::shared_ptr<engine::Mesh> Water::BuildMesh(const std::vector<Vec3>& vectors,
   mesh->vertices = vectors;
   const int n = edgeCount + 1;
   mesh->uv.resize(vectors.size());
+  mesh->colors.resize(vectors.size());
   for (int i = 0; i < n && 2 * i + 1 < static_cast<int>(vectors.size()); ++i) {
     const float u = static_cast<float>(i) / static_cast<float>(edgeCount);
     mesh->uv[2 * i] = {u, 0};
     mesh->uv[2 * i + 1] = {u, 1};
+    // Deeper water is darker: the surface reads as the light top of the body.
+    mesh->colors[2 * i] = kBedShade;
+    mesh->colors[2 * i + 1] = engine::Color::White();
   }
   for (int k = 0; k < edgeCount && 2 * k + 3 < static_cast<int>(vectors.size()); ++k) {
     const int v = 2 * k;
@@ -247,14 +263,8 @@ void Water::Init() {
   m_Mesh->name.clear();
   m_Mesh->vertices = _Vectors;
   filter->mesh = m_Mesh;
-  if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>(); renderer && !renderer->material) {
-    auto texture = std::make_shared<engine::Texture>(1, 1, /*streaming=*/false);
-    texture->SetPixel(0, 0, _Color);
-    texture->Apply();
-    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
-    material->mainTexture = texture;
-    renderer->material = material;
-  }
+  if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>(); renderer && !renderer->material)
+    renderer->material = FlatMaterial(_Color);
   m_CameraTra = engine::Camera::main();
   m_EdgeUnit = _NodeXs[1] - _NodeXs[0];
   m_MinX = _NodeXs[0] - 0.5f * m_EdgeUnit * static_cast<float>(_MaxActiveNodes);
@@ -266,6 +276,30 @@ void Water::Init() {
   m_Colliders.clear();
   for (auto& child : gameObject()->children())
     if (child->IsAlive() && child->name() == kTriggerName) m_Colliders.push_back(child.get());
+  MakeSurfaceLine();
+}
+
+void Water::MakeSurfaceLine() {
+  auto* body = gameObject()->GetComponent<engine::MeshRenderer>();
+  if (!body) return;
+  const int n = m_NodeCount;
+  std::vector<Vec3> strip(2 * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    strip[2 * i] = {_NodeXs[i], _NodeYs[i] - kSurfaceLineDepth, 0};
+    strip[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
+  }
+  m_SurfaceLine = BuildMesh(strip, _EdgeCount);
+  for (int i = 0; i < n; ++i) {
+    m_SurfaceLine->colors[2 * i] = {1, 1, 1, 0};
+    m_SurfaceLine->colors[2 * i + 1] = engine::Color::White();
+  }
+  engine::GameObject* line = engine::GameObject::Create(kSurfaceName, gameObject());
+  line->SetLayer(gameObject()->layer());
+  line->AddComponent<engine::MeshFilter>()->mesh = m_SurfaceLine;
+  auto* renderer = line->AddComponent<engine::MeshRenderer>();
+  renderer->material = FlatMaterial(kSurfaceLine);
+  renderer->sortingLayerName = body->sortingLayerName;
+  renderer->sortingOrder = body->sortingOrder + 1;
 }
 
 void Water::FixedUpdate() {
@@ -364,6 +398,11 @@ void Water::UpdateWater() {
   // Only the window's vertices changed since the last hand-over.
   if (m_Mesh && m_Mesh->vertices.size() == _Vectors.size() && from < to)
     std::copy(_Vectors.begin() + 2 * from, _Vectors.begin() + 2 * to, m_Mesh->vertices.begin() + 2 * from);
+  if (m_SurfaceLine && m_SurfaceLine->vertices.size() == _Vectors.size())
+    for (int i = from; i < to; ++i) {
+      m_SurfaceLine->vertices[2 * i].y = _NodeYs[i] - kSurfaceLineDepth;
+      m_SurfaceLine->vertices[2 * i + 1].y = _NodeYs[i];
+    }
   BufferEdge();
 }
 

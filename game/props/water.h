@@ -99,6 +99,9 @@ class Water final : public engine::Behaviour {
   std::vector<float> m_IdleForces;
   engine::WeakRef<engine::Camera> m_CameraTra;  // the main camera
   bool m_Inert = false;  // the stored geometry is unusable: nothing moves, nothing floats
+  // The light line along the surface, drawn just above the body by a child "Surface".
+  std::shared_ptr<engine::Mesh> m_SurfaceLine;
+  static constexpr float kSurfaceLineDepth = 0.12f;
 
   // Builds the geometry from the settings: arrays, mesh, colliders and trigger columns.
   // An authoring operation: the content bake runs it, the game never does.
@@ -130,6 +133,7 @@ class Water final : public engine::Behaviour {
 
  private:
   void Init();
+  void MakeSurfaceLine();
   void RemoveTriggers();
   void BuildOutline();
   void BuildTriggers();

@@ -153,6 +153,20 @@ TEST_F(WaterTest, TooFewNodesForTheIdleWavesMeansNoneAtAll) {
   EXPECT_EQ(w->m_LastIdleWaveColumn, -1);
 }
 
+TEST_F(WaterTest, IdleWavesRunningBackwardsStayOnTheSurface) {
+  Water* w = MakeWater(60, 60, 2, [](Water& s) {
+    s._IdleWaveNum = 3;
+    s._IdleWaveForce = 0.5f;
+    s._IdleWavesSpeed = -25;
+  });
+  for (int step = 0; step < 50; ++step) {
+    w->IdleWave(0.02f);
+    EXPECT_GE(w->m_IdleWaveCounter, 0);
+  }
+  Frames(10);
+  for (int i = 0; i <= 60; ++i) EXPECT_TRUE(std::isfinite(w->_NodeYs[i]));
+}
+
 TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
   Water* w = MakeWater(100, 10, 2, [](Water& s) {
     s._IdleWaveNum = 2;
@@ -164,6 +178,14 @@ TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
   engine->Frame(0.02f);
   EXPECT_NE(w->m_Mesh->vertices, before);  // the drawn mesh follows every step
   for (int i = 0; i <= 100; ++i) EXPECT_EQ(w->m_Mesh->vertices[2 * i + 1], w->_Vectors[2 * i + 1]);
+  // The light line along the top rides on the surface, drawn just above the body.
+  ASSERT_TRUE(w->m_SurfaceLine);
+  EXPECT_EQ(w->m_SurfaceLine->vertices[2 * 40 + 1], w->_Vectors[2 * 40 + 1]);
+  EXPECT_NEAR(w->m_SurfaceLine->vertices[2 * 40].y, w->_Vectors[2 * 40 + 1].y - Water::kSurfaceLineDepth, 1e-6f);
+  auto* line = w->gameObject()->transform().Find("Surface");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder,
+            w->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder + 1);
 }
 
 // ---- Wave law and edge buffer ----------------------------------------------------
@@ -331,6 +353,34 @@ TEST_F(WaterTest, SprayLeansWithTheBodyUpTo75Degrees) {
   }
 }
 
+TEST_F(WaterTest, SpraySoundsWhenTheWaterIsSeenAndNotTwiceInAMoment) {
+  CameraAt(0);
+  auto clip = engine::Resources::Load<engine::AudioClip>("Audios/water_splash");
+  ASSERT_TRUE(clip);
+  Water* w = MakeWater(10, 10, 2, [&](Water& s) {
+    s._Splash = SprayTemplate();
+    s._SplashRate = 1.1f;
+    s._SplashAudio = clip;
+  });
+  Frames(2);  // seen by the camera
+  ASSERT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->isVisible());
+  RunFor(0.5);
+  w->Splash(0, {0, -10});  // life 4.5: volume 2.25, held at 1
+  w->Splash(1, {0, -10});  // too soon for a second sound
+  EXPECT_EQ(Children(w->gameObject(), "Audio:water_splash"), 1);
+  EXPECT_EQ(Children(w->gameObject(), "Spray"), 2);
+  auto* sound = w->gameObject()->transform().Find("Audio:water_splash");
+  ASSERT_TRUE(sound);
+  EXPECT_FLOAT_EQ(sound->gameObject()->GetComponent<engine::AudioSource>()->volume, 1);
+  RunFor(0.31);  // longer than the longest gap
+  w->Splash(0, {0, -1});  // life 0.5 + 4 x 0.1: volume 0.45
+  EXPECT_EQ(Children(w->gameObject(), "Audio:water_splash"), 2);
+  RunFor(0.25);  // the first sound is over after its clip's half second
+  ASSERT_EQ(Children(w->gameObject(), "Audio:water_splash"), 1);
+  sound = w->gameObject()->transform().Find("Audio:water_splash");
+  EXPECT_NEAR(sound->gameObject()->GetComponent<engine::AudioSource>()->volume, 0.45f, 1e-5f);
+}
+
 TEST_F(WaterTest, SprayIsGoneAfterItsLifeAndASplashWithoutATemplateOnlyMovesTheSurface) {
   Water* w = MakeWater(10, 10, 2, [](Water& s) {
     s._Splash = SprayTemplate();
@@ -343,7 +393,9 @@ TEST_F(WaterTest, SprayIsGoneAfterItsLifeAndASplashWithoutATemplateOnlyMovesTheS
 
   Water* plain = MakeWater(10, 10, 2, [](Water& s) { s._SplashRate = 1.1f; });
   plain->Splash(0, {0, -10});
-  EXPECT_EQ(plain->gameObject()->children().size(), 10u);  // its columns, nothing more
+  // Its columns and its surface line, nothing more.
+  EXPECT_EQ(plain->gameObject()->children().size(),
+            static_cast<size_t>(Children(plain->gameObject(), "Trigger") + Children(plain->gameObject(), "Surface")));
   EXPECT_FLOAT_EQ(plain->_Velocities[5], -0.8f);
 }
 
@@ -389,6 +441,40 @@ TEST_F(WaterTest, AHalfSunkBoxIsLiftedByHalfItsWeightAndSlowedByTheDrag) {
   EXPECT_NEAR(crate->velocity().x, 2 - 0.4f * 2 * 0.02f, 0.005f);
 }
 
+TEST_F(WaterTest, ALightCrateSettlesOnTheSurfaceAndTheWaterTurnsItUpright) {
+  Water* w = MakeWater(40, 20, 4);  // surface at y 2
+  engine::Rigidbody2D* crate = Floater({0, 4}, {1, 1}, 0.5f);
+  crate->gameObject()->GetComponent<game::FloatingObject>()->_FixRotation = true;
+  crate->SetRotation(40);
+  RunFor(30);  // the default drag lets it bob for a while
+  ASSERT_EQ(w->m_Rigidbodies.size(), 1u);
+  // Half of a crate half as dense as water is under the surface.
+  EXPECT_NEAR(crate->position().y, 2, 0.05f);
+  EXPECT_NEAR(crate->velocity().y, 0, 0.05f);
+  EXPECT_NEAR(crate->rotation(), 0, 3);
+}
+
+TEST_F(WaterTest, AFloatBoxWithoutHeightOrDensityNeverThrowsItsBodyAway) {
+  struct Case {
+    const char* what;
+    Vec2 size;
+    float density;
+  };
+  const Case cases[] = {{"flat box", {1, 0}, 1}, {"no density", {1, 1}, 0}, {"negative density", {1, 1}, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Water* w = MakeWater(10, 10, 2);
+    engine::Rigidbody2D* crate = Floater({0, 0}, {1, 1}, c.density);
+    crate->gameObject()->GetComponent<game::FloatingObject>()->_Size = c.size;
+    RunFor(0.5);
+    EXPECT_EQ(w->m_Rigidbodies.size(), 1u);
+    EXPECT_TRUE(std::isfinite(crate->position().y));
+    EXPECT_LT(std::fabs(crate->velocity().y), 20);
+    engine->DestroyImmediate(crate->gameObject());
+    engine->DestroyImmediate(w->gameObject());
+  }
+}
+
 TEST_F(WaterTest, AFloatingObjectEnteringBothCollidersIsListedOnceAndItsFirstExitRemovesIt) {
   Water* w = MakeWater(10, 10, 2);
   engine::Rigidbody2D* crate = Floater({0, 0});
@@ -398,6 +484,11 @@ TEST_F(WaterTest, AFloatingObjectEnteringBothCollidersIsListedOnceAndItsFirstExi
   EXPECT_EQ(w->m_Rigidbodies[0].Get(), crate);
   // The box and the polygon both report it again: still listed once.
   w->OnTriggerEnter2D(crate->gameObject()->GetComponent<engine::BoxCollider2D>());
+  EXPECT_EQ(w->m_FloatingObjects.size(), 1u);
+  // Across the pool it stays in both colliders, so it stays listed.
+  crate->SetPosition({3.5f, 0});
+  engine->Frame(0.02f);
+  engine->Frame(0.02f);
   EXPECT_EQ(w->m_FloatingObjects.size(), 1u);
   crate->SetPosition({40, 0});
   engine->Frame(0.02f);
