@@ -415,8 +415,10 @@ def canal_lock():
              "children": [
                  {"name": "Water", "position": [0, LOCK_TOP, 0], "tag": "Water",
                   "components": [box((w - 0.2, 1.0), (0, -0.5), friction=1.0)],
-                  "children": [sprite("Art", (0, -5), TEX + "water", -7),
-                               {"name": "Splash", "components": [box((w - 0.2, 8), (0, -4), trigger=True)]}]},
+                  # The raft under the surface carries the car up; the water on it splashes.
+                  "children": [sprite("Art", (0, -5.6), TEX + "water", -7),
+                               {"template": "Prefabs/Props/Water", "name": "Chamber Water", "position": [0, -1.5, 0],
+                                "set": {"": {"Water._Size": [w - 0.2, 3.0], "Water._EdgeCount": 110}}}]},
                  {"name": "Gate", "position": [-w / 2 + 0.6, 7.2, 0],
                   "components": [box((0.9, 5))],
                   "children": [sprite("Art", (0, 0), TEX + "sluice", -3)]},
