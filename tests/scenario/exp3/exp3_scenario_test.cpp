@@ -15,4 +15,8 @@ TEST_F(Exp3Scenario, AFingerHeldRightDrivesTheCarThroughEveryMachineToTheGarage)
   EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << errors_;
 }
 
+TEST_F(Exp3Scenario, ItsPostcardInTheAdventureChoiceOpensIt) {
+  EXPECT_EQ(Play("exp3_button.script", "--seed 5 --lang en --scene selectexp"), 0) << errors_;
+}
+
 }  // namespace
