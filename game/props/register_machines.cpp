@@ -54,7 +54,8 @@ void RegisterMachineComponents() {
       .Field("_DownTri", &Springboard::_DownTri)
       .State("m_LeftX", &Springboard::m_LeftX)
       .State("m_RightX", &Springboard::m_RightX)
-      .State("m_Time", &Springboard::m_Time);
+      .State("m_Time", &Springboard::m_Time)
+      .Check([](const Springboard& s) { return s.Fault(); });
   r.Register<Seesaw>("Seesaw")
       .Field("_EnterTri", &Seesaw::_EnterTri)
       .Field("_Ball", &Seesaw::_Ball)

@@ -20,24 +20,27 @@ float Now() { return static_cast<float>(engine::GameTime().time); }
 
 }  // namespace
 
-std::string SpringColumn::Fault(std::size_t count) {
+std::string Springboard::ColumnFault(std::size_t count) {
   if (count < 2) return "a spring column needs at least two coil pieces, not " + std::to_string(count);
   if (count % 2 != 0) return "a spring column holds its coil pieces in pairs, not " + std::to_string(count);
   return {};
 }
 
+std::string Springboard::Fault() const {
+  std::string fault;
+  for (auto [name, column] : {std::pair{"_LeftSprings", &_LeftSprings}, std::pair{"_RightSprings", &_RightSprings}})
+    if (std::string f = ColumnFault(column->size()); !f.empty()) fault += (fault.empty() ? "" : "; ") + std::string(name) + ": " + f;
+  return fault;
+}
+
 void Springboard::Start() {
   m_MgrScene = machine::Adventure();
-  for (const SpringColumn* column : {&_LeftSprings, &_RightSprings}) {
-    std::string fault = SpringColumn::Fault(column->size());
-    if (fault.empty()) continue;
+  if (std::string fault = Fault(); !fault.empty()) {
     m_Inert = true;
     App::LogWarning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
-    break;
-  }
-  if (!m_Inert) {
-    if (auto* first = _LeftSprings.pieces.front().Get()) m_LeftX = first->transform().position().x;
-    if (auto* first = _RightSprings.pieces.front().Get()) m_RightX = first->transform().position().x;
+  } else {
+    if (auto* first = _LeftSprings.front().Get()) m_LeftX = first->transform().position().x;
+    if (auto* first = _RightSprings.front().Get()) m_RightX = first->transform().position().x;
   }
   engine::WeakRef<Springboard> self = this;
   if (_EnterTri)
@@ -58,9 +61,9 @@ void Springboard::LayOutSprings() {
   const std::size_t pairs = _LeftSprings.size() / 2;
   if (pairs == 0) return;
   const float s = h / static_cast<float>(pairs);
-  auto place = [&](const SpringColumn& column, float x) {
+  auto place = [&](const std::vector<engine::WeakRef<engine::GameObject>>& column, float x) {
     for (std::size_t i = 0; i < column.size(); ++i) {
-      engine::GameObject* piece = column.pieces[i].Get();
+      engine::GameObject* piece = column[i].Get();
       if (!piece) continue;
       const float k = static_cast<float>(i / 2);
       piece->transform().SetPosition({x, plankY - s / 2 - s * k, 0});

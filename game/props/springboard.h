@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/field_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -20,20 +19,10 @@ namespace game {
 
 class MS_Exp;
 
-// One column of coil pieces, bottom pair last; laid out in pairs, so it needs an even
-// number of pieces and at least two.
-struct SpringColumn {
-  std::vector<engine::WeakRef<engine::GameObject>> pieces;
-
-  std::size_t size() const { return pieces.size(); }
-  bool empty() const { return pieces.empty(); }
-  // "" or what is wrong with a column of `count` pieces.
-  static std::string Fault(std::size_t count);
-};
-
 class Springboard final : public engine::Behaviour {
  public:
-  SpringColumn _LeftSprings, _RightSprings;
+  // Coil pieces of each column, in pairs (both pieces of a pair go to the same place).
+  std::vector<engine::WeakRef<engine::GameObject>> _LeftSprings, _RightSprings;
   engine::WeakRef<engine::GameObject> _EnterTri;
   engine::WeakRef<engine::GameObject> _Bottom;  // the foot of the springs
   engine::WeakRef<engine::GameObject> _Bridge;  // the plank, with a rigid body
@@ -44,6 +33,11 @@ class Springboard final : public engine::Behaviour {
   float m_LeftX = 0, m_RightX = 0;
   float m_Time = 0;  // game time of the last throw
   engine::WeakRef<MS_Exp> m_MgrScene;
+
+  // "" or what keeps the columns from being laid out: each needs an even number of
+  // pieces, at least two.
+  static std::string ColumnFault(std::size_t count);
+  std::string Fault() const;
 
   void Start() override;
   void FixedUpdate() override;
@@ -58,22 +52,3 @@ class Springboard final : public engine::Behaviour {
 };
 
 }  // namespace game
-
-namespace engine {
-
-// A column is read as a list of object paths; a list that cannot be laid out is a fault
-// of the content, which the content check reports.
-template <>
-struct FieldCodec<game::SpringColumn> {
-  using List = std::vector<WeakRef<GameObject>>;
-  static std::string Read(game::SpringColumn& out, const nlohmann::json& j, ReadContext& ctx) {
-    std::string error = FieldCodec<List>::Read(out.pieces, j, ctx);
-    return error.empty() ? game::SpringColumn::Fault(out.size()) : error;
-  }
-  static nlohmann::json Write(const game::SpringColumn& v) { return FieldCodec<List>::Write(v.pieces); }
-  static void Copy(const game::SpringColumn& from, game::SpringColumn& to, const RemapContext& remap) {
-    FieldCodec<List>::Copy(from.pieces, to.pieces, remap);
-  }
-};
-
-}  // namespace engine

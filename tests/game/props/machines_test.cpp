@@ -266,8 +266,8 @@ class SpringboardTest : public Machines {
     auto* sprite = bridge->AddComponent<engine::SpriteRenderer>();
     GameObject* bottom = Make("Foot", {0, 1, 0}, root);
     board = root->AddComponent<game::Springboard>();
-    for (int i = 0; i < leftPieces; ++i) board->_LeftSprings.pieces.push_back(Make("L" + std::to_string(i), {-2, 9, 0}, root));
-    for (int i = 0; i < rightPieces; ++i) board->_RightSprings.pieces.push_back(Make("R" + std::to_string(i), {2, 9, 0}, root));
+    for (int i = 0; i < leftPieces; ++i) board->_LeftSprings.push_back(Make("L" + std::to_string(i), {-2, 9, 0}, root));
+    for (int i = 0; i < rightPieces; ++i) board->_RightSprings.push_back(Make("R" + std::to_string(i), {2, 9, 0}, root));
     board->_Bridge = bridge;
     board->_Bottom = bottom;
     board->_BridgeSprite = sprite;
@@ -276,7 +276,7 @@ class SpringboardTest : public Machines {
     Frames(1);
     return board;
   }
-  float PieceY(const game::SpringColumn& column, int i) const { return column.pieces[i]->transform().position().y; }
+  float PieceY(const std::vector<engine::WeakRef<GameObject>>& column, int i) const { return column[i]->transform().position().y; }
 
   GameObject* bridge = nullptr;
   engine::Rigidbody2D* bridgeBody = nullptr;
@@ -286,14 +286,14 @@ class SpringboardTest : public Machines {
 TEST_F(SpringboardTest, CoilsStretchEvenlyBetweenThePlankAndTheFoot) {
   Build(4, 4);
   board->LayOutSprings();
-  for (const game::SpringColumn* column : {&board->_LeftSprings, &board->_RightSprings}) {
+  for (const auto* column : {&board->_LeftSprings, &board->_RightSprings}) {
     EXPECT_NEAR(PieceY(*column, 0), 2.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 1), 2.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 2), 1.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 3), 1.5f, 1e-4);
   }
-  EXPECT_NEAR(board->_LeftSprings.pieces[0]->transform().position().x, 28, 1e-4);
-  EXPECT_NEAR(board->_RightSprings.pieces[3]->transform().position().x, 32, 1e-4);
+  EXPECT_NEAR(board->_LeftSprings[0]->transform().position().x, 28, 1e-4);
+  EXPECT_NEAR(board->_RightSprings[3]->transform().position().x, 32, 1e-4);
 }
 
 TEST_F(SpringboardTest, ColumnsThatCannotBeLaidOutLeaveTheCoilsAloneWithAWarning) {
@@ -304,7 +304,7 @@ TEST_F(SpringboardTest, ColumnsThatCannotBeLaidOutLeaveTheCoilsAloneWithAWarning
     Frames(2);
     EXPECT_TRUE(Logged("lays out no springs")) << leftPieces << " and " << rightPieces;
     for (auto* column : {&board->_LeftSprings, &board->_RightSprings})
-      for (auto& piece : column->pieces) EXPECT_EQ(piece->transform().position().y, 9) << leftPieces << "/" << rightPieces;
+      for (auto& piece : *column) EXPECT_EQ(piece->transform().position().y, 9) << leftPieces << "/" << rightPieces;
     engine->DestroyImmediate(board->gameObject());
   }
 }
@@ -322,15 +322,17 @@ TEST_F(SpringboardTest, TheContentCheckReportsColumnsThatCannotBeLaidOut) {
       << R"({"scene": "boards", "objects": [{"name": "Coil"},
           {"name": "Good", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(2)
       << R"(, "_RightSprings": )" << pieces(4) << R"(}]},
-          {"name": "Odd", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(3) << R"(}]},
-          {"name": "Short", "components": [{"type": "Springboard", "_RightSprings": )" << pieces(0) << R"(}]}]})";
+          {"name": "Odd", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(3)
+      << R"(, "_RightSprings": )" << pieces(2) << R"(}]},
+          {"name": "Short", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(2) << R"(}]}]})";
   std::vector<engine::ContentError> errors = engine::Content::Validate(root.string());
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].objectPath, "Odd");
   EXPECT_NE(errors[0].message.find("_LeftSprings"), std::string::npos) << errors[0].Text();
   EXPECT_NE(errors[0].message.find("in pairs"), std::string::npos) << errors[0].Text();
   EXPECT_EQ(errors[1].objectPath, "Short");
-  EXPECT_NE(errors[1].message.find("at least two"), std::string::npos) << errors[1].Text();
+  EXPECT_NE(errors[1].message.find("_RightSprings"), std::string::npos) << errors[1].Text();
+  EXPECT_NE(errors[1].message.find("coil pieces, not 0"), std::string::npos) << errors[1].Text() << ": a column left out";
 }
 
 TEST_F(SpringboardTest, AFastCarIsThrownOnceInThreeSecondsAndASlowOneOnlyMakesThePlankHeavy) {
