@@ -56,7 +56,9 @@ TEST_F(CarStore, AFirstSaveNamesThePictureAfterTheTime) {
   EXPECT_EQ(PictureShade(*store->_Car), 10);
 }
 
-TEST_F(CarStore, SavingAnOpenedCarMovesItFirstAndOverwritesItsPicture) {
+// Every save writes a new picture and lists it in place of the old one, which then goes:
+// a save cut short can never leave the old record beside a half-new picture.
+TEST_F(CarStore, SavingAnOpenedCarMovesItFirstUnderANewPictureAndDropsTheOld) {
   CarRef a = NewCar(0);
   store->SaveCar(Body(1));
   now += 60;
@@ -66,11 +68,22 @@ TEST_F(CarStore, SavingAnOpenedCarMovesItFirstAndOverwritesItsPicture) {
 
   store->_Car = a;  // the garage opens the older car
   now += 60;
-  store->SaveCar(Body(3));
+  EXPECT_TRUE(store->SaveCar(Body(3)));
   ASSERT_EQ(store->_CarDatas.size(), 2u);
   EXPECT_EQ(store->_CarDatas[0], a);
-  EXPECT_EQ(a->_BodyName, nameOfA);
+  EXPECT_EQ(a->_BodyName, game::BodyPictureName(now));
   EXPECT_EQ(PictureShade(*a), 3);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / nameOfA));
+
+  // Saved again within the same second, it still gets a name of its own.
+  const std::string second = a->_BodyName;
+  EXPECT_TRUE(store->SaveCar(Body(4)));
+  EXPECT_NE(a->_BodyName, second);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / second));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  EXPECT_EQ(PictureShade(*store->_CarDatas[0]), 4);
 }
 
 TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
@@ -165,10 +178,18 @@ TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
   EXPECT_FALSE(std::filesystem::exists(dataDir / a->_BodyName));
 
   auto stray = std::make_shared<CarData>(3);
-  stray->_BodyName = b->_BodyName;
-  store->DeleteCar(stray);
-  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
+  stray->_BodyName = "Body20000101000000.png";
+  ASSERT_TRUE(game::SaveStore().SavePicture(stray->_BodyName, Body(7)));
+  EXPECT_TRUE(store->DeleteCar(stray));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / stray->_BodyName));
   EXPECT_EQ(store->_CarDatas.size(), 1u) << "only the picture of an unlisted car goes";
+
+  // A copy of a listed car (same picture) is that car: deleting it never leaves the list
+  // naming a picture that is gone.
+  auto copy = std::make_shared<CarData>(*b);
+  EXPECT_TRUE(store->DeleteCar(copy));
+  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
 }
 
 TEST_F(CarStore, ARestartBringsBackEveryFieldInOrder) {
