@@ -169,7 +169,9 @@ bool SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> v
       del.BindText(1, key);
       moved = put.Step() == SQLITE_DONE && del.Step() == SQLITE_DONE;
     }
-    sqlite3_exec(db, moved ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    // The commit is where a full disk shows: only a commit that went through moved it.
+    moved = moved && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!moved && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (moved)
     Log::Warning("Saved list '" + std::string(key) + "' is damaged (" + why + "); kept as '" +
