@@ -188,7 +188,11 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     InputSystem::Get();
     // Touches reach the collider under them in every scene, also one without widgets.
     UISystem::Get();
-    RenderSystem::Get();
+    RenderSystem& render = RenderSystem::Get();
+    if (options.uncoveredColor) {
+      uint32_t rgb = *options.uncoveredColor;
+      render.uncoveredColor = Color{(rgb >> 16 & 0xFF) / 255.0f, (rgb >> 8 & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+    }
     SceneManager& scenes = SceneManager::Get();
     if (!options.headless && !OpenWindow(options, window)) return 1;
     if (setup.engineCreated) setup.engineCreated(engine, options);
