@@ -87,8 +87,12 @@ bool SavePackage::SaveValueWithPicture(std::string_view key, std::span<const uin
     Log::Warning("Could not save '" + std::string(key) + "': picture " + std::string(picture) + " already exists");
     return false;
   }
-  // The picture is on the device before the list names it.
-  if (!SavePicture(picture, image)) return false;
+  // The picture is on the device before the list names it. A write that failed only after
+  // its rename (the folder flush) leaves the file, which nothing will list.
+  if (!SavePicture(picture, image)) {
+    DeletePicture(picture);
+    return false;
+  }
   if (!SaveValue(key, value)) {
     DeletePicture(picture);
     return false;

@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/atomic_file.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/records/mgr_data.h"
@@ -139,62 +144,80 @@ class SaveDisk : public test::GameFixture {
     return false;
   }
 
+  bool SaveUnder(bool reopened, const std::function<void()>& fault, const std::function<void()>& after);
+
   std::optional<test::SmallDisk> disk;
+  int listRefused = 0;
   std::string skipped;
   MgrData* store = nullptr;
   std::time_t now = 1767225600;
   std::map<std::string, std::vector<uint8_t>> pixels;  // every picture saved, by name
 };
 
-// At each 8 KiB step of free space from 0 to 128 KiB a save either lands whole (the car
-// listed with its new picture) or changes nothing on the disk, with a warning; no older
-// car is lost, and the next run on the same full disk shows them all.
+// One save of a new or a reopened car into a folder of three older cars, with `fault`
+// making the disk fail as it will just before the save. It either lands whole (the car
+// listed with its new picture) or changes nothing, with a warning; no older car is lost, and
+// the next run on the same disk shows exactly that. Returns whether it landed.
+bool SaveDisk::SaveUnder(bool reopened, const std::function<void()>& fault, const std::function<void()>& after) {
+  pixels.clear();
+  NewRun();
+  SaveOlderCars();
+  const std::vector<CarData> before = Records(store->_CarDatas);
+  if (reopened) {
+    store->_Car = store->_CarDatas[1];  // the garage opens the middle car
+    store->_Car->_RightWheelID = 3;
+    store->_Car->_Smokes.push_back({2, {-0.5f, 0, 0}, {}, 40});
+  } else {
+    store->_Car = std::make_shared<CarData>(3);
+    store->_Car->_TopLightID = 1;
+  }
+  CarData edited = *store->_Car;
+  fault();
+  log.clear();
+  const bool saved = store->SaveCar(Picture(144, 7));
+  listRefused += Logged("Could not save 'CarDatas'");  // the picture went in, the list did not
+  after();
+  edited._BodyName = store->_Car->_BodyName;
+  if (saved) pixels[edited._BodyName] = Picture(144, 7).rgba;
+
+  // What this run shows is what is on the disk.
+  std::vector<CarData> expected = before;
+  if (saved) {
+    if (reopened) expected.erase(expected.begin() + 1);
+    expected.insert(expected.begin(), edited);
+  } else {
+    EXPECT_TRUE(Warned());
+    if (reopened) {
+      EXPECT_EQ(store->_Car->_BodyName, before[1]._BodyName) << "keeps its old picture";
+    }
+  }
+  EXPECT_EQ(store->_CarDatas.size(), expected.size());
+  ExpectEveryPictureWhole();
+
+  NewRun();  // a restart on the same disk
+  EXPECT_EQ(Json(Records(store->_CarDatas)), Json(expected));
+  ExpectEveryPictureWhole();
+  // Nothing is left that no car lists but the pictures of the older cars' former saves.
+  std::set<std::string> listed;
+  for (const CarRef& car : store->_CarDatas) listed.insert(car->_BodyName);
+  for (const engine::PictureFile& file : game::SaveStore().Pictures())
+    EXPECT_TRUE(listed.contains(file.name)) << file.name << " is listed by no car";
+  return saved;
+}
+
+// At each 8 KiB step of free space from 0 to 128 KiB on a real small disk.
 TEST_F(SaveDisk, NearlyFullDiskSavesWholeOrNotAtAll) {
+  if (!test::SmallDisk(kDiskSize).Mounted()) GTEST_SKIP() << "no tmpfs here; the fault-layer sweep runs instead";
   for (const bool reopened : {false, true}) {
-    int landed = 0, refused = 0, listRefused = 0;
+    int landed = 0, refused = 0;
+    listRefused = 0;
     for (size_t freeKiB = 0; freeKiB <= 128; freeKiB += 8) {
       SCOPED_TRACE((reopened ? "reopened car, " : "new car, ") + std::to_string(freeKiB) + " KiB free");
-      if (!MountDisk()) GTEST_SKIP() << "no tmpfs here: " << skipped;
-      pixels.clear();
-      NewRun();
-      SaveOlderCars();
-      const std::vector<CarData> before = Records(store->_CarDatas);
-
-      if (reopened) {
-        store->_Car = store->_CarDatas[1];  // the garage opens the middle car
-        store->_Car->_RightWheelID = 3;
-        store->_Car->_Smokes.push_back({2, {-0.5f, 0, 0}, {}, 40});
-      } else {
-        store->_Car = std::make_shared<CarData>(3);
-        store->_Car->_TopLightID = 1;
-      }
-      CarData edited = *store->_Car;
-      ASSERT_TRUE(disk->LeaveFree(freeKiB * kKiB)) << disk->FreeBytes() << " bytes free";
-      log.clear();
-      const bool saved = store->SaveCar(Picture(144, 7));
-      if (Logged("Could not save 'CarDatas'")) ++listRefused;  // the picture fitted, the list did not
-      edited._BodyName = store->_Car->_BodyName;
-      if (saved) pixels[edited._BodyName] = Picture(144, 7).rgba;
-
-      // What this run shows is what is on the disk.
-      std::vector<CarData> expected = before;
-      if (saved) {
-        if (reopened) expected.erase(expected.begin() + 1);
-        expected.insert(expected.begin(), edited);
-        ++landed;
-      } else {
-        EXPECT_TRUE(Warned());
-        if (reopened) {
-          EXPECT_EQ(store->_Car->_BodyName, before[1]._BodyName) << "keeps its old picture";
-        }
-        ++refused;
-      }
-      EXPECT_EQ(store->_CarDatas.size(), expected.size());
-      ExpectEveryPictureWhole();
-
-      NewRun();  // a restart on the same full disk
-      EXPECT_EQ(Json(Records(store->_CarDatas)), Json(expected));
-      ExpectEveryPictureWhole();
+      ASSERT_TRUE(MountDisk()) << skipped;
+      const bool saved = SaveUnder(
+          reopened, [&] { ASSERT_TRUE(disk->LeaveFree(freeKiB * kKiB)) << disk->FreeBytes() << " bytes free"; },
+          [] {});
+      ++(saved ? landed : refused);
       if (HasFatalFailure()) return;
     }
     // The sweep crosses both points: where the picture fits, and where the list does too.
@@ -202,6 +225,49 @@ TEST_F(SaveDisk, NearlyFullDiskSavesWholeOrNotAtAll) {
     EXPECT_GT(refused, listRefused);
     EXPECT_GT(listRefused, 0);
   }
+}
+
+// Where no disk can be mounted, the same save meets a fault at each step of writing its
+// picture (the file layer's fault hook), and a list write that fails (another connection
+// holds the database's write lock until SQLite gives up).
+TEST_F(SaveDisk, EveryFailingStepOfASaveLeavesTheCarWholeOrAsItWas) {
+  if (test::SmallDisk(kDiskSize).Mounted()) GTEST_SKIP() << "a real small disk runs the free-space sweep instead";
+  const std::filesystem::path base = std::filesystem::temp_directory_path() /
+                                     ("toycar-faults-" + std::to_string(getpid()));
+  struct Fault {
+    const char* what;
+    int step;  // the failing step of the picture write, or -1: the list write fails
+  };
+  const Fault faults[] = {{"picture open", 0},  {"picture write", 1},  {"picture flush", 2},
+                          {"picture close", 3}, {"picture rename", 4}, {"folder flush", 5},
+                          {"list write", -1}};
+  int run = 0;
+  for (const bool reopened : {false, true})
+    for (const Fault& f : faults) {
+      SCOPED_TRACE(std::string(reopened ? "reopened car, " : "new car, ") + f.what);
+      dataDir = base / std::to_string(run++);
+      sqlite3* holder = nullptr;
+      const bool saved = SaveUnder(
+          reopened,
+          [&] {
+            if (f.step >= 0) {
+              engine::SetAtomicFaultHook([&](engine::AtomicStep step) { return static_cast<int>(step) == f.step; });
+            } else {
+              ASSERT_EQ(sqlite3_open((dataDir / "saves.db").c_str(), &holder), SQLITE_OK);
+              ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            }
+          },
+          [&] {
+            engine::SetAtomicFaultHook(nullptr);
+            if (holder) sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+          });
+      EXPECT_FALSE(saved);
+      if (HasFatalFailure()) break;
+    }
+  CloseRun();
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
 }
 
 // A data folder that cannot be written: every car still shows, saves and deletes fail with
