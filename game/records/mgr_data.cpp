@@ -46,8 +46,8 @@ void MgrData::InitCarDatas() {
   for (CarData& car : *list) {
     // Two records of one picture are one car saved twice: the newer one stays.
     if (!car._BodyName.empty() && !names.insert(car._BodyName).second) continue;
-    m_Stored.push_back(car);
-    _CarDatas.push_back(std::make_shared<CarData>(std::move(car)));
+    _CarDatas.push_back(std::make_shared<CarData>(car));
+    m_Stored.emplace(_CarDatas.back(), std::move(car));
   }
   RemoveOrphanPictures();
 }
@@ -56,7 +56,7 @@ void MgrData::RemoveOrphanPictures() {
   engine::SavePackage& store = SaveStore();
   if (!store.Writable()) return;
   std::set<std::string> listed;
-  for (const CarData& car : m_Stored) listed.insert(car._BodyName);
+  for (const CarRef& car : _CarDatas) listed.insert(StoredRecord(car)._BodyName);
   const std::vector<engine::PictureFile> pictures = store.Pictures();
   std::optional<std::filesystem::file_time_type> newest;
   for (const engine::PictureFile& p : pictures)
@@ -75,7 +75,7 @@ bool MgrData::NameTaken(const std::string& name) const {
   for (const CarRef& car : _CarDatas)
     if (car != _Car && car->_BodyName == name) return true;
   std::error_code ec;
-  return std::filesystem::exists(SaveStore().DataDir() / name, ec) || ec;
+  return std::filesystem::exists(SaveStore().DataDir() / name, ec);
 }
 
 std::string MgrData::NewBodyName() const {
@@ -99,42 +99,54 @@ bool MgrData::CanWrite(const char* what) const {
   return true;
 }
 
-void MgrData::Forget(std::vector<CarRef>& cars, std::vector<CarData>& stored, const CarRef& car,
-                     const std::string& name) {
-  for (size_t i = cars.size(); i-- > 0;)
-    if (cars[i] == car || (!name.empty() && stored[i]._BodyName == name)) {
-      cars.erase(cars.begin() + static_cast<std::ptrdiff_t>(i));
-      stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+const CarData& MgrData::StoredRecord(const CarRef& car) const {
+  auto it = m_Stored.find(car);
+  return it != m_Stored.end() ? it->second : *car;
+}
+
+void MgrData::Forget(std::vector<CarRef>& cars, const CarRef& car, const std::string& name) const {
+  std::erase_if(cars, [&](const CarRef& c) { return c == car || (!name.empty() && StoredRecord(c)._BodyName == name); });
+}
+
+std::vector<CarData> MgrData::StoredList(const std::vector<CarRef>& cars, const CarRef& car,
+                                         const CarData* saved) const {
+  std::vector<CarData> records;
+  records.reserve(cars.size());
+  for (const CarRef& c : cars) records.push_back(c == car && saved ? *saved : StoredRecord(c));
+  return records;
+}
+
+void MgrData::Adopt(std::vector<CarRef> cars, const CarRef& car, const CarData* saved) {
+  std::map<CarRef, CarData> stored;
+  for (const CarRef& c : cars) stored.emplace(c, c == car && saved ? *saved : StoredRecord(c));
+  _CarDatas = std::move(cars);
+  m_Stored = std::move(stored);
 }
 
 bool MgrData::SaveCar(const engine::Image& body) {
   InitCarDatas();
   if (!_Car || !CanWrite("The car was not saved")) return false;
   const std::string oldName = _Car->_BodyName;
-  const std::string newName = NewBodyName();
+  CarData saved = *_Car;
+  saved._BodyName = NewBodyName();
 
   std::vector<CarRef> cars = _CarDatas;
-  std::vector<CarData> stored = m_Stored;
-  Forget(cars, stored, _Car, oldName);
+  Forget(cars, _Car, oldName);
   cars.insert(cars.begin(), _Car);
-  stored.insert(stored.begin(), *_Car);
-  stored.front()._BodyName = newName;
   // Its old picture goes once the new list is in, and so do the cars beyond 27 (also of a
   // longer list from elsewhere) with theirs, in the same transaction.
   std::vector<std::string> obsolete = {oldName};
   while (cars.size() > kMaxCars) {
-    obsolete.push_back(stored.back()._BodyName);
+    obsolete.push_back(StoredRecord(cars.back())._BodyName);
     cars.pop_back();
-    stored.pop_back();
   }
-  if (!SaveStore().SaveListWithPicture(kCarListKey, stored, CarDataSerializer{}, newName, body, obsolete)) {
+  if (!SaveStore().SaveListWithPicture(kCarListKey, StoredList(cars, _Car, &saved), CarDataSerializer{},
+                                       saved._BodyName, body, obsolete)) {
     App::LogWarning("The car was not saved; the saved cars stay as they were");
     return false;
   }
-  _Car->_BodyName = newName;
-  _CarDatas = std::move(cars);
-  m_Stored = std::move(stored);
+  _Car->_BodyName = saved._BodyName;
+  Adopt(std::move(cars), _Car, &saved);
   return true;
 }
 
@@ -143,17 +155,16 @@ bool MgrData::DeleteCar(CarRef car) {
   InitCarDatas();
   if (!CanWrite("The car was not deleted")) return false;
   engine::SavePackage& store = SaveStore();
+  const std::string name = StoredRecord(car)._BodyName;
   std::vector<CarRef> cars = _CarDatas;
-  std::vector<CarData> stored = m_Stored;
-  Forget(cars, stored, car, car->_BodyName);
+  Forget(cars, car, name);
   // The list first: cut short between the two, a picture is left over, not a car without one.
-  if (!store.SaveList(kCarListKey, stored, CarDataSerializer{})) {
+  if (!store.SaveList(kCarListKey, StoredList(cars, nullptr, nullptr), CarDataSerializer{})) {
     App::LogWarning("The car was not deleted: the list of cars could not be written");
     return false;
   }
-  _CarDatas = std::move(cars);
-  m_Stored = std::move(stored);
-  if (!car->_BodyName.empty()) store.DeletePicture(car->_BodyName);
+  Adopt(std::move(cars), nullptr, nullptr);
+  if (!name.empty()) store.DeletePicture(name);
   return true;
 }
 

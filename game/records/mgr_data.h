@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,16 +61,19 @@ class MgrData final : public engine::Behaviour {
   std::string NewBodyName() const;
   bool NameTaken(const std::string& name) const;
   bool CanWrite(const char* what) const;
-  // Drops `car` from the pair of lists, and any record stored under the picture `name`.
-  static void Forget(std::vector<CarRef>& cars, std::vector<CarData>& stored, const CarRef& car,
-                     const std::string& name);
+  // The record of a listed car as it is stored: what a later save writes for it, whatever a
+  // failed save left in its object. A record put in the list by hand is taken as it is.
+  const CarData& StoredRecord(const CarRef& car) const;
+  // Drops `car` from `cars`, and any car stored under the picture `name`.
+  void Forget(std::vector<CarRef>& cars, const CarRef& car, const std::string& name) const;
+  // Writes `cars` (`saved` standing for `car`) and, once that is in, makes it the list.
+  std::vector<CarData> StoredList(const std::vector<CarRef>& cars, const CarRef& car, const CarData* saved) const;
+  void Adopt(std::vector<CarRef> cars, const CarRef& car, const CarData* saved);
   void RemoveOrphanPictures();
 
   bool m_Loaded = false;
   bool m_ListReadable = true;
-  // The records as stored, in the order of _CarDatas: what a later save writes for the
-  // other cars, whatever a failed save left in their objects.
-  std::vector<CarData> m_Stored;
+  std::map<CarRef, CarData> m_Stored;  // by listed car, see StoredRecord
 };
 
 // "Body" + yyyyMMddHHmmss + ".png" for a local time.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/save_container.h"
 #include "game/core/app.h"
 #include "game/records/mgr_data.h"
@@ -324,6 +325,37 @@ TEST_F(CarStore, ADamagedListStartsEmptyIsKeptAsideAndWarns) {
   NewCar(1);
   store->SaveCar(Body(2));
   EXPECT_EQ(store->_CarDatas.size(), 1u);
+}
+
+// A reopened car whose save failed keeps the child's changes in memory for this run, but a
+// later save of another car writes that car as it is stored: never its new wheels beside its
+// old picture.
+TEST_F(CarStore, AFailedSaveLeavesTheStoredCarAsItWasThroughLaterSaves) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now += 60;
+  const CarData stored = *a;
+  store->_Car = a;  // reopened
+  a->_LeftWheelID = 3;
+  a->_Props.push_back({0, {0.5f, 0, 0}, {}, 35});
+  engine::SetAtomicFaultHook([](engine::AtomicStep step) { return step == engine::AtomicStep::Write; });
+  EXPECT_FALSE(store->SaveCar(Body(2)));
+  engine::SetAtomicFaultHook(nullptr);
+  EXPECT_TRUE(Logged("warning: The car was not saved"));
+  EXPECT_EQ(a->_BodyName, stored._BodyName);
+  EXPECT_EQ(a->_LeftWheelID, 3) << "the car in hand keeps what the child made";
+
+  now += 60;
+  NewCar(1);
+  ASSERT_TRUE(store->SaveCar(Body(4)));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  const CarData& back = *store->_CarDatas[1];
+  EXPECT_EQ(back._BodyName, stored._BodyName);
+  EXPECT_EQ(back._LeftWheelID, stored._LeftWheelID);
+  EXPECT_TRUE(back._Props.empty());
+  EXPECT_EQ(PictureShade(back), 1);
 }
 
 }  // namespace
