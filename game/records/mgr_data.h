@@ -66,8 +66,9 @@ class MgrData final : public engine::Behaviour {
   const CarData& StoredRecord(const CarRef& car) const;
   // Drops `car` from `cars`, and any car stored under the picture `name`.
   void Forget(std::vector<CarRef>& cars, const CarRef& car, const std::string& name) const;
-  // Writes `cars` (`saved` standing for `car`) and, once that is in, makes it the list.
+  // The records to store for `cars`, `saved` standing for `car`.
   std::vector<CarData> StoredList(const std::vector<CarRef>& cars, const CarRef& car, const CarData* saved) const;
+  // Once they are stored: `cars` becomes the list, each remembered as stored.
   void Adopt(std::vector<CarRef> cars, const CarRef& car, const CarData* saved);
   void RemoveOrphanPictures();
 
