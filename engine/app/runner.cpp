@@ -188,7 +188,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     InputSystem::Get();
     // Touches reach the collider under them in every scene, also one without widgets.
     UISystem::Get();
-    RenderSystem::Get();
+    RenderSystem::Get().drawEveryFrame = options.drawEveryFrame;
     SceneManager& scenes = SceneManager::Get();
     if (!options.headless && !OpenWindow(options, window)) return 1;
     if (setup.engineCreated) setup.engineCreated(engine, options);
