@@ -7,6 +7,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/render/picture_prefetch.h"
 #include "game/core/app.h"
 #include "game/core/fade_scene.h"
 #include "game/core/mgr_audio.h"
@@ -81,6 +82,8 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
   DestroyQuitApp();
   m_LevelName = levelName;
   Event_BeforeLoad.Raise(levelName);
+  // The next scene's pictures are decoded while this one waits and fades out.
+  engine::PicturePrefetch::Get().PrefetchScene(levelName);
 
   App* app = App::MgrConfig();
   const bool bundle = app && app->_AssetType == AssetType::Bundle;
