@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/content/resources.h"
@@ -65,7 +66,10 @@ class PicturePrefetchTest : public ::testing::Test {
     return std::dynamic_pointer_cast<engine::Texture>(engine::Resources::Load(typeid(engine::Texture), name, error));
   }
 
-  fs::path root = fs::temp_directory_path() / "toycar-picture-prefetch";
+  // One folder per test: the test runner runs them side by side.
+  fs::path root = fs::temp_directory_path() /
+                  ("toycar-picture-prefetch-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   engine::Engine engine;
 };
 
