@@ -3,8 +3,8 @@
 //
 // Counters of BM_SceneFlow/N:
 //   longest_frame_ms  the longest main-thread frame from the load request until the new
-//                     scene is up and fading in (goal: 17 ms here, so 0.15 s on a phone,
-//                     where it is hidden behind the white veil)
+//                     scene is up and fading in, the median over the runs, as the machine
+//                     is shared (goal: 17 ms here, so 0.15 s on a phone, behind the veil)
 //   engine_work_ms    the time of those frames beyond what the same number of idle frames
 //                     of the scene on screen costs (goal for "selectexp" -> "exp1": 50 ms)
 // Frames are not drawn: the rasteriser's share is left out (it is the GPU's on a phone).
@@ -122,23 +122,25 @@ void BM_SceneFlow(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Screen::SetSize(1280, 720);
   fs::remove_all(TOYCAR_BENCH_DATA_DIR);
-  double longest = 0, work = 0, n = 0;
+  std::vector<double> longest;
+  double work = 0, n = 0;
   for (auto _ : state) {
     Measured m = RunChange(change);
     if (!m.ended) {
       state.SkipWithError("the scene change did not end");
       break;
     }
-    longest = std::max(longest, m.longest);
+    longest.push_back(m.longest);
     work += m.work;
     n += 1;
   }
   if (n == 0) return;
-  state.counters["longest_frame_ms"] = 1000 * longest;
+  std::sort(longest.begin(), longest.end());
+  state.counters["longest_frame_ms"] = 1000 * longest[longest.size() / 2];
   state.counters["engine_work_ms"] = 1000 * work / n;
   state.SetLabel(std::string(change.from) + " -> " + change.to + " (goal: longest frame <= 17 ms" +
                  (std::string(change.to) == "exp1" ? ", work <= 50 ms)" : ")"));
 }
-BENCHMARK(BM_SceneFlow)->DenseRange(0, static_cast<int>(std::size(kChanges)) - 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFlow)->DenseRange(0, static_cast<int>(std::size(kChanges)) - 1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/image/png.h"
 
@@ -81,6 +82,8 @@ void PicturePrefetch::Forget() {
   m_toRead.clear();
   m_seen.clear();
   m_held.clear();
+  m_templates.clear();
+  m_heldTemplates.clear();
   m_framesSinceArrival = -1;
   std::lock_guard lock(m_mutex);
   m_jobs.clear();
@@ -91,7 +94,7 @@ void PicturePrefetch::PrefetchScene(const std::string& name) {
   Forget();
   m_scene = name;
   m_sceneBefore = &Engine::Current().activeScene();
-  m_toRead.push_back({"scenes/" + name + ".json", {}});
+  m_toRead.push_back({"scenes/" + name + ".json", {}, {}});
 }
 
 void PicturePrefetch::Visit(const std::string& text) {
@@ -107,15 +110,17 @@ void PicturePrefetch::Consider(const std::string& name) {
   const std::string base = name.substr(0, name.find('#'));
   if (base.empty() || !Resources::IsSafeName(base)) return;
   // A template named by path ("Prefabs/Wheel0") or by the bare name templates are made by.
-  for (const std::string& file : {"resources/" + base + ".json", "resources/Prefabs/" + base + ".json"})
-    if (m_seen.insert(file).second && Resources::FileExists(file)) m_toRead.push_back({file, {}});
+  for (const std::string& templateName : {base, "Prefabs/" + base}) {
+    const std::string file = "resources/" + templateName + ".json";
+    if (m_seen.insert(file).second && Resources::FileExists(file)) m_toRead.push_back({file, {}, templateName});
+  }
   if (m_held.count(base) || !m_seen.insert("picture:" + base).second) return;
   if (auto cached = std::dynamic_pointer_cast<Texture>(Resources::Cached(typeid(Texture), base))) {
     m_held[base] = std::move(cached);  // in memory: kept through the clean-up, not decoded again
     return;
   }
   const std::string file = "resources/" + base + ".png";
-  if (Resources::FileExists(file)) m_toRead.push_back({file, base});
+  if (Resources::FileExists(file)) m_toRead.push_back({file, base, {}});
 }
 
 void PicturePrefetch::Queue(std::string name, const std::string& bytes) {
@@ -162,12 +167,15 @@ int PicturePrefetch::decodedCount() {
   return n;
 }
 
-bool PicturePrefetch::idle() {
-  if (!m_toRead.empty()) return false;
+bool PicturePrefetch::Decoded() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, slot] : m_slots)
     if (slot.state != State::Done) return false;
   return true;
+}
+
+bool PicturePrefetch::idle() {
+  return m_toRead.empty() && m_templates.empty() && Decoded();
 }
 
 void PicturePrefetch::BeginFrame() {
@@ -187,10 +195,20 @@ void PicturePrefetch::BeginFrame() {
     if (!read.picture.empty() && Resources::Cached(typeid(Texture), read.picture)) continue;
     auto text = Resources::ReadFile(read.file);
     if (!text) continue;
-    if (read.picture.empty())
+    if (read.picture.empty()) {
       Visit(*text);
-    else
+      if (!read.templateName.empty()) m_templates.push_back(std::move(read.templateName));
+    } else {
       Queue(std::move(read.picture), *text);
+    }
+  }
+  // Templates take their pictures as they load: they wait until the worker is done.
+  if (!m_toRead.empty() || m_templates.empty() || !Decoded()) return;
+  while (!m_templates.empty() && std::chrono::steady_clock::now() - start < kReadBudget) {
+    std::string error;
+    if (auto prefab = Resources::Load(typeid(Prefab), m_templates.front(), error))
+      m_heldTemplates.push_back(std::move(prefab));  // a broken one is reported when the scene loads it
+    m_templates.pop_front();
   }
 }
 

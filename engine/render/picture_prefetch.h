@@ -1,15 +1,17 @@
-// Pictures of the next scene, decoded on a worker thread while the old scene fades out.
+// Pictures and templates of the next scene, made ready while the old scene fades out.
 //
 // PrefetchScene(name) walks the scene file and the templates it names for picture names;
 // pictures already in memory are held so that the clean-up between scenes does not free
 // them, the others are read (on the main thread, through the content sources) and handed
 // to one worker thread that only turns PNG bytes into pixels. The texture loader takes a
 // finished picture instead of decoding it again; a picture the worker has not started is
-// decoded where it is needed, one it is decoding is waited for.
+// decoded where it is needed, one it is decoding is waited for. Once every picture is
+// decoded, the templates are loaded and held, a few each frame, so that the scene's own
+// load finds them ready instead of building them all in its one frame.
 //
 // Only plain bytes and images cross the thread: the worker touches no engine object and
-// no content source. Reading and walking run on the main thread within a small budget
-// per frame; what is left over is dropped a second after the scene has arrived.
+// no content source. Reading, walking and template loads run on the main thread within a
+// small budget per frame; what is left over is dropped a second after the scene arrived.
 #pragma once
 
 #include <condition_variable>
@@ -45,8 +47,9 @@ class PicturePrefetch final : public Subsystem {
 
   // What is known and not yet taken: pictures held from memory, decoded, still to come.
   int heldCount() const { return static_cast<int>(m_held.size()); }
+  int heldTemplateCount() const { return static_cast<int>(m_heldTemplates.size()); }
   int decodedCount();
-  bool idle();  // nothing left to read or decode
+  bool idle();  // nothing left to read, decode or load
 
   void BeginFrame() override;
 
@@ -66,10 +69,12 @@ class PicturePrefetch final : public Subsystem {
   struct Read {
     std::string file;
     std::string picture;  // the texture name of a PNG file; empty for a JSON file to walk
+    std::string templateName;  // the template a walked file holds; empty for the scene
   };
   void Visit(const std::string& text);  // names in one JSON file: templates to walk, pictures to fetch
   void Consider(const std::string& name);
   void Queue(std::string name, const std::string& bytes);
+  bool Decoded();  // every queued picture is done
 
   // Main thread only.
   std::string m_scene;
@@ -77,6 +82,8 @@ class PicturePrefetch final : public Subsystem {
   std::deque<Read> m_toRead;
   std::set<std::string> m_seen;           // names already considered
   std::map<std::string, std::shared_ptr<Texture>> m_held;
+  std::deque<std::string> m_templates;     // walked, to be loaded once the pictures are decoded
+  std::vector<std::shared_ptr<Asset>> m_heldTemplates;
   int m_framesSinceArrival = -1;
 
   // Shared with the worker, under m_mutex.

@@ -82,11 +82,12 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
   DestroyQuitApp();
   m_LevelName = levelName;
   Event_BeforeLoad.Raise(levelName);
-  // The next scene's pictures are decoded while this one waits and fades out.
-  engine::PicturePrefetch::Get().PrefetchScene(levelName);
 
   App* app = App::MgrConfig();
   const bool bundle = app && app->_AssetType == AssetType::Bundle;
+  // The next scene's pictures and templates are made ready while this one waits and fades
+  // out. A package build reads them from the scene's package, which opens only later.
+  if (!bundle) engine::PicturePrefetch::Get().PrefetchScene(levelName);
   // Stream styles need packages; a resource build falls back to their plain twins.
   switch (levelType) {
     case LoadType::Default: StartSequence(IE_Default(levelName, delay)); break;

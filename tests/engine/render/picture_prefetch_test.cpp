@@ -7,12 +7,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/image/png.h"
 #include "engine/render/assets.h"
 #include "engine/render/picture_prefetch.h"
+#include "engine/render/register.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +48,8 @@ class PicturePrefetchTest : public ::testing::Test {
     WritePicture(root / "resources/Textures/Board.png", {200, 100, 0, 255});
     Write(root / "resources/Textures/Broken.png", "not a picture at all");
     engine::Resources::SetRoot(root.string());
-    engine::RegisterRenderAssetKinds();
+    engine::RegisterRenderComponents();
+    engine::Content::RegisterTemplateKind();
     engine::Log::SetEcho(false);
   }
   ~PicturePrefetchTest() override {
@@ -77,17 +80,25 @@ TEST_F(PicturePrefetchTest, PicturesOfTheSceneAndItsTemplatesArriveDecodedAndAre
   auto& prefetch = engine::PicturePrefetch::Get();
   prefetch.PrefetchScene("next");
   UntilIdle(prefetch);
-  EXPECT_EQ(prefetch.decodedCount(), 3) << "the sky, the board, and the broken file's attempt";
   EXPECT_EQ(prefetch.heldCount(), 0);
+  // The sign's template is loaded, its board taken as it loaded, and held through the clean-up.
+  EXPECT_EQ(prefetch.heldTemplateCount(), 1);
+  EXPECT_EQ(prefetch.decodedCount(), 2) << "the sky, and the broken file's attempt";
+  engine::Resources::UnloadUnusedAssets();
+  auto sign = std::dynamic_pointer_cast<engine::Prefab>(engine::Resources::Cached(typeid(engine::Prefab), "Prefabs/Sign"));
+  ASSERT_TRUE(sign);
 
   std::string error;
+  auto sky = Texture("Textures/Sky", error);
+  ASSERT_TRUE(sky) << error;
+  EXPECT_EQ(sky->width(), 4);
+  EXPECT_EQ(sky->GetPixel32(3, 1), (engine::Color32{0, 0, 255, 255}));
+  EXPECT_EQ(sky->name, "Textures/Sky");
+  EXPECT_EQ(prefetch.decodedCount(), 1) << "taken, not decoded a second time";
+  EXPECT_EQ(prefetch.Take("Textures/Sky"), nullptr);
   auto board = Texture("Textures/Board", error);
   ASSERT_TRUE(board) << error;
-  EXPECT_EQ(board->width(), 4);
-  EXPECT_EQ(board->GetPixel32(3, 1), (engine::Color32{200, 100, 0, 255}));
-  EXPECT_EQ(board->name, "Textures/Board");
-  EXPECT_EQ(prefetch.decodedCount(), 2) << "taken, not decoded a second time";
-  EXPECT_EQ(prefetch.Take("Textures/Board"), nullptr);
+  EXPECT_EQ(board->GetPixel32(0, 0), (engine::Color32{200, 100, 0, 255}));
 
   // A file that is no picture is reported by the loader as it always was.
   EXPECT_FALSE(Texture("Textures/Broken", error));
@@ -103,7 +114,7 @@ TEST_F(PicturePrefetchTest, APictureInMemoryIsKeptThroughTheCleanUpInsteadOfDeco
   prefetch.PrefetchScene("next");
   UntilIdle(prefetch);
   EXPECT_EQ(prefetch.heldCount(), 1);
-  EXPECT_EQ(prefetch.decodedCount(), 2) << "the board and the broken file, not the sky";
+  EXPECT_EQ(prefetch.decodedCount(), 1) << "the broken file; the sky was in memory, the sign's template took its board";
 
   sky.reset();  // the old scene goes; the clean-up frees what nothing holds
   engine::Resources::UnloadUnusedAssets();
@@ -116,19 +127,18 @@ TEST_F(PicturePrefetchTest, WhatTheSceneDidNotTakeIsDroppedOnceItHasBeenUpASecon
   auto sky = Texture("Textures/Sky", error);
   prefetch.PrefetchScene("next");
   UntilIdle(prefetch);
-  ASSERT_GT(prefetch.decodedCount() + prefetch.heldCount(), 0);
   engine.ReplaceScenes(engine.CreateScene("next", false));
   for (int i = 0; i < 59; ++i) engine.Frame(1.0f / 60);
-  EXPECT_GT(prefetch.decodedCount(), 0) << "kept while the scene makes its first objects";
+  EXPECT_EQ(prefetch.heldCount() + prefetch.heldTemplateCount(), 2) << "kept while the scene makes its first objects";
   for (int i = 0; i < 2; ++i) engine.Frame(1.0f / 60);
   EXPECT_EQ(prefetch.decodedCount(), 0);
-  EXPECT_EQ(prefetch.heldCount(), 0);
+  EXPECT_EQ(prefetch.heldCount() + prefetch.heldTemplateCount(), 0);
 
   // A new prefetch forgets the last one's pictures too.
   prefetch.PrefetchScene("next");
   UntilIdle(prefetch);
   prefetch.PrefetchScene("elsewhere");
-  EXPECT_EQ(prefetch.decodedCount() + prefetch.heldCount(), 0);
+  EXPECT_EQ(prefetch.decodedCount() + prefetch.heldCount() + prefetch.heldTemplateCount(), 0);
 }
 
 }  // namespace
