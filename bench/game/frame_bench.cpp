@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "engine/content/loader.h"
@@ -48,6 +49,16 @@ double ResidentMB() {
   return mb;
 }
 
+// A frame counts once the driver has drawn it. The engine waits for every headless drawn
+// frame itself; the benchmark waits again, so that it measures the same on a tree whose
+// engine did not.
+void Frame(engine::Engine& engine) {
+  using GlFinish = void (*)();
+  static GlFinish finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  engine.Frame(kFrame);
+  if (finish && SDL_GL_GetCurrentContext()) finish();
+}
+
 std::unique_ptr<engine::Engine> StartIn(const char* scene) {
   game::RegisterComponents();
   engine::Content::RegisterTemplateKind();
@@ -67,8 +78,8 @@ std::unique_ptr<engine::Engine> StartIn(const char* scene) {
 void BM_TitleFrameDrawn(benchmark::State& state) {
   auto engine = StartIn("title");
   if (state.range(0)) game::FadeScene::FadeIn();  // clear after 20 frames, and still drawing
-  for (int i = 0; i < 240; ++i) engine->Frame(kFrame);  // the title's entrance has ended
-  for (auto _ : state) engine->Frame(kFrame);
+  for (int i = 0; i < 240; ++i) Frame(*engine);  // the title's entrance has ended
+  for (auto _ : state) Frame(*engine);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = engine::RenderSystem::Get().trianglesLastFrame();
   state.SetLabel(std::string(state.range(0) ? "clear veil, " : "no veil, ") +
@@ -98,7 +109,7 @@ void BM_DrawnFramesMemory(benchmark::State& state) {
     game::Car* car = exp->_Car.Get();
     double at1000 = 0;
     for (int frame = 1; frame <= 10000; ++frame) {
-      engine->Frame(kFrame);
+      Frame(*engine);
       if (car->transform().position().x > 170) car->ResetPos();
       if (frame == 1000) at1000 = ResidentMB();
     }
