@@ -85,7 +85,12 @@ void BM_DriveHills(benchmark::State& state) {
     const auto finish = draw ? reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     for (auto _ : state) {
       engine->Frame(kFrame);
-      if (finish && SDL_GL_GetCurrentContext()) finish();
+      if (finish && SDL_GL_GetCurrentContext()) {
+        // What SDL still holds is sent first: it batches until something needs the frame.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr) SDL_RenderFlush(renderer);
+        finish();
+      }
       ++frames;
       speed += car->m_Rigidbody->velocity().x;
       if (car->transform().position().x > road.end) car->ResetPos();
@@ -93,8 +98,10 @@ void BM_DriveHills(benchmark::State& state) {
     state.counters["car_vx"] = speed / static_cast<double>(frames);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
     state.counters["car_state"] = static_cast<double>(car->_DriveState());
-    state.SetLabel(std::string(road.scene) + (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
-                                                   : ", not drawn"));
+    state.SetLabel(std::string(road.scene) +
+                   (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
+                         : std::string(", not drawn") +
+                               (state.range(0) == 0 ? " (goal: twice the frames of the engine before kept transforms)" : "")));
     engine.reset();
   }
   engine::Resources::Reset();

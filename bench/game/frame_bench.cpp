@@ -49,14 +49,20 @@ double ResidentMB() {
   return mb;
 }
 
-// A frame counts once the driver has drawn it. The engine waits for every headless drawn
-// frame itself; the benchmark waits again, so that it measures the same on a tree whose
-// engine did not.
-void Frame(engine::Engine& engine) {
+// A frame counts once the driver has drawn it: what SDL still holds is sent, then waited
+// for. The engine does so for every headless drawn frame itself; the benchmark does it
+// again, so that it measures the same on a tree whose engine did not.
+void FinishDrawing() {
   using GlFinish = void (*)();
   static GlFinish finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  engine.Frame(kFrame);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr) SDL_RenderFlush(renderer);
   if (finish && SDL_GL_GetCurrentContext()) finish();
+}
+
+void Frame(engine::Engine& engine) {
+  engine.Frame(kFrame);
+  FinishDrawing();
 }
 
 std::unique_ptr<engine::Engine> StartIn(const char* scene) {
@@ -82,7 +88,7 @@ void BM_TitleFrameDrawn(benchmark::State& state) {
   for (auto _ : state) Frame(*engine);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = engine::RenderSystem::Get().trianglesLastFrame();
-  state.SetLabel(std::string(state.range(0) ? "clear veil, " : "no veil, ") +
+  state.SetLabel(std::string(state.range(0) ? "clear veil (goal: costs nothing), " : "no veil, ") +
                  engine::RenderSystem::Get().rendererName());
   engine.reset();
   engine::Resources::Reset();

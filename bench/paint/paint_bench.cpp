@@ -90,6 +90,7 @@ void BM_LineOfStamps1000px(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["stamps/line"] = static_cast<double>(stamps) / static_cast<double>(state.iterations());
+  state.SetLabel("goal: median <= 40 us");
 }
 BENCHMARK(BM_LineOfStamps1000px)
     ->Arg(0)

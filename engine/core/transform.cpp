@@ -59,12 +59,13 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   // The same arithmetic as walking up the parents on every query, done once per change.
+  const uint64_t version = m_world.version + 1;
   if (Transform* p = parent()) {
     const WorldValues& up = p->World();
     m_world = {p->TransformPoint(m_localPosition), (up.rotation * m_localRotation).Normalized(),
-               Vec3::Scale(up.scale, m_localScale)};
+               Vec3::Scale(up.scale, m_localScale), version};
   } else {
-    m_world = {m_localPosition, m_localRotation, m_localScale};
+    m_world = {m_localPosition, m_localRotation, m_localScale, version};
   }
   m_dirty = false;
 }

@@ -3,6 +3,7 @@
 // children, and the next query of a marked object derives them once from its parent's.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -75,12 +76,16 @@ class Transform final {
   // The kept world values of this object and everything below it are stale: called by
   // every local change and whenever the object gets another parent.
   void MarkDirty();
+  // Changes whenever the world values do: a cache of something derived from them (a
+  // renderer's bounds) is still good while this number is the same.
+  uint64_t worldVersion() const { return World().version; }
 
  private:
   struct WorldValues {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::One();
+    uint64_t version = 0;
   };
   const WorldValues& World() const {
     if (m_dirty) Refresh();
