@@ -1,15 +1,47 @@
 #include "engine/app/object_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/registry.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_events.h"
 
 namespace engine {
 
 namespace {
 
 nlohmann::json Vec3Json(Vec3 v) { return {v.x, v.y, v.z}; }
+
+// Where a finger can touch the object, as [left, top, right, bottom] fractions of the screen
+// from its top-left corner (the script's coordinates); null when the object is no touch
+// target: no enabled collider on an active object, or nothing on it that listens to touches.
+nlohmann::json TouchRect(GameObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  bool listens = false;
+  for (auto& c : o.components())
+    if (c->IsAlive() && dynamic_cast<UIEventHandler*>(c.get())) listens = true;
+  Camera* cam = Camera::ForLayer(o.layer());
+  if (!listens || !cam || cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) return nullptr;
+  bool any = false;
+  Vec2 lo, hi;
+  for (auto& c : o.components()) {
+    auto* collider = dynamic_cast<Collider2D*>(c.get());
+    Vec2 min, max;
+    if (!collider || !collider->IsAlive() || !collider->isActiveAndEnabled() || !collider->WorldBounds(min, max))
+      continue;
+    lo = any ? Vec2{std::min(lo.x, min.x), std::min(lo.y, min.y)} : min;
+    hi = any ? Vec2{std::max(hi.x, max.x), std::max(hi.y, max.y)} : max;
+    any = true;
+  }
+  if (!any) return nullptr;
+  float z = o.transform().position().z;
+  Vec3 a = cam->WorldToScreenPoint({lo.x, lo.y, z}), b = cam->WorldToScreenPoint({hi.x, hi.y, z});
+  float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+  return {std::min(a.x, b.x) / w, 1 - std::max(a.y, b.y) / h, std::max(a.x, b.x) / w, 1 - std::min(a.y, b.y) / h};
+}
 
 bool Element(const nlohmann::json& value, const std::string& name, nlohmann::json& out) {
   static const std::string kXyzw = "xyzw", kRgba = "rgba";
@@ -178,6 +210,7 @@ nlohmann::json DumpObject(GameObject& o) {
   j["position"] = Vec3Json(t.position());
   j["rotation"] = WrapAngle(t.eulerAngles().z);
   j["scale"] = Vec3Json(t.localScale());
+  if (nlohmann::json rect = TouchRect(o); !rect.is_null()) j["touchRect"] = std::move(rect);
   nlohmann::json components = nlohmann::json::array();
   for (auto& c : o.components()) {
     if (!c->IsAlive()) continue;

@@ -15,6 +15,7 @@ const char* UsageText() {
          "  --data-dir DIR      folder for saved cars and preferences\n"
          "  --seed N            seed of the random numbers\n"
          "  --size WxH          screen size in pixels (default 1280x720)\n"
+         "  --uncovered-color RRGGBB  draw what no sprite covers in this colour (for tests and artists)\n"
          "  --lang TAG          language instead of the system's (zh, zh-CN, zh-TW, en, ...)\n"
          "  --set FIELD=VALUE   override a root setting, e.g. --set _AssetType=Bundle\n"
          "  --validate          check every scene and template of the content and exit\n"
@@ -79,6 +80,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
       out.width = w;
       out.height = h;
+    } else if (a == "--uncovered-color") {
+      if (!value(v)) return false;
+      uint32_t rgb = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), rgb, 16);
+      if (v.size() != 6 || ec != std::errc() || end != v.data() + v.size()) {
+        error = "--uncovered-color needs six hex digits RRGGBB, not \"" + v + "\"";
+        return false;
+      }
+      out.uncoveredColor = rgb;
     } else if (a == "--content") {
       if (!value(out.contentDir)) return false;
     } else if (a == "--data-dir") {

@@ -23,6 +23,7 @@ struct Options {
   std::string script;            // automation script (see docs/automation.md)
   std::string language;          // overrides the system language
   int width = 1280, height = 720;
+  std::optional<uint32_t> uncoveredColor;  // 0xRRGGBB: what no sprite covers is drawn in it
   std::vector<std::string> settings;  // FIELD=VALUE overrides of the root settings
 };
 

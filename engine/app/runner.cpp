@@ -99,6 +99,7 @@ int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
   for (;;) {
     if (script && !script->BeforeFrame(engine)) break;
     if (engine.quitRequested()) {
+      if (engine.exitCode() != 0) return engine.exitCode();
       if (script && !script->finished()) {
         std::fprintf(stderr, "toycar: the game quit before the script ended (at its line %d)\n",
                      script->currentLine());
@@ -165,6 +166,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     auto errors = Content::Validate(options.contentDir);
     Resources::SetRoot(options.contentDir);
     ValidateClipSprites(errors);
+    if (setup.checkContent) setup.checkContent(options.contentDir, errors);
     Resources::Reset();
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
     if (!errors.empty()) {
@@ -188,7 +190,12 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     InputSystem::Get();
     // Touches reach the collider under them in every scene, also one without widgets.
     UISystem::Get();
-    RenderSystem::Get().drawEveryFrame = options.drawEveryFrame;
+    RenderSystem& render = RenderSystem::Get();
+    render.drawEveryFrame = options.drawEveryFrame;
+    if (options.uncoveredColor) {
+      uint32_t rgb = *options.uncoveredColor;
+      render.uncoveredColor = Color{(rgb >> 16 & 0xFF) / 255.0f, (rgb >> 8 & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+    }
     SceneManager& scenes = SceneManager::Get();
     if (!options.headless && !OpenWindow(options, window)) return 1;
     if (setup.engineCreated) setup.engineCreated(engine, options);

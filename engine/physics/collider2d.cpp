@@ -75,4 +75,24 @@ bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   return false;
 }
 
+bool Collider2D::WorldBounds(Vec2& min, Vec2& max) const {
+  bool any = false;
+  for (const b2Fixture* f : m_fixtures) {
+    const b2Shape* shape = f->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB box;
+      shape->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
+      if (!any) {
+        min = {box.lowerBound.x, box.lowerBound.y};
+        max = {box.upperBound.x, box.upperBound.y};
+        any = true;
+      } else {
+        min = {std::min(min.x, box.lowerBound.x), std::min(min.y, box.lowerBound.y)};
+        max = {std::max(max.x, box.upperBound.x), std::max(max.y, box.upperBound.y)};
+      }
+    }
+  }
+  return any;
+}
+
 }  // namespace engine

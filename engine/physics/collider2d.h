@@ -56,6 +56,9 @@ class Collider2D : public Behaviour {
   Rigidbody2D* attachedRigidbody() const;
   // Whether the world point lies inside the collider as the simulation sees it.
   bool OverlapPoint(Vec2 worldPoint) const;
+  // The world box around the collider's shapes as the simulation sees them; false when
+  // it has none (disabled, or scaled to nothing).
+  bool WorldBounds(Vec2& min, Vec2& max) const;
 
   void OnEnable() override;
   void OnDisable() override;

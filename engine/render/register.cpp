@@ -8,6 +8,7 @@
 #include "engine/render/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/parallax_layer.h"
+#include "engine/render/screen_anchor.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ void RegisterRenderComponents() {
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY);
   registry.Register<ParallaxLayer>("ParallaxLayer").Field("factor", &ParallaxLayer::factor);
+  registry.Register<ScreenAnchor>("ScreenAnchor")
+      .Field("anchor", &ScreenAnchor::anchor)
+      .Field("offset", &ScreenAnchor::offset);
   registry.Register<MeshFilter, Component>("MeshFilter").Field("mesh", &MeshFilter::mesh);
   registry.Register<MeshRenderer, Renderer>("MeshRenderer").Field("material", &MeshRenderer::material);
   registry.Register<Camera, Behaviour>("Camera")

@@ -160,7 +160,7 @@ void RenderSystem::DrawCameras() {
   bool first = true;
   for (Camera* camera : Camera::allCameras()) {
     if (camera->clearFlags == CameraClearFlags::SolidColor || camera->clearFlags == CameraClearFlags::Skybox) {
-      SDL_Color bg = ToSdlColor(camera->backgroundColor);
+      SDL_Color bg = ToSdlColor(uncoveredColor.value_or(camera->backgroundColor));
       SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
       // Cameras cover the whole screen: the first one's clear is the frame's clear.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class RenderSystem final : public Subsystem {
   bool AttachWindow(SDL_Window* window);
   // Headless runs draw every frame instead of only captured ones (benchmarks, demos).
   bool drawEveryFrame = false;
+  // When set, cameras clear to this colour instead of their own, so that whatever no
+  // sprite covers stands out (tests of every screen shape, artists).
+  std::optional<Color> uncoveredColor;
 
   // The next drawn frame is read back; TakeCapture() hands it over after that frame by
   // swapping it into `frame`, whose old pixels become the buffer of the next read-back,

@@ -183,7 +183,11 @@ def build_scene():
                   {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#A8DDF5"},
                   {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
                    "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 8.0],
-                   "_XOffset": 3.0, "_YOffset": 1.2}]}
+                   "_XOffset": 3.0, "_YOffset": 1.2}],
+              # The sky goes wherever the camera goes, on every screen shape.
+              "children": [{"name": "Sky", "position": [0, 0, 20], "scale": 10,
+                            "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
+                                            "sortingOrder": -1000, "color": "#A8DDF5"}]}]}
 
     finish_x, pre_x = 195.0, 185.0
     finish = {"name": "Finish", "position": [finish_x, 0, 0],
@@ -197,7 +201,8 @@ def build_scene():
     home = {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
                            {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
-                            "_NextLevel": "newcar"}],
+                            "_NextLevel": "newcar"},
+                           {"type": "ScreenAnchor", "anchor": [0, 1], "offset": [150, -160]}],
             "children": [
                 {"name": "Lock", "layer": "UI",
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
