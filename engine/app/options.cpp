@@ -8,6 +8,7 @@ const char* UsageText() {
   return "usage: toycar [options]\n"
          "  --headless          run without a window or sound device, 1/60 s per frame\n"
          "  --frames N          stop after N frames\n"
+         "  --draw-every-frame  headless: draw every frame, not only screenshots\n"
          "  --script FILE       drive the game with an automation script\n"
          "  --scene NAME        start in this scene\n"
          "  --content DIR       content folder (default: content beside the program)\n"
@@ -47,6 +48,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     std::string v;
     if (a == "--headless") {
       out.headless = true;
+    } else if (a == "--draw-every-frame") {
+      out.drawEveryFrame = true;
     } else if (a == "--validate") {
       out.validate = true;
     } else if (a == "--offline") {

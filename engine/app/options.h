@@ -11,6 +11,7 @@ namespace engine {
 
 struct Options {
   bool headless = false;
+  bool drawEveryFrame = false;   // headless: draw (and wait for) every frame, as a window would
   bool validate = false;
   bool printSaves = false;       // print the saved car list as JSON and exit
   bool help = false;

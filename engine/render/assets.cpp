@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& err
 }
 
 std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& error) {
+  if (PicturePrefetch* prefetch = PicturePrefetch::Find())
+    if (auto decoded = prefetch->Take(name)) return decoded;
   std::string file = "resources/" + name + ".png";
   auto bytes = Resources::ReadFile(file);
   if (!bytes) {
