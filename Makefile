@@ -46,7 +46,7 @@ clean:
 
 # Fuzz targets (clang, libFuzzer) in build-fuzz/; each runs FUZZ_SECONDS from its seed corpus.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = save_reader json_record png_decode
+FUZZ_TARGETS = save_reader json_record png_decode content_reader package script
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DTOYCAR_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -55,8 +55,9 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 	@for t in $(FUZZ_TARGETS); do \
 	  echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; mkdir -p build-fuzz/corpus/$$t; \
+	  scripts/fuzz-seeds $$t build-fuzz/seeds/$$t; \
 	  build-fuzz/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
-	    -print_final_stats=1 build-fuzz/corpus/$$t tests/fuzz/$$t > build-fuzz/fuzz_$$t.log 2>&1 \
+	    -print_final_stats=1 build-fuzz/corpus/$$t build-fuzz/seeds/$$t > build-fuzz/fuzz_$$t.log 2>&1 \
 	    || { tail -n 60 build-fuzz/fuzz_$$t.log; exit 1; }; \
 	  grep -E "^(Done|stat::(number_of_executed_units|peak_rss_mb))" build-fuzz/fuzz_$$t.log; \
 	done

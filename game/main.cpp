@@ -6,6 +6,7 @@
 #include "engine/app/runner.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
+#include "game/menus/scene_names.h"
 #include "game/records/save_listing.h"
 #include "game/register.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   engine::GameSetup setup;
   setup.startScene = "start";
   setup.registerComponents = game::RegisterComponents;
+  setup.checkContent = game::CheckNamedScenes;
   setup.engineCreated = [](engine::Engine&, const engine::Options& run) {
     game::SetDataDirectory(DataFolder(run));
     game::App::SetSettingOverrides(run.settings);

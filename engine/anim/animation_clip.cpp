@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/resources.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -20,15 +21,12 @@ bool ReadTime(const nlohmann::json& j, float& out) {
 // Numbers (or a list of up to four) blend between keys; anything else steps.
 bool ReadNumbers(const nlohmann::json& j, AnimKey& key, int& width) {
   if (j.is_number()) {
-    key.v[0] = j.get<float>();
     width = 1;
-    return true;
+    return JsonToFloat(j, key.v[0]);
   }
   if (!j.is_array() || j.empty() || j.size() > 4) return false;
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    key.v[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!JsonToFloat(j[i], key.v[i])) return false;
   width = static_cast<int>(j.size());
   return true;
 }
@@ -86,25 +84,40 @@ std::string ReadEvent(const nlohmann::json& e, AnimEvent& event) {
     if (a->is_string()) event.arg = a->get<std::string>();
     else if (a->is_boolean()) event.arg = a->get<bool>();
     else if (a->is_number_integer()) event.arg = a->get<int>();
-    else if (a->is_number()) event.arg = a->get<float>();
+    else if (float f = 0; JsonToFloat(*a, f)) event.arg = f;
     else if (!a->is_null()) return "an event argument is a text, number or flag";
   }
   return {};
 }
 
+std::shared_ptr<AnimationClip> ReadClip(const nlohmann::json& j, std::string& error);
+
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  std::optional<nlohmann::json> doc = ParseJsonText(text, error);
+  if (!doc) return nullptr;
+  if (!doc->is_object()) {
     error = "not a JSON object";
     return nullptr;
   }
+  // A key of the wrong kind ("path": 3) is refused like any other fault.
+  try {
+    return ReadClip(*doc, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = std::string("a value of the wrong kind: ") + e.what();
+    return nullptr;
+  }
+}
+
+namespace {
+
+std::shared_ptr<AnimationClip> ReadClip(const nlohmann::json& j, std::string& error) {
   auto clip = std::make_shared<AnimationClip>();
   float lastTime = 0;
   if (auto c = j.find("curves"); c != j.end()) {
-    if (!c->is_array() || c->size() > kMaxCurves) {
-      error = "\"curves\" must be a list of at most " + std::to_string(kMaxCurves);
+    if (!c->is_array() || c->size() > AnimationClip::kMaxCurves) {
+      error = "\"curves\" must be a list of at most " + std::to_string(AnimationClip::kMaxCurves);
       return nullptr;
     }
     for (auto& item : *c) {
@@ -118,8 +131,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, std
     }
   }
   if (auto e = j.find("events"); e != j.end()) {
-    if (!e->is_array() || e->size() > kMaxEvents) {
-      error = "\"events\" must be a list of at most " + std::to_string(kMaxEvents);
+    if (!e->is_array() || e->size() > AnimationClip::kMaxEvents) {
+      error = "\"events\" must be a list of at most " + std::to_string(AnimationClip::kMaxEvents);
       return nullptr;
     }
     for (auto& item : *e) {
@@ -143,6 +156,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, std
   }
   return clip;
 }
+
+}  // namespace
 
 void RegisterAnimationClipKind() {
   Resources::RegisterKind(typeid(AnimationClip), "animation clip", [](const std::string& name, std::string& error) {

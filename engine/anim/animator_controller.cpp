@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/resources.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -11,6 +12,14 @@ namespace {
 
 // Read in file order, so that the first state written is the default one.
 using Json = nlohmann::ordered_json;
+
+bool ToInt32(const Json& j, int32_t& out) {
+  if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                             : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+    return false;
+  out = j.get<int32_t>();
+  return true;
+}
 
 std::string ReadCondition(const Json& j, const std::vector<AnimParameter>& params, AnimCondition& c) {
   if (!j.is_object()) return "a condition must be an object";
@@ -25,11 +34,14 @@ std::string ReadCondition(const Json& j, const std::vector<AnimParameter>& param
   else return "operator \"" + op + "\" does not apply to \"" + c.param + "\"";
   auto v = j.find("value");
   if (v == j.end()) return "condition on \"" + c.param + "\" has no value";
-  if (p->isInt && v->is_number_integer()) c.value = v->get<int>();
+  int32_t n = 0;
+  if (p->isInt && v->is_number_integer() && ToInt32(*v, n)) c.value = n;
   else if (!p->isInt && v->is_boolean()) c.value = v->get<bool>() ? 1 : 0;
   else return "condition on \"" + c.param + "\" compares with a value of another kind";
   return {};
 }
+
+std::shared_ptr<AnimatorController> ReadController(const Json& j, std::string& error);
 
 }  // namespace
 
@@ -40,21 +52,38 @@ const AnimState* AnimatorController::FindState(std::string_view stateName) const
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, std::string& error) {
+  const JsonTextLimits limits;
+  if (text.size() > limits.maxBytes || JsonNestingDepth(text) > limits.maxDepth) {
+    error = "over the size or nesting limit of a content file";
+    return nullptr;
+  }
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";
     return nullptr;
   }
+  // A key of the wrong kind ("loop": "yes") is refused like any other fault.
+  try {
+    return ReadController(j, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = std::string("a value of the wrong kind: ") + e.what();
+    return nullptr;
+  }
+}
+
+namespace {
+
+std::shared_ptr<AnimatorController> ReadController(const Json& j, std::string& error) {
   auto ctl = std::make_shared<AnimatorController>();
   if (auto p = j.find("parameters"); p != j.end()) {
-    if (!p->is_object() || p->size() > kMaxParameters) {
+    if (!p->is_object() || p->size() > AnimatorController::kMaxParameters) {
       error = "\"parameters\" maps names to false/true or whole numbers";
       return nullptr;
     }
     for (auto& [paramName, value] : p->items()) {
       AnimParameter param{paramName, false, 0};
       if (value.is_boolean()) param.value = value.get<bool>() ? 1 : 0;
-      else if (value.is_number_integer()) param = {paramName, true, value.get<int>()};
+      else if (int32_t n = 0; value.is_number_integer() && ToInt32(value, n)) param = {paramName, true, n};
       else {
         error = "parameter \"" + paramName + "\" is neither a flag nor a whole number";
         return nullptr;
@@ -63,7 +92,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     }
   }
   auto s = j.find("states");
-  if (s == j.end() || !s->is_object() || s->empty() || s->size() > kMaxStates) {
+  if (s == j.end() || !s->is_object() || s->empty() || s->size() > AnimatorController::kMaxStates) {
     error = "\"states\" must map state names to states";
     return nullptr;
   }
@@ -75,7 +104,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     AnimState state;
     state.name = stateName;
     state.loop = value.value("loop", false);
-    state.speed = value.value("speed", 1.0f);
+    if (value.contains("speed") && !JsonToFloat(value["speed"], state.speed)) {
+      error = "state \"" + stateName + "\": \"speed\" is not a number in range";
+      return nullptr;
+    }
     std::string clipName = value.value("clip", std::string());
     if (!clipName.empty()) {
       std::string why;
@@ -93,7 +125,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     return nullptr;
   }
   if (auto t = j.find("transitions"); t != j.end()) {
-    if (!t->is_array() || t->size() > kMaxTransitions) {
+    if (!t->is_array() || t->size() > AnimatorController::kMaxTransitions) {
       error = "\"transitions\" must be a list";
       return nullptr;
     }
@@ -110,11 +142,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         return nullptr;
       }
       if (auto e = item.find("exitTime"); e != item.end()) {
-        if (!e->is_number() || e->get<float>() < 0) {
+        if (!JsonToFloat(*e, tr.exitTime) || tr.exitTime < 0) {
           error = "exitTime is a number of clip lengths";
           return nullptr;
         }
-        tr.exitTime = e->get<float>();
       }
       if (auto c = item.find("conditions"); c != item.end()) {
         if (!c->is_array()) {
@@ -139,6 +170,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   }
   return ctl;
 }
+
+}  // namespace
 
 void RegisterAnimatorControllerKind() {
   Resources::RegisterKind(typeid(AnimatorController), "animator controller",

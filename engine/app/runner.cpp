@@ -101,6 +101,7 @@ int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
   for (;;) {
     if (script && !script->BeforeFrame(engine)) break;
     if (engine.quitRequested()) {
+      if (engine.exitCode() != 0) return engine.exitCode();
       if (script && !script->finished()) {
         std::fprintf(stderr, "toycar: the game quit before the script ended (at its line %d)\n",
                      script->currentLine());
@@ -167,6 +168,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     auto errors = Content::Validate(options.contentDir);
     Resources::SetRoot(options.contentDir);
     ValidateClipSprites(errors);
+    if (setup.checkContent) setup.checkContent(options.contentDir, errors);
     Resources::Reset();
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
     if (!errors.empty()) {

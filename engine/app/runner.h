@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/options.h"
+#include "engine/content/loader.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ struct GameSetup {
   std::string startScene;                          // scene loaded when --scene is not given
   std::function<void()> registerComponents;        // fills the component registry
   std::function<void(Engine&, const Options&)> engineCreated;  // adds the game's subsystems
+  // The game's own checks of --validate, given the content folder (scenes it needs by name).
+  std::function<void(const std::string&, std::vector<ContentError>&)> checkContent;
 };
 
 // Runs the game as the command line asks; returns the process exit code

@@ -1,10 +1,12 @@
 #include "engine/content/loader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 
@@ -22,14 +24,16 @@ namespace Content {
 
 namespace {
 
-// Templates being read right now, to refuse a template that contains itself.
+// Templates being read right now, to refuse a template that contains itself. Each one read
+// inside another deepens the call stack, so their nesting is limited too.
 thread_local std::set<std::string> t_loadingTemplates;
+constexpr size_t kMaxTemplateNesting = 16;
 
 const std::set<std::string> kObjectKeys = {"name", "active", "tag", "layer", "position", "rotation",
                                            "scale", "components", "children", "template", "set"};
 
 int LayerFromJson(const json& j, std::string& error) {
-  if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 32) return j.get<int>();
+  if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < 32) return j.get<int>();
   if (j.is_string() && Engine::HasCurrent()) {
     int layer = Engine::Current().NameToLayer(j.get<std::string>());
     if (layer >= 0) return layer;
@@ -40,19 +44,40 @@ int LayerFromJson(const json& j, std::string& error) {
   return 0;
 }
 
+// Levels of objects below and including `root`, walked without recursion.
+int TreeHeight(const GameObject& root) {
+  int height = 0;
+  std::vector<std::pair<const GameObject*, int>> open = {{&root, 1}};
+  while (!open.empty()) {
+    auto [object, level] = open.back();
+    open.pop_back();
+    height = std::max(height, level);
+    for (auto& child : object->children()) open.push_back({child.get(), level + 1});
+  }
+  return height;
+}
+
 class FileReader final : public ReadContext {
  public:
   FileReader(std::string file, std::vector<ContentError>& errors, bool sceneFile)
       : m_file(std::move(file)), m_errors(errors), m_sceneFile(sceneFile) {}
 
-  std::unique_ptr<GameObject> Build(const json& node, const std::string& parentPath) {
+  // `depth` counts the object itself: a root is at depth 1.
+  std::unique_ptr<GameObject> Build(const json& node, const std::string& parentPath, int depth = 1) {
     if (!node.is_object()) {
       Error(parentPath, JsonTypeError("an object", node));
       return nullptr;
     }
-    std::string name = node.value("name", std::string("GameObject"));
-    if (node.contains("name") && !node["name"].is_string()) Error(parentPath, "\"name\" must be a text");
+    std::string name = "GameObject";
+    if (node.contains("name")) {
+      if (node["name"].is_string()) name = node["name"].get<std::string>();
+      else Error(parentPath, "name: " + JsonTypeError("a text", node["name"]));
+    }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (depth > kMaxObjectDepth) {
+      Error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
 
     for (auto& [key, value] : node.items())
       if (!kObjectKeys.count(key)) Error(path, "unknown key \"" + key + "\"");
@@ -61,7 +86,12 @@ class FileReader final : public ReadContext {
     if (node.contains("template")) {
       object = CopyTemplate(node["template"], path);
       if (!object) return nullptr;
-      if (node.contains("name")) object->SetName(name);
+      if (depth - 1 + TreeHeight(*object) > kMaxObjectDepth) {
+        Error(path, "the copy of the template nests objects deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels");
+        return nullptr;
+      }
+      if (node.contains("name") && node["name"].is_string()) object->SetName(name);
     } else {
       object = std::make_unique<GameObject>(name);
     }
@@ -78,7 +108,7 @@ class FileReader final : public ReadContext {
       if (!list.is_array()) Error(path, "\"children\" must be a list");
       else
         for (const json& c : list)
-          if (auto child = Build(c, path)) object->AttachChild(std::move(child));
+          if (auto child = Build(c, path, depth + 1)) object->AttachChild(std::move(child));
     }
     if (node.contains("set")) m_overrides.push_back({&node["set"], object.get(), path});
     return object;
@@ -153,20 +183,24 @@ class FileReader final : public ReadContext {
     }
     if (node.contains("rotation")) {
       const json& r = node["rotation"];
+      float degrees = 0;
       if (r.is_number()) {
-        t.SetLocalEulerAngles({0, 0, r.get<float>()});
+        if (JsonToFloat(r, degrees)) t.SetLocalEulerAngles({0, 0, degrees});
+        else Error(path, "rotation: " + OutOfRange(r));
       } else {
         v[0] = v[1] = v[2] = 0;
         error = ReadFloats(r, v, 3, 3);
         if (error.empty()) t.SetLocalEulerAngles({v[0], v[1], v[2]});
+        else if (r.is_array() && r.size() == 3) Error(path, "rotation: " + error);
         else Error(path, "rotation: expected degrees about z or [x, y, z]");
       }
     }
     if (node.contains("scale")) {
       const json& s = node["scale"];
+      float k = 1;
       if (s.is_number()) {
-        float k = s.get<float>();
-        t.SetLocalScale({k, k, k});
+        if (JsonToFloat(s, k)) t.SetLocalScale({k, k, k});
+        else Error(path, "scale: " + OutOfRange(s));
       } else {
         v[0] = v[1] = 0;
         v[2] = 1;
@@ -278,34 +312,13 @@ class FileReader final : public ReadContext {
   std::vector<Override> m_overrides;
 };
 
-// 1-based line and column of a byte offset.
-std::pair<size_t, size_t> LineColumn(const std::string& text, size_t offset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
 }  // namespace
 
 std::optional<json> Parse(const std::string& file, const std::string& text, std::vector<ContentError>& errors) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-    std::string what = e.what();
-    size_t cut = what.find("syntax error");
-    errors.push_back({file, "",
-                      "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                          (cut == std::string::npos ? what : what.substr(cut))});
-    return std::nullopt;
-  }
+  std::string error;
+  auto doc = ParseJsonText(text, error, {kMaxFileBytes, kMaxJsonDepth});
+  if (!doc) errors.push_back({file, "", error});
+  return doc;
 }
 
 std::unique_ptr<GameObject> LoadTemplate(const std::string& file, const json& doc, std::vector<ContentError>& errors) {
@@ -345,6 +358,11 @@ void RegisterTemplateKind() {
     std::string file = TemplateFile(name);
     if (t_loadingTemplates.count(name)) {
       error = file + ": the template contains a copy of itself";
+      return none;
+    }
+    if (t_loadingTemplates.size() >= kMaxTemplateNesting) {
+      error = file + ": templates copied inside each other deeper than " + std::to_string(kMaxTemplateNesting) +
+              " levels";
       return none;
     }
     auto text = Resources::ReadFile(file);

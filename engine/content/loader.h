@@ -40,7 +40,18 @@ class Prefab final : public Asset {
 
 namespace Content {
 
-// Parses JSON text; on a syntax error reports the line and column and returns null.
+// Limits on what a scene or template file may be. An object tree deeper than this is
+// refused, so nothing that walks a tree recursively (building it, copying a template,
+// destroying it) can be driven by a file towards a phone's 1 MiB main-thread stack; the
+// deepest content today has 6 levels.
+inline constexpr int kMaxObjectDepth = 64;
+// Each object level is two levels of JSON (the object and its "children" list), plus room
+// for field values.
+inline constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + 8;
+inline constexpr size_t kMaxFileBytes = 8u << 20;
+
+// Parses JSON text; on a syntax error reports the line and column and returns null, as it
+// does for a file over the size or depth limit.
 std::optional<nlohmann::json> Parse(const std::string& file, const std::string& text,
                                     std::vector<ContentError>& errors);
 // A template file's tree (off-scene); null when the file is unusable.

@@ -13,7 +13,6 @@ namespace engine::Resources {
 
 namespace {
 
-constexpr uintmax_t kMaxContentFileBytes = 64u << 20;
 
 struct KindEntry {
   std::string kindName;
@@ -66,11 +65,19 @@ void RemoveSource(const ContentSource* source) {
 std::optional<std::string> ReadFile(const std::string& path) {
   if (!IsSafeName(path)) return std::nullopt;
   for (auto& source : S().sources)
-    if (auto text = source->Read(path)) return text;
+    if (auto text = source->Read(path)) {
+      if (text->size() <= kMaxContentFileBytes) return text;
+      Log::Warning(path + ": " + std::to_string(text->size()) + " bytes, over the limit of a content file");
+      return std::nullopt;
+    }
   std::filesystem::path full = std::filesystem::path(S().root) / path;
   std::error_code ec;
   auto size = std::filesystem::file_size(full, ec);
-  if (ec || size > kMaxContentFileBytes) return std::nullopt;
+  if (ec) return std::nullopt;
+  if (size > kMaxContentFileBytes) {
+    Log::Warning(path + ": " + std::to_string(size) + " bytes, over the limit of a content file");
+    return std::nullopt;
+  }
   std::ifstream in(full, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

@@ -6,6 +6,7 @@
 // registers a loader that turns a name into an asset.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ const std::string& Root();
 // Sources searched before the content folder (asset packages); latest first.
 void AddSource(std::shared_ptr<ContentSource> source);
 void RemoveSource(const ContentSource* source);
+// Any content file, from the folder or a package: larger ones are refused.
+inline constexpr uintmax_t kMaxContentFileBytes = 64u << 20;
+
 // Reads a content file from the sources, then the content folder.
 std::optional<std::string> ReadFile(const std::string& path);
 bool FileExists(const std::string& path);

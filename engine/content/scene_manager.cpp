@@ -18,7 +18,11 @@ bool SceneManager::SceneExists(const std::string& name) const {
   return Resources::FileExists(Content::SceneFile(name));
 }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { m_pending.push_back({name, mode}); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  m_pending.push_back({name, mode, op});
+  return op;
+}
 
 SceneManager::Parsed SceneManager::ReadAndParse(std::string file, std::string text) {
   Parsed parsed;
@@ -58,9 +62,16 @@ Scene* SceneManager::Activate(const std::string& name, LoadSceneMode mode, const
     Log::Error("Scene \"" + name + "\" cannot be loaded: " + parsed.error);
     return nullptr;
   }
+  const nlohmann::json& doc = *parsed.doc;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    // Not a scene at all: an empty scene in its place would leave the player nowhere.
+    Log::Error("Scene \"" + name + "\" cannot be loaded: " + Content::SceneFile(name) +
+               " holds no { \"scene\": name, \"objects\": [...] }");
+    return nullptr;
+  }
   Engine& engine = Engine::Current();
   std::vector<ContentError> errors;
-  auto roots = Content::LoadSceneObjects(Content::SceneFile(name), *parsed.doc, errors);
+  auto roots = Content::LoadSceneObjects(Content::SceneFile(name), doc, errors);
   for (auto& e : errors) Log::Warning(e.Text());
 
   Scene& scene = engine.CreateScene(name, mode == LoadSceneMode::Single);
@@ -100,7 +111,10 @@ void SceneManager::EndFrame() {
   while (!m_pending.empty()) {
     PendingLoad load = m_pending.front();
     m_pending.pop_front();
-    LoadSceneNow(load.name, load.mode);
+    load.op->failed = LoadSceneNow(load.name, load.mode) == nullptr;
+    load.op->progress = 1.0f;
+    load.op->isDone = true;
+    if (load.op->completed) load.op->completed(*load.op);
   }
 }
 

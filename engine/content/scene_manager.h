@@ -23,8 +23,9 @@ class SceneManager final : public Subsystem {
   static SceneManager& Get();
 
   bool SceneExists(const std::string& name) const;
-  // Loads at the end of this frame; the old scene's objects are destroyed then.
-  void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads at the end of this frame; the old scene's objects are destroyed then. The
+  // operation is done after that, failed when the scene could not be read.
+  std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Reads and parses in the background; activation waits for allowSceneActivation
   // (progress stays at 0.9) and then happens at the start of a frame. Headless runs
   // wait for the parse at the next frame, so their timing never depends on the machine.
@@ -52,6 +53,7 @@ class SceneManager final : public Subsystem {
   struct PendingLoad {
     std::string name;
     LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
   };
 
   static Parsed ReadAndParse(std::string file, std::string text);

@@ -56,7 +56,12 @@ class Engine final {
   // Runs one frame of `realSeconds` of wall time (1/60 s headless).
   void Frame(float realSeconds);
   bool quitRequested() const { return m_quitRequested; }
-  void RequestQuit() { m_quitRequested = true; }
+  // A run that cannot go on quits with a non-zero code (the first one asked for stays).
+  void RequestQuit(int exitCode = 0) {
+    if (!m_quitRequested) m_exitCode = exitCode;
+    m_quitRequested = true;
+  }
+  int exitCode() const { return m_exitCode; }
   // The system takes the game away or gives it back; calls OnApplicationPause.
   void SetPaused(bool paused);
   // Calls OnApplicationQuit on every behaviour; the runner calls it once at the end.
@@ -188,6 +193,7 @@ class Engine final {
 
   std::vector<std::string> m_layerNames;
   bool m_quitRequested = false;
+  int m_exitCode = 0;
   bool m_inFrame = false;
   bool m_shuttingDown = false;
   double m_fixedAccumulator = 0;

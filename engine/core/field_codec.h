@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -47,6 +50,7 @@ class RemapContext {
 std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, int& out);
 nlohmann::json WriteEnum(int value, const std::vector<std::pair<std::string, int>>& names);
 std::string JsonTypeError(const char* expected, const nlohmann::json& j);
+std::string OutOfRange(const nlohmann::json& j);
 // Out of line: GCC 12 misreports string joins inlined into the asset codec at -O2.
 std::string WrongAssetKind(const std::string& name);
 
@@ -59,12 +63,31 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
   static std::string Read(T& out, const nlohmann::json& j, ReadContext&) {
     if (!j.is_number()) return JsonTypeError("a number", j);
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) {
-        double d = j.get<double>();
+      // Checked in the widest type first: a narrowing conversion of a number out of range
+      // would give a wrapped or undefined value.
+      if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())) return OutOfRange(j);
+      } else if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if ((std::is_signed_v<T> && v < static_cast<int64_t>(std::numeric_limits<T>::min())) ||
+            (!std::is_signed_v<T> && v < 0) ||
+            (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+          return OutOfRange(j);
+      } else {
+        const double d = j.get<double>();
         if (d != std::floor(d)) return "expected a whole number, found " + j.dump();
+        if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+              d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+          return OutOfRange(j);
       }
+      out = j.get<T>();
+    } else if constexpr (std::is_same_v<T, float>) {
+      if (!JsonToFloat(j, out)) return OutOfRange(j);
+    } else {
+      const double d = j.get<double>();
+      if (!std::isfinite(d)) return OutOfRange(j);
+      out = static_cast<T>(d);
     }
-    out = j.get<T>();
     return {};
   }
   static nlohmann::json Write(const T& v) { return v; }

@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/engine.h"
@@ -15,6 +16,8 @@ std::string JsonTypeError(const char* expected, const nlohmann::json& j) {
   return std::string("expected ") + expected + ", found " + shown;
 }
 
+std::string OutOfRange(const nlohmann::json& j) { return "the number " + j.dump() + " is out of range"; }
+
 std::string WrongAssetKind(const std::string& name) { return "\"" + name + "\" is not of the field's kind"; }
 
 std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::string, int>>& names, int& out) {
@@ -29,6 +32,9 @@ std::string ReadEnum(const nlohmann::json& j, const std::vector<std::pair<std::s
     return "unknown value \"" + j.get<std::string>() + "\" (known: " + known + ")";
   }
   if (j.is_number_integer()) {
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                               : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+      return OutOfRange(j);
     int v = j.get<int>();
     for (auto& entry : names)
       if (entry.second == v) {
@@ -51,7 +57,7 @@ std::string ReadFloats(const nlohmann::json& j, float* out, size_t minCount, siz
     return JsonTypeError(maxCount == 2 ? "[x, y]" : "[x, y] or [x, y, z]", j);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return JsonTypeError("a number", j[i]);
-    out[i] = j[i].get<float>();
+    if (!JsonToFloat(j[i], out[i])) return OutOfRange(j[i]);
   }
   return {};
 }
@@ -73,7 +79,7 @@ std::string ReadColor(const nlohmann::json& j, Color& out) {
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return JsonTypeError("a number", j[i]);
-    c[i] = j[i].get<float>();
+    if (!JsonToFloat(j[i], c[i])) return OutOfRange(j[i]);
   }
   out = {c[0], c[1], c[2], c[3]};
   return {};
@@ -92,7 +98,11 @@ std::string ReadObjectPath(const nlohmann::json& j, ReadContext& ctx, GameObject
 
 std::string ReadLayerMask(const nlohmann::json& j, int& out) {
   if (j.is_number_integer()) {
-    out = j.get<int>();
+    // A mask is 32 bits: anything wider is a slip, not a mask.
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT32_MAX
+                               : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > int64_t{UINT32_MAX}))
+      return OutOfRange(j);
+    out = static_cast<int>(static_cast<uint32_t>(j.get<int64_t>()));
     return {};
   }
   if (!j.is_array()) return "expected a layer mask: a number or a list of layer names";

@@ -46,8 +46,8 @@ void SetTargetFrameRate(int fps) {
   if (Engine::HasCurrent()) Engine::Current().time.targetFrameRate = fps > 0 ? fps : -1;
 }
 
-void Quit() {
-  if (Engine::HasCurrent()) Engine::Current().RequestQuit();
+void Quit(int exitCode) {
+  if (Engine::HasCurrent()) Engine::Current().RequestQuit(exitCode);
 }
 
 bool OpenURL(std::string_view url) {

@@ -30,8 +30,8 @@ void SetLanguageOverride(std::string tag);
 int targetFrameRate();
 void SetTargetFrameRate(int fps);
 
-// Ends the run after the current frame.
-void Quit();
+// Ends the run after the current frame; a run that cannot go on gives a non-zero code.
+void Quit(int exitCode = 0);
 
 // Opens an address through the system, when the allow-list accepts it (see url_policy.h).
 // Refused addresses are logged and return false.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/resources.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -18,11 +19,9 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& err
     error = "no file " + file;
     return std::nullopt;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return std::nullopt;
-  }
+  std::string why;
+  auto doc = ParseJsonText(*text, why);
+  if (!doc) error = file + ": " + why;
   return doc;
 }
 
@@ -41,8 +40,7 @@ std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& e
 bool ReadNumbers(const nlohmann::json& j, float* out, size_t count) {
   if (!j.is_array() || j.size() != count) return false;
   for (size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!JsonToFloat(j[i], out[i])) return false;
   }
   return true;
 }

@@ -36,8 +36,9 @@ class PackageRead final {
 
 class AssetPackage final {
  public:
-  // Entries larger than this are refused.
-  static constexpr int64_t kMaxEntryBytes = 256ll << 20;
+  // Entries larger than this are refused before they are read: an entry is one content file
+  // (a scene, a template, a picture, a clip), and a damaged archive may claim any size.
+  static constexpr int64_t kMaxEntryBytes = 64ll << 20;
   static constexpr size_t kMaxPackageBytes = 512u << 20;
 
   // nullptr (with an error logged) when the data is not a package or holds unsafe paths.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/resources.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -30,18 +31,24 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name, std::string& err
     error = "no atlas " + file;
     return nullptr;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+  std::string why;
+  auto parsed = ParseJsonText(*text, why);
+  if (!parsed) {
+    error = file + ": " + why;
+    return nullptr;
+  }
+  const nlohmann::json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("sprites") || !doc.at("sprites").is_object()) {
     error = file + ": needs a \"sprites\" object";
     return nullptr;
   }
-  if (doc["sprites"].size() > kMaxSprites) {
+  if (doc.at("sprites").size() > kMaxSprites) {
     error = file + ": more than 4096 sprites";
     return nullptr;
   }
   auto atlas = std::make_shared<UIAtlas>();
   atlas->name = name;
-  for (auto& [key, value] : doc["sprites"].items()) atlas->m_names.push_back(key);
+  for (auto& [key, value] : doc.at("sprites").items()) atlas->m_names.push_back(key);
   std::sort(atlas->m_names.begin(), atlas->m_names.end());
   return atlas;
 }

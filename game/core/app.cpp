@@ -136,6 +136,13 @@ void App::LogError(std::string_view message) { engine::Log::Error(message); }
 void App::SetSettingOverrides(std::vector<std::string> overrides) { R().overrides = std::move(overrides); }
 
 void App::Awake() {
+  if (App* registered = R().app.Get(); registered && registered != this) {
+    // A second root placed in a scene: the registered root keeps its managers and the
+    // current car. The copy goes, so that nothing it carries (its own car store) runs.
+    LogWarning("A second root \"" + gameObject()->Path() + "\" is ignored and removed; the registered one stays.");
+    engine::Destroy(gameObject());
+    return;
+  }
   if (!R().app) R().app = this;
   engine::Engine::Current().DontDestroyOnLoad(gameObject());
   ApplySettingOverrides();

@@ -50,8 +50,12 @@ void MgrAudio::Start(AudioSource* source, std::shared_ptr<engine::AudioClip> cli
 AudioSource* MgrAudio::Play(const std::string& clipName, bool loop, float volume, float pitch) {
   if (auto it = m_Audios.find(clipName); it != m_Audios.end()) {
     if (AudioSource* source = it->second.Get()) {
-      // A registered sound keeps the settings it was registered with.
-      if (!source->isPlaying()) source->Play();
+      // A registered sound keeps the settings it was registered with. Started again, it
+      // plays to its end: the removal of its first play no longer counts.
+      if (!source->isPlaying()) {
+        source->Play();
+        if (!source->loop && source->clip) RemoveWhenDone(clipName, source, source->clip->length(), false);
+      }
       return source;
     }
     m_Audios.erase(it);
@@ -62,7 +66,7 @@ AudioSource* MgrAudio::Play(const std::string& clipName, bool loop, float volume
   AudioSource* source = NewSoundObject(clipName, true)->AddComponent<AudioSource>();
   m_Audios[clipName] = source;
   Start(source, std::move(clip), loop, volume, pitch);
-  if (!loop) DestroyAudio(clipName, length, false);
+  if (!loop) RemoveWhenDone(clipName, source, length, false);
   return source;
 }
 
@@ -74,9 +78,10 @@ AudioSource* MgrAudio::Play(GameObject* go, const std::string& clipName, bool lo
   AudioSource* source = go->GetComponent<AudioSource>();
   if (!source) source = go->AddComponent<AudioSource>();
   auto it = m_Audios.find(clipName);
-  if (it == m_Audios.end()) m_Audios[clipName] = source;
+  if (it == m_Audios.end() || !it->second) m_Audios[clipName] = source;
   Start(source, std::move(clip), loop, volume, pitch);
-  if (!loop) DestroyAudio(clipName, length, false);
+  // Only this play ends with its clip: a registered sound of the same name (a loop) plays on.
+  if (!loop) RemoveWhenDone(clipName, source, length, false);
   return source;
 }
 
@@ -84,7 +89,10 @@ AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, f
   if (auto it = m_DontDestroyAudios.find(clipName); it != m_DontDestroyAudios.end()) {
     App::Log("cunzai");
     if (AudioSource* source = it->second.Get()) {
-      if (!source->isPlaying()) source->Play();
+      if (!source->isPlaying()) {
+        source->Play();
+        if (!source->loop && source->clip) RemoveWhenDone(clipName, source, source->clip->length(), true);
+      }
       return source;
     }
     m_DontDestroyAudios.erase(it);
@@ -97,7 +105,7 @@ AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, f
   engine::CurrentEngine().DontDestroyOnLoad(object);
   m_DontDestroyAudios[clipName] = source;
   Start(source, std::move(clip), loop, volume, pitch);
-  if (!loop) DestroyAudio(clipName, length, true);
+  if (!loop) RemoveWhenDone(clipName, source, length, true);
   return source;
 }
 
@@ -153,6 +161,40 @@ void MgrAudio::DestroyAudio(const std::string& clipName, float delay, bool dontD
   tool->YieldMethod(delay, [self, clipName, dontDestroyAudio] {
     if (MgrAudio* audio = self.Get()) audio->RemoveNow(clipName, dontDestroyAudio);
   });
+}
+
+void MgrAudio::RemoveWhenDone(const std::string& clipName, AudioSource* source, double length,
+                              bool dontDestroyAudio) {
+  auto& table = dontDestroyAudio ? m_DontDestroyAudios : m_Audios;
+  auto it = table.find(clipName);
+  if (it == table.end() || it->second.Get() != source) return;  // not the registered sound
+  const uint64_t play = ++m_PlayCount;
+  (dontDestroyAudio ? m_LastDontDestroyPlay : m_LastPlay)[clipName] = play;
+  if (dontDestroyAudio) {
+    // A persistent sound outlives scene changes, whose clean-up cancels the tool kit's
+    // delayed calls: its removal waits on the manager itself.
+    StartSequence(IE_RemoveWhenDone(clipName, play, static_cast<float>(length)));
+    return;
+  }
+  game::MgrTool* tool = App::MgrTool();
+  if (!tool) return;
+  engine::WeakRef<MgrAudio> self = this;
+  tool->YieldMethod(static_cast<float>(length), [self, clipName, play] {
+    if (MgrAudio* audio = self.Get()) audio->RemoveIfLatest(clipName, play, false);
+  });
+}
+
+engine::Sequence MgrAudio::IE_RemoveWhenDone(std::string clipName, uint64_t play, float length) {
+  co_await engine::WaitSeconds{length};
+  RemoveIfLatest(clipName, play, true);
+}
+
+void MgrAudio::RemoveIfLatest(const std::string& clipName, uint64_t play, bool dontDestroyAudio) {
+  auto& plays = dontDestroyAudio ? m_LastDontDestroyPlay : m_LastPlay;
+  auto it = plays.find(clipName);
+  if (it == plays.end() || it->second != play) return;
+  plays.erase(it);
+  RemoveNow(clipName, dontDestroyAudio);
 }
 
 void MgrAudio::RemoveNow(const std::string& clipName, bool dontDestroyAudio) {

@@ -3,6 +3,7 @@
 // persistent sounds that survive scene changes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/sequence.h"
 
 namespace game {
 
@@ -50,6 +52,17 @@ class MgrAudio final : public engine::Behaviour {
   static void Start(engine::AudioSource* source, std::shared_ptr<engine::AudioClip> clip, bool loop, float volume,
                     float pitch);
   void RemoveNow(const std::string& clipName, bool dontDestroyAudio);
+  // Removes the registered sound when this play of `source` ends, unless it has been
+  // played again since or the name has been registered anew; a source that is not the one
+  // registered under the name (a one-shot on an object) removes nothing.
+  void RemoveWhenDone(const std::string& clipName, engine::AudioSource* source, double length, bool dontDestroyAudio);
+  engine::Sequence IE_RemoveWhenDone(std::string clipName, uint64_t play, float length);
+  void RemoveIfLatest(const std::string& clipName, uint64_t play, bool dontDestroyAudio);
+
+  // The latest timed play of each name, by play number.
+  uint64_t m_PlayCount = 0;
+  std::map<std::string, uint64_t> m_LastPlay;
+  std::map<std::string, uint64_t> m_LastDontDestroyPlay;
 };
 
 }  // namespace game

@@ -24,10 +24,12 @@ using engine::WaitRealSeconds;
 
 namespace {
 
-// Starts a background scene load and waits until it is done. A view, so that no
-// temporary that owns memory lives in the co_await expression.
-engine::WaitUntil LoadInBackground(std::string_view name) {
-  return engine::WaitDone(engine::SceneManager::Get().LoadSceneAsync(std::string(name)));
+constexpr const char* kTitle = "title";
+
+// Waits until a scene load is done, loaded or failed. Takes the operation by raw pointer:
+// the caller's sequence holds it, and no temporary that owns anything lives in the co_await.
+engine::WaitUntil UntilDone(const engine::AsyncOperation* op) {
+  return engine::Until([op] { return op->isDone; });
 }
 
 // A held-back load has read its scene and waits for activation (progress 0.9).
@@ -77,6 +79,12 @@ void MgrLevel::OnSceneLoaded() {
 
 bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelType) {
   if (m_Loading) return false;
+  if (levelType < LoadType::Default || levelType > LoadType::LoadingCacheStreamFadeInAsync) {
+    // Nothing would run the change, and the loader would stay locked for good.
+    App::LogError("Load of \"" + levelName + "\" refused: unknown load style " +
+                  std::to_string(static_cast<int32_t>(levelType)));
+    return false;
+  }
   m_Loading = true;
   DestroyQuitApp();
   m_LevelName = levelName;
@@ -125,7 +133,6 @@ bool MgrLevel::OpenScenePackage(const std::string& levelName) {
   auto package = m_Stream && m_Stream->ok ? engine::AssetPackage::OpenBytes(levelName, std::move(m_Stream->bytes))
                                           : nullptr;
   if (!package) {
-    // The sequence ends here; the old scene stays, already cleaned up.
     ReleaseStream();
     return false;
   }
@@ -144,10 +151,55 @@ void MgrLevel::CloseScenePackage() {
 
 void MgrLevel::ReleaseStream() { ReleasePackageFetch(m_Stream); }
 
+void MgrLevel::Fail(const std::string& levelName) {
+  m_Asy.reset();
+  CloseScenePackage();
+  ReleaseStream();
+  if (levelName == kTitle) {
+    // Without the title there is no scene to go on in.
+    App::LogError("The title scene cannot be loaded; the game cannot go on.");
+    engine::Application::Quit(1);
+    return;
+  }
+  App::LogError("Scene \"" + levelName + "\" cannot be loaded; going back to the title.");
+  // The old scene is already cleaned up (or "Loading" shows): only the title can follow.
+  m_Loading = true;
+  StartSequence(IE_BackToTitle());
+}
+
+bool MgrLevel::LoadFailed(const std::string& levelName, const engine::AsyncOperation& op) {
+  if (!op.failed) return false;
+  Fail(levelName);
+  return true;
+}
+
+Sequence MgrLevel::IE_BackToTitle() {
+  m_LevelName = kTitle;
+  App* app = App::MgrConfig();
+  if (app && app->_AssetType == AssetType::Bundle) {
+    m_Stream = StartPackageFetch(SceneURL(kTitle));
+    std::shared_ptr<PackageFetch> fetch = m_Stream;
+    co_await UntilFetched(fetch.get());
+    if (!OpenScenePackage(kTitle)) {
+      Fail(kTitle);
+      co_return;
+    }
+  }
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(kTitle);
+  co_await UntilDone(op.get());
+  if (LoadFailed(kTitle, *op)) co_return;
+  CloseScenePackage();
+  ReleaseStream();
+  // The veil comes down over the title, whichever style left it up.
+  if (FadeScene::Fade()->m_Color.a > 0) FadeScene::FadeIn();
+}
+
 Sequence MgrLevel::IE_Default(std::string levelName, float delay) {
   co_await WaitRealSeconds{delay};
   Deallocate();
-  engine::SceneManager::Get().LoadScene(levelName);
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadScene(levelName);
+  co_await UntilDone(op.get());
+  LoadFailed(levelName, *op);
 }
 
 Sequence MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
@@ -155,7 +207,9 @@ Sequence MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
   FadeScene::FadeOut();
   co_await WaitRealSeconds{0.3f};
   Deallocate();
-  co_await LoadInBackground(levelName);
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
+  co_await UntilDone(op.get());
+  if (LoadFailed(levelName, *op)) co_return;
   FadeScene::FadeIn();
 }
 
@@ -165,8 +219,13 @@ Sequence MgrLevel::IE_StreamAsync(std::string levelName, float delay) {
   co_await WaitRealSeconds{delay};
   co_await UntilFetched(fetch.get());
   Deallocate();
-  if (!OpenScenePackage(levelName)) co_return;
-  co_await LoadInBackground(levelName);
+  if (!OpenScenePackage(levelName)) {
+    Fail(levelName);
+    co_return;
+  }
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
+  co_await UntilDone(op.get());
+  if (LoadFailed(levelName, *op)) co_return;
   CloseScenePackage();
   ReleaseStream();
 }
@@ -179,8 +238,13 @@ Sequence MgrLevel::IE_StreamFadeAsync(std::string levelName, float delay) {
   co_await WaitRealSeconds{0.3f};
   Deallocate();
   co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) co_return;
-  co_await LoadInBackground(levelName);
+  if (!OpenScenePackage(levelName)) {
+    Fail(levelName);
+    co_return;
+  }
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
+  co_await UntilDone(op.get());
+  if (LoadFailed(levelName, *op)) co_return;
   FadeScene::FadeIn();
   CloseScenePackage();
   ReleaseStream();
@@ -191,12 +255,16 @@ Sequence MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool 
   FadeScene::FadeOut();
   co_await WaitRealSeconds{0.3f};
   Deallocate();
-  co_await LoadInBackground("Loading");
+  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
+  co_await UntilDone(loading.get());
+  if (LoadFailed(levelName, *loading)) co_return;
   FadeScene::FadeIn();
   co_await WaitRealSeconds{1.0f};
   FadeScene::FadeOut();
   co_await WaitRealSeconds{0.3f};
-  co_await LoadInBackground(levelName);
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
+  co_await UntilDone(op.get());
+  if (LoadFailed(levelName, *op)) co_return;
   if (fadeIn) FadeScene::FadeIn();
   engine::Resources::UnloadUnusedAssets();
 }
@@ -208,12 +276,19 @@ Sequence MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float delay)
   FadeScene::FadeOut();
   co_await WaitRealSeconds{0.3f};
   Deallocate();
-  co_await LoadInBackground("Loading");
+  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
+  co_await UntilDone(loading.get());
+  if (LoadFailed(levelName, *loading)) co_return;
   FadeScene::FadeIn();
   co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) co_return;
+  if (!OpenScenePackage(levelName)) {
+    Fail(levelName);
+    co_return;
+  }
   FadeScene::FadeOut();
-  co_await LoadInBackground(levelName);
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
+  co_await UntilDone(op.get());
+  if (LoadFailed(levelName, *op)) co_return;
   FadeScene::FadeIn();
   CloseScenePackage();
   ReleaseStream();
@@ -226,10 +301,15 @@ Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float d
   FadeScene::FadeOut();
   co_await WaitRealSeconds{0.3f};
   Deallocate();
-  co_await LoadInBackground("Loading");
+  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
+  co_await UntilDone(loading.get());
+  if (LoadFailed(levelName, *loading)) co_return;
   FadeScene::FadeIn();
   co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) co_return;
+  if (!OpenScenePackage(levelName)) {
+    Fail(levelName);
+    co_return;
+  }
   // The new scene loads behind "Loading" and waits until the screen is white.
   m_Asy = engine::SceneManager::Get().LoadSceneAsync(levelName);
   m_Asy->allowSceneActivation = false;
@@ -239,6 +319,8 @@ Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float d
   co_await WaitRealSeconds{0.3f};
   asy->allowSceneActivation = true;
   co_await WaitRealSeconds{0.3f};
+  co_await UntilDone(asy.get());
+  if (LoadFailed(levelName, *asy)) co_return;
   m_Asy.reset();
   if (fadeIn) FadeScene::FadeIn();
   CloseScenePackage();

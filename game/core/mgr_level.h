@@ -38,7 +38,8 @@ class MgrLevel final : public engine::Behaviour {
   std::shared_ptr<engine::AsyncOperation> m_Asy;
   std::string m_LevelName;
 
-  // False (and nothing happens) while a load runs.
+  // False (and nothing happens) while a load runs or for an unknown style. A load that
+  // cannot complete (no such scene, an unreadable scene or package) goes on at the title.
   bool Load(const std::string& levelName, float delay = 0, LoadType levelType = LoadType::Default);
 
   // The clean-up of every accepted load.
@@ -59,6 +60,12 @@ class MgrLevel final : public engine::Behaviour {
   bool OpenScenePackage(const std::string& levelName);
   void CloseScenePackage();
   void ReleaseStream();
+  // A change that cannot complete: logs it, drops its package and goes on at the title;
+  // when the title itself fails, the run ends with code 1.
+  void Fail(const std::string& levelName);
+  // Fail when `op` failed; true then.
+  bool LoadFailed(const std::string& levelName, const engine::AsyncOperation& op);
+  engine::Sequence IE_BackToTitle();
 
   engine::Sequence IE_Default(std::string levelName, float delay);
   engine::Sequence IE_FadeAsync(std::string levelName, float delay);

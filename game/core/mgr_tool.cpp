@@ -1,8 +1,12 @@
 #include "game/core/mgr_tool.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/gesture/finger_gestures.h"
+#include "game/core/app.h"
 
 namespace game {
 
@@ -165,6 +169,13 @@ Sequence MgrTool::IE_Collection(WeakRef<GameObject> target, WeakRef<GameObject> 
 }
 
 int32_t MgrTool::RandomExcept(int32_t from, int32_t to, int32_t except) {
+  // An empty range draws `from`, as the engine's random range does.
+  const int64_t values = std::max<int64_t>(1, int64_t{to} - from);
+  if (values == 1 && from == except) {
+    App::LogWarning("RandomExcept: " + std::to_string(from) + " to " + std::to_string(to) +
+                    " holds no value other than " + std::to_string(except) + "; it is returned");
+    return except;
+  }
   int32_t value = engine::Random::Range(from, to);
   while (value == except) value = engine::Random::Range(from, to);
   return value;

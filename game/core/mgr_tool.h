@@ -45,7 +45,8 @@ class MgrTool final : public engine::Behaviour {
   void CollectionAnimation(engine::Transform* target, engine::GameObject* go1, engine::GameObject* go2, float y,
                            float time, float duration, std::function<void()> action = {});
 
-  // A whole number in [from, to) other than `except`; the range must hold one.
+  // A whole number in [from, to) other than `except`; when the range holds no other value,
+  // `except` itself, with a warning.
   static int32_t RandomExcept(int32_t from, int32_t to, int32_t except);
 
   // Forgets every random call and stops every timed sequence of the tool kit.

@@ -1,34 +1,38 @@
-// Saved lists come back from storage that may be damaged: decoding must refuse, not crash.
+// Saved lists come back from storage that may be damaged: the game's own car reader must
+// refuse, not crash, and whatever it accepts must survive another save and load.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/storage/save_container.h"
-#include "tests/engine/storage/car_like_record.h"
+#include "game/records/car_data.h"
+
+namespace {
+
+const game::CarDataSerializer kSerializer;
+
+// What was read is saved again; reading that back must give the same bytes once more.
+void CheckRoundTrip(const std::vector<game::CarData>& cars) {
+  const std::vector<uint8_t> saved = engine::EncodeSaveList(cars, kSerializer);
+  std::string why;
+  auto again = engine::DecodeSaveList(std::span<const uint8_t>(saved), kSerializer, why);
+  if (!again || engine::EncodeSaveList(*again, kSerializer) != saved) __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const testrec::CarSerializer serializer;
   std::span<const uint8_t> input(data, size);
   std::string why;
-  auto cars = engine::DecodeSaveList(input, serializer, why);
-  if (cars) {
-    // What decodes must encode back to the same bytes.
-    if (engine::EncodeSaveList(*cars, serializer) !=
-        std::vector<uint8_t>(input.begin(), input.end()))
-      __builtin_trap();
-  }
-  // The reader on its own, past any frame: every field kind in turn.
-  engine::Reader reader(input);
-  while (reader.Ok() && !reader.AtEnd()) {
-    switch (reader.U32() % 6) {
-      case 0: reader.I64(); break;
-      case 1: reader.F32(); break;
-      case 2: reader.Bool(); break;
-      case 3: reader.Text(4096); break;
-      case 4: reader.Count(); break;
-      default: serializer.Read(reader); break;
-    }
+  // As stored: the frame's checks come first.
+  if (auto cars = engine::DecodeSaveList(input, kSerializer, why)) CheckRoundTrip(*cars);
+  // The records themselves behind a sound frame, so the car reader sees every input: the
+  // first byte is the record count.
+  if (size > 0) {
+    const std::vector<uint8_t> framed = engine::FrameSaveBody(data[0] % 32, input.subspan(1));
+    if (auto cars = engine::DecodeSaveList(std::span<const uint8_t>(framed), kSerializer, why)) CheckRoundTrip(*cars);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // The game's runner and components plus LoadOnTap, a button that starts a scene change
-// through the "Loading" scene, so scripts can follow the whole change as a player sees it.
+// (through the "Loading" scene unless its style says otherwise), so scripts can follow the
+// whole change as a player sees it.
 #include <filesystem>
 #include <string>
 
@@ -19,11 +20,12 @@ namespace {
 class LoadOnTap final : public engine::Behaviour {
  public:
   std::string target;
+  int style = static_cast<int>(game::LoadType::LoadingFadeAsync);
   bool accepted = false;
 
   void Update() override {
     for (int n = test::TouchesBeganOnSprite(*gameObject()); n > 0; --n)
-      accepted = game::App::MgrLevel()->Load(target, 0, game::LoadType::LoadingFadeAsync);
+      accepted = game::App::MgrLevel()->Load(target, 0, static_cast<game::LoadType>(style));
   }
 };
 
@@ -32,6 +34,7 @@ void Register() {
   engine::Registry::Instance()
       .Register<LoadOnTap, engine::Behaviour>("LoadOnTap")
       .Field("target", &LoadOnTap::target)
+      .Field("style", &LoadOnTap::style)
       .State("accepted", &LoadOnTap::accepted);
 }
 

@@ -230,6 +230,12 @@ TEST_F(AnimationTest, BadClipsAndControllersAreRefused) {
       R"({"events": [{"time": 0.5}]})",
       R"({"length": 0.5, "events": [{"time": 1, "function": "End"}]})",
       R"([1, 2])",
+      // Keys of the wrong kind and numbers out of range.
+      R"({"curves": [{"path": 3, "property": "alpha", "keys": [[0, 1]]}]})",
+      R"({"curves": [{"property": "alpha", "keys": [[0, 1e39]]}]})",
+      R"({"events": [{"time": 0, "function": ["End"]}]})",
+      R"({"length": 1e400})",
+      "",
   };
   for (const char* text : clips) {
     std::string error;
@@ -242,6 +248,12 @@ TEST_F(AnimationTest, BadClipsAndControllersAreRefused) {
       R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
       R"({"parameters": {"n": 0}, "states": {"A": {}}, "transitions": [{"from": "*", "to": "A", "conditions": [{"param": "n", "value": true}]}]})",
       R"({"states": {"A": {}}, "transitions": [{"from": "*", "to": "A"}]})",
+      R"({"states": {"A": {"loop": "yes"}}})",
+      R"({"states": {"A": {"speed": 1e39}}})",
+      R"({"states": {"A": {"clip": 4}}})",
+      R"({"states": {"A": {}}, "defaultState": 1})",
+      R"({"parameters": {"n": 4294967296}, "states": {"A": {}}})",
+      R"({"states": {"A": {}}, "transitions": [{"from": 1, "to": "A", "exitTime": 1}]})",
   };
   for (const char* text : controllers) {
     std::string error;
@@ -250,6 +262,9 @@ TEST_F(AnimationTest, BadClipsAndControllersAreRefused) {
   }
   std::string error;
   EXPECT_EQ(Resources::Load(typeid(AnimationClip), "../../etc/passwd", error), nullptr);
+  std::string deep = std::string(1000, '[') + std::string(1000, ']');
+  EXPECT_EQ(AnimationClip::Parse(R"({"curves": )" + deep + "}", error), nullptr);
+  EXPECT_EQ(error, "nested deeper than 128 levels");
 }
 
 TEST_F(AnimationTest, QueuedSkeletonAnimationPlaysAfterTheFirst) {

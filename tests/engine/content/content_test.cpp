@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "engine/content/instantiate.h"
@@ -83,7 +84,66 @@ INSTANTIATE_TEST_SUITE_P(
                   "no template \"Prefabs/Nope\""},
         FaultCase{"missing asset in a field",
                   R"({"name":"Car","components":[{"type":"TestCarModel","_Spare":"Prefabs/Nope"}]})",
-                  "TestCarModel._Spare: no template"}));
+                  "TestCarModel._Spare: no template"},
+        // Valid JSON of the wrong shape, at each level of a file.
+        FaultCase{"a name that is a number", R"({"name":5})", "name: expected a text, found 5"},
+        FaultCase{"a child's name that is a list", R"({"name":"Car","children":[{"name":[1]}]})",
+                  "Car: name: expected a text, found [1]"},
+        FaultCase{"a child that is a number", R"({"name":"Car","children":[7]})", "Car: expected an object, found 7"},
+        FaultCase{"children that are not a list", R"({"name":"Car","children":{"a":1}})",
+                  "Car: \"children\" must be a list"},
+        FaultCase{"a component that is a text", R"({"name":"Car","components":["TestWheel"]})",
+                  "Car: a component needs a \"type\" text"},
+        FaultCase{"a component type that is a number", R"({"name":"Car","components":[{"type":3}]})",
+                  "Car: a component needs a \"type\" text"},
+        FaultCase{"overrides that are a list", R"({"name":"Car","set":[1]})", "Car: \"set\" must map object paths"},
+        FaultCase{"a template name that is a number", R"({"name":"Car","children":[{"template":1}]})",
+                  "Car/GameObject: expected a template name, found 1"},
+        FaultCase{"a reference that is a number",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_LeftWheel":4}]})",
+                  "TestCarModel._LeftWheel: expected an object path, found 4"},
+        FaultCase{"an asset name that is an object",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_Spare":{}}]})",
+                  "TestCarModel._Spare: expected a name, found {}"},
+        // Numbers beyond what the fields hold.
+        FaultCase{"a number beyond a double", R"({"name":"Car","components":[{"type":"TestWheel","_Speed":1e400}]})",
+                  "bad JSON: number overflow parsing '1e400'"},
+        FaultCase{"a number beyond a float", R"({"name":"Car","components":[{"type":"TestWheel","_Speed":-1e300}]})",
+                  "TestWheel._Speed: the number -1e+300 is out of range"},
+        FaultCase{"a whole number beyond 32 bits",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_ID":3000000000}]})",
+                  "TestCarModel._ID: the number 3000000000 is out of range"},
+        FaultCase{"a whole number beyond 64 bits",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_ID":18446744073709551615}]})",
+                  "TestCarModel._ID: the number 18446744073709551615 is out of range"},
+        FaultCase{"a whole number written as a large fraction",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_ID":1e20}]})",
+                  "TestCarModel._ID: the number 1e+20 is out of range"},
+        FaultCase{"an enumeration number beyond 32 bits",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_Type":4294967296}]})",
+                  "TestCarModel._Type: the number 4294967296 is out of range"},
+        FaultCase{"a layer mask beyond 32 bits",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_Mask":1099511627776}]})",
+                  "TestCarModel._Mask: the number 1099511627776 is out of range"},
+        FaultCase{"a vector element beyond a float",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_GCenter":[0,1e39]}]})",
+                  "TestCarModel._GCenter: the number 1e+39 is out of range"},
+        FaultCase{"a colour element beyond a float",
+                  R"({"name":"Car","components":[{"type":"TestCarModel","_Tint":[1e39,0,0]}]})",
+                  "TestCarModel._Tint: the number 1e+39 is out of range"},
+        FaultCase{"a position beyond a float", R"({"name":"Car","position":[1e39,0]})",
+                  "Car: position: the number 1e+39 is out of range"},
+        FaultCase{"a rotation beyond a float", R"({"name":"Car","rotation":-1e39})",
+                  "Car: rotation: the number -1e+39 is out of range"},
+        FaultCase{"a rotation element beyond a float", R"({"name":"Car","rotation":[0,0,1e39]})",
+                  "Car: rotation: the number 1e+39 is out of range"},
+        FaultCase{"a scale beyond a float", R"({"name":"Car","scale":1e39})",
+                  "Car: scale: the number 1e+39 is out of range"},
+        FaultCase{"a layer number beyond 32 bits", R"({"name":"Car","layer":4294967296})",
+                  "Car: layer: expected a layer name or a number 0 to 31"},
+        // Files that are not JSON at all.
+        FaultCase{"an empty file", "", "bad JSON at line 1, column 1"},
+        FaultCase{"binary bytes", "\x89PNG\r\n\x1a\n\x01\xff", "bad JSON at line 1"}));
 
 TEST_F(ContentFixture, FieldsReadByTheirExactNames) {
   auto car = Resources::Load<Prefab>("Prefabs/Car");
@@ -199,6 +259,106 @@ TEST_F(ContentFixture, ATemplateThatContainsItselfIsRefused) {
   EXPECT_EQ(loop->root->children().size(), 0u);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("resources/Loop.json: the template contains a copy of itself"));
+}
+
+// Files that come from a test instead of the fixture folder.
+struct TextSource final : ContentSource {
+  std::map<std::string, std::string> files;
+  std::optional<std::string> Read(const std::string& path) const override {
+    auto it = files.find(path);
+    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool Exists(const std::string& path) const override { return files.count(path) > 0; }
+};
+
+// `levels` objects, each the only child of the one before.
+std::string NestedObjects(int levels, const std::string& innermost = "") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) {
+    text += R"({"name":"L)" + std::to_string(i) + "\"";
+    if (i + 1 < levels) text += R"(,"children":[)";
+    else if (!innermost.empty()) text += R"(,"children":[)" + innermost + "]";
+  }
+  text += "}";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+std::vector<ContentError> ReadTemplate(const std::string& text) {
+  std::vector<ContentError> errors;
+  if (auto doc = Content::Parse("resources/Deep.json", text, errors))
+    Content::LoadTemplate("resources/Deep.json", *doc, errors);
+  return errors;
+}
+
+TEST_F(ContentFixture, DeepNestingIsRefusedLongBeforeTheStackRunsOut) {
+  // 1,000 levels, a 26 KB file: refused before anything walks it.
+  auto errors = ReadTemplate(NestedObjects(1000));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Text(), HasSubstr("resources/Deep.json: nested deeper than"));
+
+  // Within the JSON limit, the object tree has its own.
+  EXPECT_TRUE(ReadTemplate(NestedObjects(Content::kMaxObjectDepth)).empty());
+  errors = ReadTemplate(NestedObjects(Content::kMaxObjectDepth + 1));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Text(), HasSubstr("objects nested deeper than 64 levels"));
+  EXPECT_THAT(errors[0].objectPath, ::testing::EndsWith("/L64"));
+
+  // A copy of a template adds its own depth to where it is placed.
+  auto source = std::make_shared<TextSource>();
+  source->files["resources/Tall.json"] = NestedObjects(40);
+  Resources::AddSource(source);
+  EXPECT_TRUE(ReadTemplate(NestedObjects(24, R"({"template":"Tall"})")).empty()) << "24 + 40 levels";
+  errors = ReadTemplate(NestedObjects(25, R"({"template":"Tall"})"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Text(), HasSubstr("the copy of the template nests objects deeper than 64 levels"));
+}
+
+TEST_F(ContentFixture, TemplatesCopiedInsideEachOtherStopAtALimit) {
+  // Each template is a copy of the next: the tree stays flat, but every copy reads a file
+  // inside the reading of the one before.
+  auto source = std::make_shared<TextSource>();
+  for (int i = 0; i < 40; ++i)
+    source->files["resources/Chain" + std::to_string(i) + ".json"] =
+        R"({"template":"Chain)" + std::to_string(i + 1) + "\"}";
+  source->files["resources/Chain40.json"] = R"({"name":"End"})";
+  source->files["resources/Short0.json"] = R"({"template":"Chain30"})";
+  Resources::AddSource(source);
+  std::vector<std::string> warnings;
+  int token = Log::Subscribe([&](LogLevel, const std::string& text) { warnings.push_back(text); });
+  EXPECT_TRUE(Resources::Load<Prefab>("Short0")) << "twelve files deep is fine";
+  EXPECT_FALSE(Resources::Load<Prefab>("Chain0"));
+  Log::Unsubscribe(token);
+  bool named = false;
+  for (auto& w : warnings)
+    named |= w.find("templates copied inside each other deeper than 16 levels") != std::string::npos;
+  EXPECT_TRUE(named) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(ContentFixture, OversizedFilesAreRefusedBeforeParsing) {
+  std::string big = "[" + std::string(Content::kMaxFileBytes, ' ') + "]";
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(Content::Parse("scenes/big.json", big, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0].Text(), HasSubstr("scenes/big.json: 8388610 bytes, over the limit"));
+}
+
+TEST_F(ContentFixture, AFileThatIsNoSceneLoadsNoScene) {
+  auto source = std::make_shared<TextSource>();
+  source->files["scenes/list.json"] = "[1, 2]";
+  source->files["scenes/named.json"] = R"({"scene":"named","objects":[{"name":5}]})";
+  Resources::AddSource(source);
+  auto& scenes = SceneManager::Get();
+  ASSERT_NE(scenes.LoadSceneNow("title"), nullptr);
+  EXPECT_EQ(scenes.LoadSceneNow("list"), nullptr) << "not an empty scene in its place";
+  EXPECT_EQ(engine.activeScene().name(), "title");
+  auto op = scenes.LoadScene("list");
+  engine.Frame(kFrame);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_TRUE(op->failed);
+  // A scene with a fault in one object loads the rest, the fault logged.
+  ASSERT_NE(scenes.LoadSceneNow("named"), nullptr);
+  EXPECT_NE(GameObject::Find("GameObject"), nullptr);
 }
 
 TEST_F(ContentFixture, SceneLoadsByNameAndReplacesTheOldOne) {

@@ -61,6 +61,17 @@ TEST_F(AssetPackageTest, MissingEntryIsReportedAndAbsent) {
   EXPECT_TRUE(log.Reported("no entry"));
 }
 
+TEST_F(AssetPackageTest, AnEntryLargerThanAContentFileIsRefusedUnread) {
+  // Zeros compress to a small download that unpacks past the limit.
+  auto package = AssetPackage::OpenBytes(
+      "huge", Zip({{"scenes/huge.json", std::vector<uint8_t>(AssetPackage::kMaxEntryBytes + 1, '0')},
+                   {"scenes/small.json", Bytes("{}")}}));
+  ASSERT_TRUE(package);
+  EXPECT_FALSE(package->Read("scenes/huge.json"));
+  EXPECT_TRUE(log.Reported("entry 'scenes/huge.json' has a bad length")) << log.All();
+  EXPECT_EQ(package->Read("scenes/small.json"), Bytes("{}")) << "the rest of the package stays usable";
+}
+
 TEST_F(AssetPackageTest, TwoPackagesStaySeparate) {
   auto a = AssetPackage::OpenBytes("a", SamplePackage("A"));
   auto b = AssetPackage::OpenBytes("b", SamplePackage("B"));

@@ -1,6 +1,7 @@
 // The root and its managers come into being once, in order, from the "App" template.
 #include <gmock/gmock.h>
 
+#include "engine/content/instantiate.h"
 #include "engine/core/registry.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
@@ -67,6 +68,29 @@ TEST_F(AppTest, AManagerInTheTemplateIsReusedNotDuplicated) {
   EXPECT_THAT(ChildNames(app->gameObject()),
               ElementsAre("MgrData", "Sounds Here", "MgrTool", "MgrResource", "MgrBundle", "MgrPrefab", "MgrLevel"));
   EXPECT_EQ(App::MgrAudio()->gameObject()->name(), "Sounds Here");
+}
+
+TEST_F(AppTest, ASecondRootPlacedInASceneLeavesTheRegisteredOneAndItsManagers) {
+  App* app = App::MgrConfig();
+  auto car = std::make_shared<game::CarData>(3);
+  App::MgrData()->_Car = car;
+  const std::vector<void*> managers = {App::MgrData(),  App::MgrTool(),   App::MgrResource(), App::MgrBundle(),
+                                       App::MgrAudio(), App::MgrPrefab(), App::MgrLevel()};
+  // As a scene holding its own root would bring it.
+  engine::WeakRef<engine::GameObject> second = engine::Instantiate(*engine::Resources::Load<engine::Prefab>("App"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(App::MgrConfig(), app);
+  const std::vector<void*> after = {App::MgrData(),  App::MgrTool(),   App::MgrResource(), App::MgrBundle(),
+                                    App::MgrAudio(), App::MgrPrefab(), App::MgrLevel()};
+  EXPECT_EQ(after, managers);
+  EXPECT_EQ(App::MgrData()->_Car, car) << "the current car is kept";
+  EXPECT_TRUE(Logged("is ignored and removed; the registered one stays"));
+  Frames(2);
+  EXPECT_FALSE(second) << "the copy goes, with whatever it carries";
+  EXPECT_EQ(App::MgrData()->_Car, car);
+  int roots = 0;
+  engine->ForEachObject([&](engine::GameObject* o) { roots += o->GetComponent<App>() != nullptr; });
+  EXPECT_EQ(roots, 1);
 }
 
 TEST_F(AppTest, FirstRunIsTrueOnlyOnTheFirstStartOfADevice) {

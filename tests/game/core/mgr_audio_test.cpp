@@ -7,6 +7,7 @@
 #include "game/core/ae_audio.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
 #include "tests/engine/render/scene_helpers.h"
 #include "tests/game/clip_source.h"
 #include "tests/game/game_fixture.h"
@@ -129,6 +130,49 @@ TEST_F(AudioTest, PersistentSoundsSurviveSceneChangesAndReportPlaying) {
   RunUntil(2.0 + 2.0 / 60);
   EXPECT_FALSE(music);
   EXPECT_FALSE(audio->IsPlaying("two"));
+}
+
+TEST_F(AudioTest, AOneShotOnAnObjectNeverEndsARegisteredLoopOfTheSameName) {
+  engine::WeakRef<engine::AudioSource> music = audio->Play("two", true);
+  engine::GameObject* car = engine::GameObject::Create("Car");
+  engine::WeakRef<engine::AudioSource> honk = audio->Play(car, "two");
+  ASSERT_TRUE(honk);
+  RunUntil(2.0 + 3.0 / 60);  // the one-shot's clip has ended
+  EXPECT_TRUE(music) << "the loop plays on";
+  EXPECT_TRUE(audio->IsPlaying("two"));
+  EXPECT_EQ(audio->m_Audios["two"].Get(), music.Get());
+  EXPECT_TRUE(honk) << "an unregistered source on the caller's object is the caller's";
+}
+
+TEST_F(AudioTest, ARegisteredSoundPlayedAgainAfterAStopPlaysToItsEnd) {
+  engine::WeakRef<engine::AudioSource> voice = audio->Play("two");
+  RunUntil(1.0);
+  audio->Stop("two");
+  RunUntil(1.5);
+  EXPECT_EQ(audio->Play("two"), voice.Get()) << "the same registered sound starts again";
+  RunUntil(2.0 + 3.0 / 60);
+  EXPECT_TRUE(voice) << "the first play's removal does not cut the second short";
+  EXPECT_TRUE(audio->IsPlaying("two"));
+  RunUntil(3.5 - 2.0 / 60);
+  EXPECT_TRUE(voice);
+  RunUntil(3.5 + 2.0 / 60);
+  EXPECT_FALSE(voice) << "gone when the second play ends";
+  EXPECT_EQ(audio->m_Audios.count("two"), 0u);
+}
+
+TEST_F(AudioTest, APersistentOneShotIsCleanedUpWhenItEndsEvenAfterASceneChange) {
+  engine::WeakRef<engine::AudioSource> jingle = audio->DontDestroyPlay("two", false);
+  ASSERT_TRUE(jingle);
+  RunUntil(0.5);
+  // What the scene loader's clean-up does to the tool kit and the scene.
+  App::MgrTool()->Clear();
+  audio->Clear();
+  engine->ReplaceScenes(engine->CreateScene("next", false));
+  EXPECT_TRUE(jingle);
+  RunUntil(2.0 + 2.0 / 60);
+  EXPECT_FALSE(jingle);
+  EXPECT_EQ(audio->m_DontDestroyAudios.count("two"), 0u);
+  EXPECT_EQ(Count("Audio:two"), 0);
 }
 
 TEST_F(AudioTest, AfterASceneChangeAPlayMakesANewSoundUnderANewRoot) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/content/scene_manager.h"
@@ -244,14 +246,88 @@ TEST_F(LevelTest, TheCleanUpForgetsSoundsPackagesCallsAndWidgets) {
   EXPECT_EQ(Active(), "title");
 }
 
-TEST_F(LevelTest, AMissingScenePackageLogsAndEndsTheLoad) {
-  UseBundles();
+// A change that cannot complete goes on at the title, whatever the style: the loader logs
+// it, takes the veil down and takes loads again. From packages the title comes from its own.
+struct FailedLoadCase {
+  LoadType type;
+  bool bundle;
+  // "nowhere" has neither a file nor a package; "broken" a damaged package; "hollow" a
+  // package without its scene
+  const char* scene;
+};
+
+class FailedLoad : public LevelTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoad, GoesOnAtTheTitle) {
+  const FailedLoadCase c = GetParam();
+  if (c.bundle) {
+    UseBundles();
+    test::WritePackage(streaming, "title",
+                       {{"scenes/title.json", R"({"scene":"title","objects":[{"name":"From The Package"}]})"}});
+    std::filesystem::create_directories(streaming);
+    std::ofstream(streaming / "broken.tcspack", std::ios::binary) << "PK\x03\x04 not a zip at all";
+    test::WritePackage(streaming, "hollow", {{"readme.txt", "no scene in here"}});
+  }
+  MgrLevel* level = App::MgrLevel();
+  ASSERT_TRUE(level->Load(c.scene, 0, c.type));
+  for (int i = 0; i < 600 && (Active() != "title" || level->m_Loading || Alpha() > 0); ++i) Frame();
+  EXPECT_EQ(Active(), "title");
+  EXPECT_FLOAT_EQ(Alpha(), 0) << "the veil is down";
+  EXPECT_FALSE(level->m_Loading) << "the loader takes loads again";
+  EXPECT_TRUE(Logged(std::string("Scene \"") + c.scene + "\" cannot be loaded; going back to the title"));
+  EXPECT_EQ(level->m_Stream, nullptr) << "the download was released";
+  EXPECT_EQ(level->m_Asy, nullptr);
+  if (c.bundle) {
+    EXPECT_NE(engine::GameObject::Find("From The Package"), nullptr);
+  }
+  EXPECT_FALSE(engine->quitRequested());
+  // And the game goes on from there.
+  Run(30);
+  ASSERT_TRUE(level->Load("start", 0, LoadType::FadeAsync));
+  for (int i = 0; i < 120 && Active() != "start"; ++i) Frame();
+  EXPECT_EQ(Active(), "start");
+}
+
+std::vector<FailedLoadCase> FailedLoadCases() {
+  std::vector<FailedLoadCase> cases;
+  for (int type = 0; type <= 7; ++type)
+    for (bool bundle : {false, true}) {
+      cases.push_back({static_cast<LoadType>(type), bundle, "nowhere"});
+      if (bundle) {
+        cases.push_back({static_cast<LoadType>(type), bundle, "broken"});
+        cases.push_back({static_cast<LoadType>(type), bundle, "hollow"});
+      }
+    }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, FailedLoad, ::testing::ValuesIn(FailedLoadCases()),
+                         [](const ::testing::TestParamInfo<FailedLoadCase>& param) {
+                           return "Style" + std::to_string(static_cast<int>(param.param.type)) +
+                                  (param.param.bundle ? "Bundle" : "Resource") + param.param.scene;
+                         });
+
+TEST_F(LevelTest, WithoutATitleTheGameEndsWithAnError) {
+  UseBundles();  // and no package of the title
   ASSERT_TRUE(App::MgrLevel()->Load("nowhere", 0, LoadType::StreamAsync));
-  Record(1.0);
-  EXPECT_TRUE(Logged("error: "));
-  EXPECT_EQ(Active(), "start") << "the old scene stays";
-  EXPECT_TRUE(App::MgrLevel()->m_Loading) << "nothing came, so nothing cleared the flag";
-  EXPECT_EQ(App::MgrLevel()->m_Stream, nullptr) << "the download was released";
+  for (int i = 0; i < 120 && !engine->quitRequested(); ++i) Frame();
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(engine->exitCode(), 1);
+  EXPECT_TRUE(Logged("error: The title scene cannot be loaded; the game cannot go on."));
+}
+
+TEST_F(LevelTest, AnUnknownLoadStyleIsRefused) {
+  MgrLevel* level = App::MgrLevel();
+  int before = 0;
+  level->Event_BeforeLoad.Subscribe([&](const std::string&) { ++before; });
+  EXPECT_FALSE(level->Load("title", 0, static_cast<LoadType>(8)));
+  EXPECT_FALSE(level->Load("title", 0, static_cast<LoadType>(-1)));
+  EXPECT_EQ(before, 0) << "nothing is announced";
+  EXPECT_FALSE(level->m_Loading);
+  EXPECT_TRUE(Logged("Load of \"title\" refused: unknown load style 8"));
+  EXPECT_TRUE(level->Load("title", 0, LoadType::Default)) << "the loader is not locked";
+  Run(5);
+  EXPECT_EQ(Active(), "title");
 }
 
 TEST_F(LevelTest, TheDownloadCacheIsEmptiedAfterEverySceneLoad) {

@@ -214,6 +214,19 @@ TEST_F(ToolTest, RandomExceptNeverGivesTheException) {
   EXPECT_THAT(seen, ::testing::ElementsAre(0, 1, 3));
 }
 
+TEST_F(ToolTest, RandomExceptWithNothingElseToDrawReturnsTheOnlyValueWithAWarning) {
+  struct Case {
+    int32_t from, to, except, expected;
+    bool warned;
+  };
+  for (const Case& c : {Case{3, 4, 3, 3, true}, Case{5, 5, 5, 5, true}, Case{6, 2, 6, 6, true},
+                        Case{0, 1, 3, 0, false}, Case{5, 5, 4, 5, false}}) {
+    log.clear();
+    EXPECT_EQ(MgrTool::RandomExcept(c.from, c.to, c.except), c.expected) << c.from << " " << c.to;
+    EXPECT_EQ(Logged("warning: RandomExcept:"), c.warned) << c.from << " " << c.to;
+  }
+}
+
 }  // namespace
 
 namespace {
