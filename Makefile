@@ -2,9 +2,10 @@
 #   make play   optimised build, then opens the game (headless demo where no display exists)
 #   make test   sanitised build in build/, content validation, every test
 #   make bench  optimised build in build-release/, every benchmark
+#   make test-arm64  cross build for arm64 in build-arm64/, content validation and every test under emulation
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps play test bench release checked clean fuzz
+.PHONY: deps play test bench release checked clean fuzz test-arm64
 
 deps:
 	@scripts/install-deps
@@ -27,8 +28,21 @@ play: release
 bench: release
 	@for b in build-release/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
+# The phones' processor: the same tests, cross-built for arm64 and run under user-mode
+# emulation (no sanitizers there: the emulator does not run them). Mesa's softpipe draws the
+# headless frames there: llvmpipe compiles its shaders at run time, which emulation makes
+# too slow to finish.
+ARM64_RUN = qemu-aarch64-static
+test-arm64:
+	@scripts/install-deps --arm64
+	@cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTOYCAR_WERROR=ON >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	$(ARM64_RUN) build-arm64/toycar --validate --content build-arm64/content
+	cd build-arm64 && GALLIUM_DRIVER=softpipe ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-release
+	rm -rf build build-release build-arm64
 
 # Fuzz targets (clang, libFuzzer) in build-fuzz/; each runs FUZZ_SECONDS from its seed corpus.
 FUZZ_SECONDS ?= 60

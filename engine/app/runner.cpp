@@ -70,6 +70,8 @@ struct Window {
 };
 
 bool OpenWindow(const Options& options, Window& out) {
+  // Android's back key reaches the game's back-key watchers instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "toycar: no display to open a window on (%s); try --headless\n", SDL_GetError());
     return false;
