@@ -106,8 +106,8 @@ TEST_F(PicturePrefetchTest, PicturesOfTheSceneAndItsTemplatesArriveDecodedAndAre
 }
 
 // A scene that loads at once asks for its pictures while the workers are still at them:
-// each comes whole and right whether it was done, being decoded or not yet begun, and
-// none is decoded a second time.
+// each comes whole and right whether it was done, being decoded, not yet begun or not yet
+// read, and none is decoded a second time.
 TEST_F(PicturePrefetchTest, PicturesAskedForAtOnceComeRightWhereverTheirDecodingWas) {
   constexpr int kPictures = 12;  // more than there are workers
   std::string objects;
@@ -120,21 +120,22 @@ TEST_F(PicturePrefetchTest, PicturesAskedForAtOnceComeRightWhereverTheirDecoding
   Write(root / "scenes/many.json", R"({"scene":"many","objects":[)" + objects + "]}");
   auto& prefetch = engine::PicturePrefetch::Get();
   prefetch.PrefetchScene("many");
-  engine.Frame(1.0f / 60);  // reads them all and hands them over; the load comes straight after
-  for (int round = 0; round < 2; ++round)
-    for (int i = 0; i < kPictures; ++i) {
-      const std::string name = "Textures/Many" + std::to_string(i);
-      auto texture = prefetch.Take(name);
-      if (round == 1) {
-        EXPECT_EQ(texture, nullptr) << name << " is handed out once";
-        continue;
-      }
-      ASSERT_TRUE(texture) << name;
-      EXPECT_EQ(texture->name, name);
-      EXPECT_EQ(texture->width(), 4);
-      EXPECT_EQ(texture->GetPixel32(1, 1), (engine::Color32{static_cast<uint8_t>(10 * i), 0, 255, 255})) << name;
-    }
-  EXPECT_EQ(prefetch.decodedCount(), 0);
+  engine.Frame(1.0f / 60);  // reads what its budget allows and hands it over; the load comes straight after
+  std::vector<std::shared_ptr<engine::Texture>> loaded;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "Textures/Many" + std::to_string(i);
+    std::string error;
+    auto texture = Texture(name, error);
+    ASSERT_TRUE(texture) << name << ": " << error;
+    EXPECT_EQ(texture->name, name);
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->GetPixel32(1, 1), (engine::Color32{static_cast<uint8_t>(10 * i), 0, 255, 255})) << name;
+    loaded.push_back(std::move(texture));
+  }
+  for (int i = 0; i < kPictures; ++i)
+    EXPECT_EQ(prefetch.Take("Textures/Many" + std::to_string(i)), nullptr) << i << " is handed out once";
+  EXPECT_EQ(prefetch.decodedCount(), 0) << "nothing decoded that the scene did not take";
 }
 
 TEST_F(PicturePrefetchTest, APictureInMemoryIsKeptThroughTheCleanUpInsteadOfDecodedAgain) {
