@@ -6,11 +6,14 @@
 //
 // Scene 0 is the real first adventure ("exp1" of the built content), scene 1 the test
 // fixture's long hill chain. The finish is taken away and the car goes back to the
-// start near the end of the road, so it drives the whole time.
+// start near the end of the road, so it drives the whole time. TOYCAR_BENCH_CONTENT names
+// another baked content folder for scene 0 (scripts/bench-against uses it to drive two
+// builds of the engine over the same "exp1").
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,8 +46,20 @@ struct Road {
 };
 const Road kRoads[] = {{TOYCAR_CONTENT_DIR, "exp1", 170}, {TOYCAR_FIXTURE_DIR, "exp_hills", 1800}};
 
+// The content folder of a road: the built one unless the run names another for the game's own.
+std::string ContentOf(const Road& road, int index) {
+  const char* other = std::getenv("TOYCAR_BENCH_CONTENT");
+  if (index != 0 || !other || !*other) return road.root;
+  return other;
+}
+
 void BM_DriveHills(benchmark::State& state) {
   const Road& road = kRoads[state.range(0)];
+  const std::string root = ContentOf(road, static_cast<int>(state.range(0)));
+  if (!std::filesystem::is_regular_file(std::filesystem::path(root) / "scenes" / (std::string(road.scene) + ".json"))) {
+    state.SkipWithError(("no scene " + std::string(road.scene) + " in " + root).c_str());
+    return;
+  }
   const bool draw = state.range(1) != 0;
   game::RegisterComponents();
   engine::Content::RegisterTemplateKind();
@@ -55,7 +70,7 @@ void BM_DriveHills(benchmark::State& state) {
   {
     auto engine = std::make_unique<engine::Engine>();
     engine->headless = true;
-    engine::Resources::SetRoot(road.root);
+    engine::Resources::SetRoot(root);
     game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
     engine::SceneManager::Get().LoadSceneNow(road.scene);
     auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());

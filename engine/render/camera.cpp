@@ -87,14 +87,30 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
   return {ScreenToWorldPoint({screen.x, screen.y, 0}), transform().forward()};
 }
 
-bool Camera::Sees(const Bounds& b) const {
-  CameraView v = View();
-  // The box's corners in camera space, then an overlap test of two boxes.
-  Bounds local = Bounds::Around(v.ToLocal(b.min));
-  for (int i = 1; i < 8; ++i)
-    local.Encapsulate(v.ToLocal({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
-  return local.max.x >= -v.halfWidth && local.min.x <= v.halfWidth && local.max.y >= -v.halfHeight &&
-         local.min.y <= v.halfHeight && local.max.z >= nearClipPlane && local.min.z <= farClipPlane;
+CameraSight Camera::Sight() const {
+  CameraSight s;
+  s.view = View();
+  s.nearClip = nearClipPlane;
+  s.farClip = farClipPlane;
+  const Quat& q = s.view.inverseRotation;
+  s.upright = q.x == 0 && q.y == 0 && q.z == 0;
+  return s;
+}
+
+bool CameraSight::Sees(const Bounds& b) const {
+  // The box in camera space, then an overlap test of two boxes. Turning by no rotation
+  // leaves every corner as it is, so an upright camera only moves the box.
+  Bounds local;
+  if (upright) {
+    local = Bounds::Around(b.min - view.position);
+    local.Encapsulate(b.max - view.position);
+  } else {
+    local = Bounds::Around(view.ToLocal(b.min));
+    for (int i = 1; i < 8; ++i)
+      local.Encapsulate(view.ToLocal({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
+  }
+  return local.max.x >= -view.halfWidth && local.min.x <= view.halfWidth && local.max.y >= -view.halfHeight &&
+         local.min.y <= view.halfHeight && local.max.z >= nearClip && local.min.z <= farClip;
 }
 
 }  // namespace engine

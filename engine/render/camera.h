@@ -14,6 +14,16 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+// What a camera shows, worked out once for the many boxes of one visibility pass.
+struct CameraSight {
+  CameraView view;
+  float nearClip = 0.3f, farClip = 1000;
+  bool upright = true;  // not turned: a box's corners need no turning into camera space
+
+  // True when the box overlaps what the camera shows (between its clip planes).
+  bool Sees(const Bounds& bounds) const;
+};
+
 class Camera final : public Behaviour {
  public:
   float orthographicSize = 5;
@@ -44,8 +54,9 @@ class Camera final : public Behaviour {
   // From the camera plane through the screen point, along the camera's forward axis.
   Ray ScreenPointToRay(Vec3 screen) const;
   // True when the box overlaps what the camera shows (between its clip planes).
-  bool Sees(const Bounds& bounds) const;
+  bool Sees(const Bounds& bounds) const { return Sight().Sees(bounds); }
   CameraView View() const;
+  CameraSight Sight() const;
 
   void OnEnable() override;
   void OnDisable() override;

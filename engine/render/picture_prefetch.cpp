@@ -43,7 +43,20 @@ PicturePrefetch* PicturePrefetch::Find() {
   return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PicturePrefetch>() : nullptr;
 }
 
-PicturePrefetch::PicturePrefetch() : m_worker([this] { Work(); }) {}
+namespace {
+
+// Decoders beside the main thread: a phone has four to eight cores, and the main thread
+// and the sound mixer keep theirs.
+int WorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores >= 6 ? 3 : cores >= 4 ? 2 : 1;
+}
+
+}  // namespace
+
+PicturePrefetch::PicturePrefetch() {
+  for (int i = 0; i < WorkerCount(); ++i) m_workers.emplace_back([this] { Work(); });
+}
 
 PicturePrefetch::~PicturePrefetch() {
   {
@@ -51,7 +64,35 @@ PicturePrefetch::~PicturePrefetch() {
     m_stop = true;
   }
   m_wake.notify_all();
-  m_worker.join();
+  for (std::thread& worker : m_workers) worker.join();
+}
+
+bool PicturePrefetch::DecodeNext(std::unique_lock<std::mutex>& lock, const std::string& only) {
+  // The largest picture first: it takes longest, and the small ones fill in beside it.
+  auto next = m_jobs.end();
+  for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it)
+    if ((only.empty() || it->name == only) && (next == m_jobs.end() || it->png.size() > next->png.size())) next = it;
+  if (next == m_jobs.end()) return false;
+  Job job = std::move(*next);
+  m_jobs.erase(next);
+  auto slot = m_slots.find(job.name);
+  if (slot == m_slots.end() || slot->second.state != State::Queued) return true;  // forgotten or taken
+  slot->second.state = State::Decoding;
+  lock.unlock();
+  Slot done{State::Done};
+  if (std::optional<Image> image = DecodePng(job.png, Texture::kMaxSide)) {
+    done.pixels = Texture::RowsFromBottom(*image);
+    if (!done.pixels.empty()) {
+      done.width = image->width;
+      done.height = image->height;
+    }
+  }
+  lock.lock();
+  // The slot may have been forgotten, or forgotten and asked for anew, meanwhile.
+  slot = m_slots.find(job.name);
+  if (slot != m_slots.end() && slot->second.state == State::Decoding) slot->second = std::move(done);
+  m_finished.notify_all();
+  return true;
 }
 
 void PicturePrefetch::Work() {
@@ -59,21 +100,7 @@ void PicturePrefetch::Work() {
   for (;;) {
     m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
     if (m_stop) return;
-    Job job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    auto slot = m_slots.find(job.name);
-    if (slot == m_slots.end() || slot->second.state != State::Queued) continue;  // forgotten or taken
-    slot->second.state = State::Decoding;
-    lock.unlock();
-    std::optional<Image> image = DecodePng(job.png, Texture::kMaxSide);
-    lock.lock();
-    // The slot may have been forgotten, or forgotten and asked for anew, meanwhile.
-    slot = m_slots.find(job.name);
-    if (slot != m_slots.end() && slot->second.state == State::Decoding) {
-      slot->second.state = State::Done;
-      slot->second.image = std::move(image);
-    }
-    m_finished.notify_all();
+    DecodeNext(lock, {});
   }
 }
 
@@ -142,22 +169,22 @@ std::shared_ptr<Texture> PicturePrefetch::Take(const std::string& textureName) {
   std::unique_lock lock(m_mutex);
   auto slot = m_slots.find(textureName);
   if (slot == m_slots.end()) return nullptr;
-  if (slot->second.state == State::Queued) {
-    m_slots.erase(slot);  // not begun: decoding it here is as quick as waiting for it
-    return nullptr;
-  }
-  m_finished.wait(lock, [&] {
+  // Not begun: decoded here, from the bytes already read. Begun: the main thread decodes
+  // what no worker has started while it waits, as the scene needs those next.
+  if (slot->second.state == State::Queued) DecodeNext(lock, textureName);
+  for (;;) {
     slot = m_slots.find(textureName);
-    return slot == m_slots.end() || slot->second.state == State::Done;
-  });
+    if (slot == m_slots.end() || slot->second.state == State::Done) break;
+    if (!DecodeNext(lock, {})) m_finished.wait(lock);
+  }
   if (slot == m_slots.end()) return nullptr;
-  std::optional<Image> image = std::move(slot->second.image);
+  Slot done = std::move(slot->second);
   m_slots.erase(slot);
   lock.unlock();
-  if (!image) return nullptr;  // the loader decodes it again and reports what is wrong
+  if (done.pixels.empty()) return nullptr;  // the loader decodes it again and reports what is wrong
   auto texture = std::make_shared<Texture>(1, 1, /*streaming=*/false);
   texture->name = textureName;
-  return texture->SetImage(*image) ? texture : nullptr;
+  return texture->AdoptPixels(done.width, done.height, std::move(done.pixels)) ? texture : nullptr;
 }
 
 int PicturePrefetch::decodedCount() {

@@ -3,13 +3,16 @@
 // PrefetchScene(name) walks the scene file and the templates it names for picture names;
 // pictures already in memory are held so that the clean-up between scenes does not free
 // them, the others are read (on the main thread, through the content sources) and handed
-// to one worker thread that only turns PNG bytes into pixels. The texture loader takes a
-// finished picture instead of decoding it again; a picture the worker has not started is
-// decoded where it is needed, one it is decoding is waited for. Once every picture is
+// to a few worker threads that only turn PNG bytes into pixels in a texture's row order,
+// so that the main thread takes a finished picture without copying it. The texture loader
+// takes a finished picture instead of decoding it again; a picture no worker has started is
+// decoded where it is needed, one a worker is decoding is waited for. A change that loads
+// its scene at once (no fade to hide behind) thus has its pictures decoded side by side
+// with the main thread's own work on them. Once every picture is
 // decoded, the templates are loaded and held, a few each frame, so that the scene's own
 // load finds them ready instead of building them all in its one frame.
 //
-// Only plain bytes and images cross the thread: the worker touches no engine object and
+// Only plain bytes and pixels cross the threads: a worker touches no engine object and
 // no content source. Reading, walking and template loads run on the main thread within a
 // small budget per frame; what is left over is dropped a second after the scene arrived.
 #pragma once
@@ -61,10 +64,16 @@ class PicturePrefetch final : public Subsystem {
   enum class State { Queued, Decoding, Done };
   struct Slot {
     State state = State::Queued;
-    std::optional<Image> image;  // empty when Done and the bytes were no usable picture
+    // Rows from the bottom, as the texture keeps them; empty when Done and the bytes
+    // were no usable picture.
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;
   };
 
   void Work();
+  // Decodes the largest waiting picture (or the one named `only`) with `lock` released
+  // meanwhile; false when none waits.
+  bool DecodeNext(std::unique_lock<std::mutex>& lock, const std::string& only);
   void Forget();
   struct Read {
     std::string file;
@@ -92,7 +101,7 @@ class PicturePrefetch final : public Subsystem {
   std::deque<Job> m_jobs;
   std::map<std::string, Slot> m_slots;
   bool m_stop = false;
-  std::thread m_worker;
+  std::vector<std::thread> m_workers;
 };
 
 }  // namespace engine

@@ -100,7 +100,12 @@ bool Drawable(const Renderer& r) {
 void RenderSystem::Visibility() {
   // Every camera has moved by now; background layers follow before anything is seen.
   for (ParallaxLayer* layer : m_layers) layer->Place();
-  std::vector<Camera*> cameras = Camera::allCameras();
+  struct Looking {
+    Camera* camera;
+    CameraSight sight;
+  };
+  std::vector<Looking> cameras;
+  for (Camera* c : Camera::allCameras()) cameras.push_back({c, c->Sight()});
   // Callbacks may create or destroy renderers: walk a copy by weak reference.
   std::vector<WeakRef<Renderer>> snapshot(m_renderers.begin(), m_renderers.end());
   for (auto& ref : snapshot) {
@@ -110,8 +115,8 @@ void RenderSystem::Visibility() {
     if (Drawable(*r)) {
       Bounds b = r->bounds();
       int layer = r->gameObject()->layer();
-      for (Camera* c : cameras)
-        if (c->IsAlive() && c->DrawsLayer(layer) && c->Sees(b)) {
+      for (const Looking& c : cameras)
+        if (c.camera->IsAlive() && c.camera->DrawsLayer(layer) && c.sight.Sees(b)) {
           visible = true;
           break;
         }

@@ -147,6 +147,30 @@ bool Texture::LoadImage(std::span<const uint8_t> png) {
   return SetImage(*image);
 }
 
+bool Texture::AdoptPixels(int width, int height, std::vector<Color32>&& pixels) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+      pixels.size() != static_cast<size_t>(width) * height)
+    return false;
+  if (width != m_width || height != m_height) ReleaseGpu();
+  m_width = width;
+  m_height = height;
+  m_pixels = std::move(pixels);
+  m_dirty = true;
+  return true;
+}
+
+std::vector<Color32> Texture::RowsFromBottom(const Image& image) {
+  std::vector<Color32> pixels;
+  if (image.width < 1 || image.height < 1 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return pixels;
+  pixels.resize(static_cast<size_t>(image.width) * image.height);
+  const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * image.width,
+                image.rgba.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
+  return pixels;
+}
+
 bool Texture::SetImage(const Image& image) {
   if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)

@@ -65,6 +65,12 @@ class Texture final : public Asset {
   // Replaces size and pixels from a decoded picture (top row first, as PNG has it);
   // false and unchanged when the image's pixels do not match its size.
   bool SetImage(const Image& image);
+  // Takes over pixels that are already in this texture's order (rows from the bottom), so
+  // that a picture turned round on a worker thread costs the main thread no copy. False
+  // and unchanged when the size is out of range or the pixels do not match it.
+  bool AdoptPixels(int width, int height, std::vector<Color32>&& pixels);
+  // A decoded picture (top row first) in a texture's order (rows from the bottom).
+  static std::vector<Color32> RowsFromBottom(const Image& image);
 
   // The GPU copy for drawing, made or refreshed as needed; null when it cannot be made.
   SDL_Texture* GpuTexture(const std::shared_ptr<GpuContext>& context);

@@ -75,6 +75,30 @@ INSTANTIATE_TEST_SUITE_P(PhoneShapes, CameraAspects,
                                            Aspect{"19_5x9", 2340, 1080}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Boxes against what a 16:9 camera of size 5 at (3, -2, -10) shows: 8.89 either side and 5
+// above and below; a camera turned a quarter round shows the wide way up and down.
+TEST(CameraSight, BoxesAreSeenWhereTheyOverlapTheViewUprightOrTurned) {
+  engine::Engine engine;
+  engine::Screen::SetSize(1280, 720);
+  Camera* camera = test::AddCamera(5, {3, -2, -10});
+  struct Case {
+    const char* what;
+    engine::Bounds box;
+    bool upright, turned;
+  } cases[] = {
+      {"at the centre", {{2, -3, 0}, {4, -1, 0}}, true, true},
+      {"across the right edge", {{11.5f, -2, 0}, {12.5f, -1, 0}}, true, false},
+      {"just right of the right edge", {{12, -2, 0}, {13, -1, 0}}, false, false},
+      {"above the top edge, within the wide way", {{2.5f, 4, 0}, {3.5f, 5, 0}}, false, true},
+      {"below the bottom edge", {{2, -8, 0}, {4, -7.5f, 0}}, false, true},
+      {"behind the camera", {{2, -3, -20}, {4, -1, -10.5f}}, false, false},
+      {"past the far plane", {{2, -3, 991}, {4, -1, 995}}, false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(camera->Sees(c.box), c.upright) << "upright, " << c.what;
+  camera->transform().SetEulerAngles({0, 0, 90});
+  for (const Case& c : cases) EXPECT_EQ(camera->Sees(c.box), c.turned) << "turned, " << c.what;
+}
+
 TEST(CameraChoice, MainIsTheTaggedCameraElseTheFirst) {
   engine::Engine engine;
   EXPECT_EQ(Camera::main(), nullptr);

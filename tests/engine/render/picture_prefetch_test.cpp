@@ -1,4 +1,4 @@
-// Pictures of the next scene decoded ahead, on the worker thread, and taken by the loader.
+// Pictures of the next scene decoded ahead, on worker threads, and taken by the loader.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,6 +103,39 @@ TEST_F(PicturePrefetchTest, PicturesOfTheSceneAndItsTemplatesArriveDecodedAndAre
   // A file that is no picture is reported by the loader as it always was.
   EXPECT_FALSE(Texture("Textures/Broken", error));
   EXPECT_NE(error.find("not a usable PNG"), std::string::npos) << error;
+}
+
+// A scene that loads at once asks for its pictures while the workers are still at them:
+// each comes whole and right whether it was done, being decoded, not yet begun or not yet
+// read, and none is decoded a second time.
+TEST_F(PicturePrefetchTest, PicturesAskedForAtOnceComeRightWhereverTheirDecodingWas) {
+  constexpr int kPictures = 12;  // more than there are workers
+  std::string objects;
+  for (int i = 0; i < kPictures; ++i) {
+    WritePicture(root / ("resources/Textures/Many" + std::to_string(i) + ".png"),
+                 {static_cast<uint8_t>(10 * i), 0, 255, 255});
+    objects += std::string(i ? "," : "") + R"({"name":"P)" + std::to_string(i) +
+               R"(","components":[{"type":"SpriteRenderer","sprite":"Textures/Many)" + std::to_string(i) + R"("}]})";
+  }
+  Write(root / "scenes/many.json", R"({"scene":"many","objects":[)" + objects + "]}");
+  auto& prefetch = engine::PicturePrefetch::Get();
+  prefetch.PrefetchScene("many");
+  engine.Frame(1.0f / 60);  // reads what its budget allows and hands it over; the load comes straight after
+  std::vector<std::shared_ptr<engine::Texture>> loaded;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "Textures/Many" + std::to_string(i);
+    std::string error;
+    auto texture = Texture(name, error);
+    ASSERT_TRUE(texture) << name << ": " << error;
+    EXPECT_EQ(texture->name, name);
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->GetPixel32(1, 1), (engine::Color32{static_cast<uint8_t>(10 * i), 0, 255, 255})) << name;
+    loaded.push_back(std::move(texture));
+  }
+  for (int i = 0; i < kPictures; ++i)
+    EXPECT_EQ(prefetch.Take("Textures/Many" + std::to_string(i)), nullptr) << i << " is handed out once";
+  EXPECT_EQ(prefetch.decodedCount(), 0) << "nothing decoded that the scene did not take";
 }
 
 TEST_F(PicturePrefetchTest, APictureInMemoryIsKeptThroughTheCleanUpInsteadOfDecodedAgain) {

@@ -75,6 +75,34 @@ TEST(Texture, OversizedOrDamagedPicturesAreRefusedAndLeaveItUnchanged) {
   engine::Log::SetEcho(true);
 }
 
+// A picture turned round on a worker and handed over whole is the same texture as one
+// loaded in place; pixels that do not fit the size leave the texture as it was.
+TEST(Texture, PixelsTurnedRoundElsewhereAreTakenOverAsTheyWouldLoad) {
+  engine::Image image{3, 2, {}};
+  for (int i = 0; i < 6; ++i) image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(i), 10, 20, 255});
+  Texture loaded(1, 1);
+  ASSERT_TRUE(loaded.SetImage(image));
+  Texture adopted(1, 1);
+  ASSERT_TRUE(adopted.AdoptPixels(3, 2, Texture::RowsFromBottom(image)));
+  ASSERT_EQ(adopted.width(), 3);
+  ASSERT_EQ(adopted.height(), 2);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(adopted.GetPixels32()[i], loaded.GetPixels32()[i]) << i;
+  EXPECT_EQ(adopted.GetPixel32(0, 1).r, 0) << "the picture's top row is the texture's top row";
+
+  struct Case {
+    const char* what;
+    int width, height;
+    size_t pixels;
+  } refused[] = {{"too few pixels", 3, 2, 5}, {"too many pixels", 3, 2, 7}, {"no width", 0, 2, 0},
+                 {"wider than the limit", Texture::kMaxSide + 1, 1, Texture::kMaxSide + 1}};
+  for (const Case& c : refused) {
+    EXPECT_FALSE(adopted.AdoptPixels(c.width, c.height, std::vector<Color32>(c.pixels))) << c.what;
+    EXPECT_EQ(adopted.width(), 3) << c.what;
+    EXPECT_EQ(adopted.GetPixel32(2, 0), loaded.GetPixel32(2, 0)) << c.what;
+  }
+  EXPECT_TRUE(Texture::RowsFromBottom(engine::Image{2, 2, {1, 2, 3}}).empty()) << "bytes that do not fit the size";
+}
+
 TEST(Texture, SidesAreKeptWithinTheLimit) {
   Texture t(100000, 0);
   EXPECT_EQ(t.width(), Texture::kMaxSide);
