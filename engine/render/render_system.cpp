@@ -106,11 +106,10 @@ void RenderSystem::Visibility() {
   };
   std::vector<Looking> cameras;
   for (Camera* c : Camera::allCameras()) cameras.push_back({c, c->Sight()});
-  // Callbacks may create or destroy renderers: walk a copy by weak reference.
-  std::vector<WeakRef<Renderer>> snapshot(m_renderers.begin(), m_renderers.end());
-  for (auto& ref : snapshot) {
-    Renderer* r = ref.Get();
-    if (!r) continue;
+  // First every renderer's state, then the callbacks of those that changed: a callback may
+  // create or destroy renderers, so only the few that changed are held by weak reference.
+  std::vector<WeakRef<Renderer>> changed;
+  for (Renderer* r : m_renderers) {
     bool visible = false;
     if (Drawable(*r)) {
       Bounds b = r->bounds();
@@ -123,10 +122,14 @@ void RenderSystem::Visibility() {
     }
     if (visible == r->m_isVisible) continue;
     r->m_isVisible = visible;
-    GameObject* object = r->gameObject();
-    if (!object->activeInHierarchy()) continue;  // switched off: no callbacks, the state is kept
+    if (r->gameObject()->activeInHierarchy()) changed.emplace_back(r);  // switched off: no callbacks
+  }
+  for (auto& ref : changed) {
+    Renderer* r = ref.Get();
+    if (!r) continue;
+    const bool visible = r->m_isVisible;
     std::vector<WeakRef<Behaviour>> receivers;
-    for (auto& c : object->components())
+    for (auto& c : r->gameObject()->components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) receivers.emplace_back(b);
     for (auto& receiver : receivers) {
       if (!receiver) continue;
