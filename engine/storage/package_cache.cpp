@@ -48,16 +48,21 @@ bool PackageCache::Store(std::string_view name, uint32_t version,
   std::filesystem::path file = FileFor(name, version);
   if (!WriteFileAtomic(file, bytes)) return false;
 
+  RemoveOtherVersions(m_folder, name, version);
+  return true;
+}
+
+void PackageCache::RemoveOtherVersions(const std::filesystem::path& folder, std::string_view name,
+                                       uint32_t version) {
+  const std::string keep = std::string(name) + "@" + std::to_string(version) + std::string(kPackageSuffix);
   const std::string prefix = std::string(name) + "@";
   std::error_code ec;
   std::vector<std::filesystem::path> older;
-  for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     std::string other = entry.path().filename().string();
-    if (entry.path() != file && other.starts_with(prefix) && other.ends_with(kPackageSuffix))
-      older.push_back(entry.path());
+    if (other != keep && other.starts_with(prefix) && other.ends_with(kPackageSuffix)) older.push_back(entry.path());
   }
   for (const auto& path : older) std::filesystem::remove(path, ec);
-  return true;
 }
 
 void PackageCache::Clear() {

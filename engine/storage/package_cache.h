@@ -21,12 +21,17 @@ class PackageCache final {
   // Removes every cached package.
   void Clear();
 
+  // Where Store puts that version; a download may write there itself (atomically) and then
+  // call RemoveOtherVersions. Only for plain package names.
+  std::filesystem::path FileFor(std::string_view name, uint32_t version) const;
+  // Drops every cached version of `name` but `version`. Quiet, so any thread may call it.
+  static void RemoveOtherVersions(const std::filesystem::path& folder, std::string_view name, uint32_t version);
+
   // Letters, digits, '_', '-' and '.' (not first, no ".."), at most 128 bytes.
   static bool IsPlainPackageName(std::string_view name);
   const std::filesystem::path& Folder() const { return m_folder; }
 
  private:
-  std::filesystem::path FileFor(std::string_view name, uint32_t version) const;
   std::filesystem::path m_folder;
 };
 

@@ -47,9 +47,9 @@ std::filesystem::path StreamingAssetsFolder() {
 }
 
 std::string StreamingAssetsURL() {
-  std::string folder = std::filesystem::absolute(StreamingAssetsFolder()).generic_string();
-  if (!folder.empty() && folder.front() != '/') folder = "/" + folder;  // drive letters: file:///C:/...
-  return "file://" + folder + "/";
+  std::string folder = StreamingAssetsFolder().generic_string();
+  if (folder.empty() || folder.back() != '/') folder += "/";
+  return folder;
 }
 
 engine::PackageCache& DownloadCache() {

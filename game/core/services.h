@@ -23,7 +23,8 @@ std::filesystem::path DefaultDataDirectory();
 // "/StreamingAssets" unless set (tests set their own).
 void SetStreamingAssetsFolder(std::filesystem::path folder);
 std::filesystem::path StreamingAssetsFolder();
-// Base address of package files: "file://" + the folder + "/".
+// Base address of package files: the folder + "/", a path that the package loader reads
+// through the file layer on every platform (inside the application package on Android).
 std::string StreamingAssetsURL();
 
 // Opened on first use in the data folder.

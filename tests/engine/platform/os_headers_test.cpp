@@ -5,17 +5,39 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// POSIX and Linux headers that the C++ standard library does not also offer.
-const std::regex kOsInclude(
-    R"(^\s*#\s*include\s*<((sys|linux|asm|arpa|netinet|net|bits)/[^>]+|(unistd|fcntl|dirent|dlfcn|pthread|poll|termios|pwd|grp|syslog|sched|semaphore|spawn|netdb|strings|libgen|glob|fnmatch|mntent|utmp|malloc)\.h)>)");
+// POSIX and Linux headers that the C++ standard library does not also offer. (A plain
+// reader rather than std::regex, which GCC 12 warns about in sanitised builds.)
+bool IsOsInclude(std::string_view line) {
+  auto skipSpace = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipSpace();
+  if (!line.starts_with("#")) return false;
+  line.remove_prefix(1);
+  skipSpace();
+  if (!line.starts_with("include")) return false;
+  line.remove_prefix(7);
+  skipSpace();
+  if (!line.starts_with("<")) return false;
+  const size_t end = line.find('>');
+  if (end == std::string_view::npos) return false;
+  const std::string_view header = line.substr(1, end - 1);
+  for (std::string_view folder : {"sys/", "linux/", "asm/", "arpa/", "netinet/", "net/", "bits/"})
+    if (header.starts_with(folder) && header.size() > folder.size()) return true;
+  for (std::string_view name : {"unistd", "fcntl", "dirent", "dlfcn", "pthread", "poll", "termios", "pwd", "grp",
+                                "syslog", "sched", "semaphore", "spawn", "netdb", "strings", "libgen", "glob",
+                                "fnmatch", "mntent", "utmp", "malloc"})
+    if (header.size() == name.size() + 2 && header.starts_with(name) && header.ends_with(".h")) return true;
+  return false;
+}
 
 bool MayUseTheSystem(const fs::path& relative) {
   const std::string p = relative.generic_string();
@@ -35,7 +57,7 @@ TEST(OsHeaders, OnlyThePlatformAndStorageLayersIncludeThem) {
       std::ifstream in(path);
       std::string line;
       for (int number = 1; std::getline(in, line); ++number)
-        if (std::regex_search(line, kOsInclude) && !MayUseTheSystem(relative))
+        if (IsOsInclude(line) && !MayUseTheSystem(relative))
           offenders.push_back(relative.generic_string() + ":" + std::to_string(number) + ": " + line);
     }
   EXPECT_GT(files, 100) << "the source tree was not found under " << root;
@@ -48,10 +70,11 @@ TEST(OsHeaders, OnlyThePlatformAndStorageLayersIncludeThem) {
 TEST(OsHeaders, TheCheckTellsSystemHeadersFromPortableOnes) {
   for (const char* line : {"#include <unistd.h>", "#include <sys/stat.h>", "  #  include <linux/limits.h>",
                            "#include <pthread.h>", "#include <dirent.h>"})
-    EXPECT_TRUE(std::regex_search(std::string(line), kOsInclude)) << line;
+    EXPECT_TRUE(IsOsInclude(line)) << line;
   for (const char* line : {"#include <string>", "#include <SDL.h>", "#include <cstdio>", "// #include <unistd.h>",
-                           "#include \"engine/platform/screen.h\"", "#include <box2d/box2d.h>"})
-    EXPECT_FALSE(std::regex_search(std::string(line), kOsInclude)) << line;
+                           "#include \"engine/platform/screen.h\"", "#include <box2d/box2d.h>", "#include <sys>",
+                           "#include <unistd.hpp>"})
+    EXPECT_FALSE(IsOsInclude(line)) << line;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/content/instantiate.h"
@@ -115,8 +118,69 @@ TEST_F(PackageTest, TheCacheKeepsAPackageUntilItIsEmptied) {
   RunUntil([&] { return bundles->Contains("Crate"); });
   EXPECT_TRUE(bundles->Contains("Crate"));
   EXPECT_TRUE(game::DownloadCache().Find("Crate", 0));
-  EXPECT_TRUE(bundles->m_URL.rfind("file://", 0) == 0);
+  EXPECT_EQ(bundles->m_URL, streaming.generic_string() + "/") << "a folder path, read through the file layer";
   EXPECT_EQ(bundles->BundleURL("Crate").substr(bundles->m_URL.size()), "Crate.tcspack");
+}
+
+TEST_F(PackageTest, LocalBasesAreReadAsFilesAndOnlyWebBasesDownload) {
+  struct Case {
+    const char* base;
+    std::optional<std::string> path;
+  };
+  for (const Case& c : {Case{"content/StreamingAssets/", "content/StreamingAssets/"},
+                        Case{"/data/app/StreamingAssets/", "/data/app/StreamingAssets/"},
+                        Case{"file:///data/app/StreamingAssets/", "/data/app/StreamingAssets/"},
+                        Case{"FILE:///x/", "/x/"}, Case{"http://example.org/p/", std::nullopt},
+                        Case{"HTTPS://example.org/p/", std::nullopt}})
+    EXPECT_EQ(game::LocalPackagePath(c.base), c.path) << c.base;
+
+  // The folder path and the older "file://" form of it both open the package, with no
+  // download on the way.
+  for (const std::string& base : {streaming.generic_string() + "/",
+                                   "file://" + std::filesystem::absolute(streaming).generic_string() + "/"}) {
+    SCOPED_TRACE(base);
+    bundles->m_URL = base;
+    bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+    EXPECT_FALSE(bundles->Contains("Crate")) << "read on a worker, taken over in a later frame";
+    RunUntil([&] { return bundles->Contains("Crate"); });
+    EXPECT_TRUE(bundles->Contains("Crate"));
+    EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+    bundles->Unload("Crate");
+  }
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PackageTest, TheCacheServesAPackageAfterItsFileIsGone) {
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate"); });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  bundles->Unload("Crate");
+  std::filesystem::remove(streaming / ("Crate" + std::string(MgrBundle::m_FileSuffix)));
+
+  std::shared_ptr<engine::Prefab> crate;
+  bundles->StartSequence(bundles->IE_LoadCacheAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
+  RunUntil([&] { return crate != nullptr; });
+  EXPECT_NE(crate, nullptr) << "read from the cache file";
+  EXPECT_EQ(Errors(), 0);
+
+  game::DownloadCache().Clear();
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  EXPECT_TRUE(Logged("cannot read package")) << "neither in the cache nor in the folder";
+}
+
+TEST_F(PackageTest, APackageOverTheLimitIsRefusedUnread) {
+  const auto file = streaming / ("Huge" + std::string(MgrBundle::m_FileSuffix));
+  std::ofstream(file, std::ios::binary).put('P');
+  std::filesystem::resize_file(file, engine::AssetPackage::kMaxPackageBytes + 1);  // sparse
+  int calls = 0;
+  bundles->StartSequence(bundles->IE_LoadCacheAsset("Huge", "Crate", [&](auto) { ++calls; }));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(Logged("larger than " + std::to_string(engine::AssetPackage::kMaxPackageBytes) + " bytes"));
+  EXPECT_FALSE(game::DownloadCache().Find("Huge", 0)) << "nothing stored";
 }
 
 TEST_F(PackageTest, TemplatePackageNames) {
