@@ -1,12 +1,15 @@
 // Driving headless: the car held at full throttle to the right over a chain of gentle
 // hills, one 1/60 s frame per iteration (frame work and physics, with or without
 // drawing at 1280x720). "game_s_per_wall_s" is how many seconds of play run in one
-// second of the machine's time.
+// second of the machine's time. A drawn frame counts once the driver has finished it,
+// as a shown frame must be (until it did not wait, and work piled up in the driver).
 //
 // Scene 0 is the real first adventure ("exp1" of the built content), scene 1 the test
 // fixture's long hill chain. The finish is taken away and the car goes back to the
 // start near the end of the road, so it drives the whole time.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <filesystem>
 #include <memory>
@@ -78,8 +81,16 @@ void BM_DriveHills(benchmark::State& state) {
     game::Car* car = exp->_Car.Get();
     int64_t frames = 0;
     double speed = 0;
+    using GlFinish = void (*)();
+    const auto finish = draw ? reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     for (auto _ : state) {
       engine->Frame(kFrame);
+      if (finish && SDL_GL_GetCurrentContext()) {
+        // What SDL still holds is sent first: it batches until something needs the frame.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr) SDL_RenderFlush(renderer);
+        finish();
+      }
       ++frames;
       speed += car->m_Rigidbody->velocity().x;
       if (car->transform().position().x > road.end) car->ResetPos();
@@ -87,8 +98,10 @@ void BM_DriveHills(benchmark::State& state) {
     state.counters["car_vx"] = speed / static_cast<double>(frames);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
     state.counters["car_state"] = static_cast<double>(car->_DriveState());
-    state.SetLabel(std::string(road.scene) + (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
-                                                   : ", not drawn"));
+    state.SetLabel(std::string(road.scene) +
+                   (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
+                         : std::string(", not drawn") +
+                               (state.range(0) == 0 ? " (goal: twice the frames of the engine before kept transforms)" : "")));
     engine.reset();
   }
   engine::Resources::Reset();

@@ -1,179 +1,146 @@
-// A scene change from packages (LoadingCacheStreamFadeAsync) into a scene of 300
-// objects: the loader's own work, without its specified waits and fades.
+// Scene changes of the game's own flow on its baked content, frame by frame, undrawn, as
+// the level loader runs them (delays, fades and the "Loading" scene included).
 //
-// BM_SceneChangeFrames runs the whole change headless and reports the main-thread time
-// spent in the frames of the change minus what the same number of idle frames cost.
-// BM_SceneChangeSteps times the work directly: the clean-up, reading and parsing the
-// scene from its package, and activating it.
+// Counters of BM_SceneFlow/N:
+//   longest_frame_ms  the longest main-thread frame from the load request until the new
+//                     scene is up and fading in, the median over the runs, as the machine
+//                     is shared (goal: 17 ms here, so 0.15 s on a phone, behind the veil)
+//   engine_work_ms    the time of those frames beyond what the same number of idle frames
+//                     of the scene on screen costs (goal for "selectexp" -> "exp1": 50 ms)
+// Frames are not drawn: the rasteriser's share is left out (it is the GPU's on a phone).
+// Frames are paced at 60 a second of the machine's time, as a display paces them, so that
+// work in the background gets the real time a change takes (about 2 to 5 s each).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/storage/asset_package.h"
-#include "engine/storage/package_format.h"
+#include "engine/platform/screen.h"
 #include "game/core/app.h"
+#include "game/core/fade_scene.h"
 #include "game/core/mgr_level.h"
-#include "game/core/package_source.h"
 #include "game/core/services.h"
+#include "game/records/mgr_data.h"
 #include "game/register.h"
-#include "tools/package/zip_writer.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string BigScene() {
-  nlohmann::json objects = nlohmann::json::array();
-  objects.push_back({{"name", "Controller"}, {"components", {{{"type", "MgrScene"}}}}});
-  // Props of three objects each, as an adventure scene has them: 1 + 99 × 3 + 2 = 300.
-  for (int i = 0; i < 99; ++i) {
-    nlohmann::json prop = {{"name", "Prop " + std::to_string(i)},
-                           {"position", {i * 0.5, (i % 7) * 0.3, 0}},
-                           {"components", {{{"type", "VisibleEvent"}}}},
-                           {"children",
-                            {{{"name", "Range"}, {"position", {0, 1, 0}}},
-                             {{"name", "Relay"}, {"components", {{{"type", "Collider2DEvent"}}}}}}}};
-    objects.push_back(prop);
-  }
-  objects.push_back({{"name", "Ground"}});
-  objects.push_back({{"name", "Finish"}});
-  return nlohmann::json{{"scene", "big"}, {"objects", objects}}.dump();
-}
+constexpr float kFrame = 1.0f / 60.0f;
 
-void Write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-// A content folder with the root template, "Loading", a start scene and the package of "big".
-struct Content {
-  fs::path root = fs::temp_directory_path() / "toycar-bench-scene-change";
-  Content() {
-    fs::remove_all(root);
-    Write(root / "resources/App.json",
-          R"({"name":"App","components":[{"type":"App","_AssetType":"Bundle"}],)"
-          R"("children":[{"name":"MgrData","components":[{"type":"MgrData"}]}]})");
-    Write(root / "scenes/Loading.json", R"({"scene":"Loading","objects":[{"name":"Picture"}]})");
-    Write(root / "scenes/start.json", R"({"scene":"start","objects":[{"name":"Splash"}]})");
-    std::string scene = BigScene();
-    auto zip = toycar::WriteZip({{"scenes/big.json", std::vector<uint8_t>(scene.begin(), scene.end())}});
-    fs::create_directories(root / "StreamingAssets");
-    std::ofstream(root / "StreamingAssets" / ("big" + std::string(engine::kPackageSuffix)), std::ios::binary)
-        .write(reinterpret_cast<const char*>(zip->data()), static_cast<std::streamsize>(zip->size()));
-    game::RegisterComponents();
-    engine::Content::RegisterTemplateKind();
-    engine::Log::SetEcho(false);
-  }
+struct Change {
+  const char* from;
+  const char* to;
+  float delay;
+  game::LoadType type;
+};
+// The loads the game asks for, with their delays and styles.
+const Change kChanges[] = {
+    {"logo", "title", 0, game::LoadType::StreamAsync},
+    {"title", "newcar", 0.5f, game::LoadType::LoadingCacheStreamFadeInAsync},
+    {"newcar", "selectcar", 0.3f, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"newcar", "builder", 0.3f, game::LoadType::LoadingCacheStreamFadeInAsync},
+    {"selectcar", "builder", 1, game::LoadType::LoadingCacheStreamFadeInAsync},
+    {"builder", "selectexp", 0.5f, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"selectexp", "exp1", 1, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"exp1", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
+    {"newcar", "title", 0, game::LoadType::LoadingCacheStreamFadeAsync},
 };
 
-Content& TheContent() {
-  static Content content;
-  return content;
-}
-
-void Begin(engine::Engine& engine) {
-  (void)engine;
-  engine::Resources::SetRoot(TheContent().root.string());
-  game::SetDataDirectory(TheContent().root / "data");
-  game::SetStreamingAssetsFolder(TheContent().root / "StreamingAssets");
-  engine::SceneManager::Get().LoadSceneNow("start");
-  game::App::MgrConfig();
-}
-
+// One frame's main-thread time; the rest of its 1/60 s is waited out.
 double FrameSeconds(engine::Engine& engine) {
-  auto t0 = Clock::now();
-  engine.Frame(1.0f / 60.0f);
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  const auto t0 = Clock::now();
+  engine.Frame(kFrame);
+  const auto t1 = Clock::now();
+  std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+  return std::chrono::duration<double>(t1 - t0).count();
 }
 
-void BM_SceneChangeFrames(benchmark::State& state) {
-  double work = 0, changes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* engine = new engine::Engine();
-    Begin(*engine);
-    for (int i = 0; i < 30; ++i) engine->Frame(1.0f / 60.0f);
-    // Idle cost per frame of the same engine before the change.
-    double idle = 0;
-    for (int i = 0; i < 60; ++i) idle += FrameSeconds(*engine);
-    idle /= 60;
-    state.ResumeTiming();
+double IdleSeconds(engine::Engine& engine, int frames) {
+  std::vector<double> t;
+  for (int i = 0; i < frames; ++i) t.push_back(FrameSeconds(engine));
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
 
-    game::MgrLevel* level = game::App::MgrLevel();
-    level->Load("big", 0, game::LoadType::LoadingCacheStreamFadeAsync);
-    double spent = 0;
-    int frames = 0;
-    while (level->m_Loading || engine->activeScene().name() != "big") {
-      // Background reads get the real time a device frame would give them.
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      spent += FrameSeconds(*engine);
-      ++frames;
-      if (frames > 2000) {
-        state.SkipWithError("the scene change did not end");
-        break;
-      }
+struct Measured {
+  double longest = 0, work = 0;
+  bool ended = false;
+};
+
+Measured RunChange(const Change& change) {
+  Measured m;
+  auto engine = std::make_unique<engine::Engine>();
+  engine->headless = true;
+  engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
+  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
+  game::SetStreamingAssetsFolder(fs::path(TOYCAR_CONTENT_DIR) / "StreamingAssets");
+  game::App::MgrConfig();
+  game::App::MgrData()->_Car = std::make_shared<game::CarData>(1);
+  engine::SceneManager::Get().LoadSceneNow(change.from);
+  game::MgrLevel* level = game::App::MgrLevel();
+  for (int i = 0; i < 90 && level->m_Loading; ++i) FrameSeconds(*engine);  // a change the scene began itself
+  for (int i = 0; i < 30; ++i) FrameSeconds(*engine);
+  const double idleBefore = IdleSeconds(*engine, 31);
+  if (!level->Load(change.to, change.delay, change.type)) return m;
+
+  std::vector<std::pair<double, bool>> frames;  // time, and whether the new scene was on screen
+  auto up = [&] {
+    return engine->activeScene().name() == change.to && !level->m_Loading && game::FadeScene::Fade()->m_Dir <= 0;
+  };
+  while (!up() && frames.size() < 1200) {
+    const double t = FrameSeconds(*engine);
+    frames.push_back({t, engine->activeScene().name() == change.to});
+  }
+  m.ended = up();
+  const double idleAfter = IdleSeconds(*engine, 31);
+  for (auto [t, arrived] : frames) {
+    m.longest = std::max(m.longest, t);
+    m.work += t - (arrived ? idleAfter : std::min(idleBefore, idleAfter));
+  }
+  engine.reset();
+  engine::Resources::Reset();
+  return m;
+}
+
+void BM_SceneFlow(benchmark::State& state) {
+  const Change& change = kChanges[state.range(0)];
+  game::RegisterComponents();
+  engine::Content::RegisterTemplateKind();
+  engine::Log::SetEcho(false);
+  engine::Screen::SetSize(1280, 720);
+  fs::remove_all(TOYCAR_BENCH_DATA_DIR);
+  std::vector<double> longest;
+  double work = 0, n = 0;
+  for (auto _ : state) {
+    Measured m = RunChange(change);
+    if (!m.ended) {
+      state.SkipWithError("the scene change did not end");
+      break;
     }
-    work += spent - frames * idle;
-    changes += 1;
-
-    state.PauseTiming();
-    delete engine;
-    engine::Resources::Reset();
-    state.ResumeTiming();
-  }
-  state.counters["engine_work_ms"] = benchmark::Counter(1000 * work / changes);
-}
-BENCHMARK(BM_SceneChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_SceneChangeSteps(benchmark::State& state) {
-  double cleanup = 0, load = 0, activate = 0, n = 0;
-  const fs::path package = TheContent().root / "StreamingAssets" / ("big" + std::string(engine::kPackageSuffix));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* engine = new engine::Engine();
-    Begin(*engine);
-    engine->Frame(1.0f / 60.0f);
-    state.ResumeTiming();
-
-    auto t0 = Clock::now();
-    game::App::MgrLevel()->Deallocate();
-    auto t1 = Clock::now();
-    auto source = std::make_shared<game::PackageSource>(engine::AssetPackage::OpenFile("big", package));
-    engine::Resources::AddSource(source);
-    auto op = engine::SceneManager::Get().LoadSceneAsync("big");
-    op->allowSceneActivation = false;
-    while (op->progress < 0.9f) engine->Frame(1.0f / 60.0f);  // waits for the background parse
-    auto t2 = Clock::now();
-    op->allowSceneActivation = true;
-    engine->Frame(1.0f / 60.0f);
-    auto t3 = Clock::now();
-    engine::Resources::RemoveSource(source.get());
-    if (!op->isDone) state.SkipWithError("the scene did not activate");
-    cleanup += std::chrono::duration<double>(t1 - t0).count();
-    load += std::chrono::duration<double>(t2 - t1).count();
-    activate += std::chrono::duration<double>(t3 - t2).count();
+    longest.push_back(m.longest);
+    work += m.work;
     n += 1;
-
-    state.PauseTiming();
-    delete engine;
-    engine::Resources::Reset();
-    state.ResumeTiming();
   }
-  state.counters["cleanup_ms"] = benchmark::Counter(1000 * cleanup / n);
-  state.counters["read_parse_ms"] = benchmark::Counter(1000 * load / n);
-  state.counters["activate_ms"] = benchmark::Counter(1000 * activate / n);
+  if (n == 0) return;
+  std::sort(longest.begin(), longest.end());
+  state.counters["longest_frame_ms"] = 1000 * longest[longest.size() / 2];
+  state.counters["engine_work_ms"] = 1000 * work / n;
+  state.SetLabel(std::string(change.from) + " -> " + change.to + " (goal: longest frame <= 17 ms" +
+                 (std::string(change.to) == "exp1" ? ", work <= 50 ms)" : ")"));
 }
-BENCHMARK(BM_SceneChangeSteps)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SceneFlow)->DenseRange(0, static_cast<int>(std::size(kChanges)) - 1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

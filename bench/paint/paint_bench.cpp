@@ -1,8 +1,11 @@
-// Painting costs on a large 1024x512 car body: one pencil stamp, a line of stamps, the
-// per-frame upload into the drawn texture, and a whole stroke against a painter that
-// writes every stamp through the texture's per-pixel calls and applies after each.
+// Painting costs on a large 1024x512 car body: one pencil stamp, a line of stamps (goal:
+// a 1,000-px line in 40 us), the per-frame upload into the drawn texture, and a whole
+// 200-stamp stroke against a fair naive painter (goal: 20 times faster) that writes every
+// stamp through the texture's per-pixel calls and uploads the texture once at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -39,6 +42,9 @@ struct DrawnBody {
     engine::GameObject* o = engine::GameObject::Create("Body");
     o->AddComponent<engine::SpriteRenderer>()->sprite =
         engine::Sprite::Create(texture, {0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    engine::GameObject* other = engine::GameObject::Create("Other Body");  // for the naive painter
+    other->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::Sprite::Create(second, {0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)});
     auto& render = engine::RenderSystem::Get();
     render.RequestCapture();
     engine.Frame(1.0f / 60.0f);
@@ -48,6 +54,7 @@ struct DrawnBody {
   }
   engine::Engine engine;
   std::shared_ptr<engine::Texture> texture = BodyTexture();
+  std::shared_ptr<engine::Texture> second = BodyTexture();
   std::string rendererName;
 };
 
@@ -83,8 +90,15 @@ void BM_LineOfStamps1000px(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["stamps/line"] = static_cast<double>(stamps) / static_cast<double>(state.iterations());
+  state.SetLabel("goal: median <= 40 us");
 }
-BENCHMARK(BM_LineOfStamps1000px)->Arg(0)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineOfStamps1000px)
+    ->Arg(0)
+    ->Arg(60)
+    ->Arg(150)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);  // goal: median <= 40 us
 
 // One frame's upload after a frame of painting (a move of the finger: a few stamps), and
 // the worst case, stamps in opposite corners, which makes the whole texture dirty.
@@ -129,34 +143,63 @@ void BM_Stroke200_Painter(benchmark::State& state) {
 }
 BENCHMARK(BM_Stroke200_Painter)->Unit(benchmark::kMicrosecond);
 
-// The way not to paint: read and write each pixel through the texture and apply the
-// whole texture after every stamp. Same brush, same blend, same alpha mask.
+// The plain way to paint: read and write each pixel through the texture, then upload the
+// texture once for the stroke. Same brush, same blend, same alpha mask. (Until this
+// painter uploaded after every stamp, which made the comparison about uploads.)
+void NaiveStroke(engine::Texture& t, const game::PaintCanvas& brush) {
+  for (int k = 0; k < 200; ++k) {
+    const int px = StrokeX(k), py = StrokeY(k);
+    for (int i = 0; i < brush.m_BrushHeight; ++i)
+      for (int j = 0; j < brush.m_BrushWidth; ++j) {
+        const uint8_t* b = &brush.m_BrushPixels[(i * brush.m_BrushWidth + j) * 4];
+        const int x = px - brush.m_BrushWidthHalf + j, y = py - brush.m_BrushHeightHalf + i;
+        if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) continue;
+        engine::Color p = t.GetPixel(x, y);
+        if (b[3] == 0 || p.a == 0) continue;
+        const float s = std::min(b[3] * 0.004f, 1.0f);
+        p.r += (b[0] / 255.0f - p.r) * s;
+        p.g += (b[1] / 255.0f - p.g) * s;
+        p.b += (b[2] / 255.0f - p.b) * s;
+        t.SetPixel(x, y, p);
+      }
+  }
+  t.Apply();
+}
+
 void BM_Stroke200_NaiveSetPixel(benchmark::State& state) {
   DrawnBody drawn;
-  engine::Texture& t = *drawn.texture;
   game::PaintCanvas brush;
   brush.MakeRoundBrush(5, kRed);
-  for (auto _ : state) {
-    for (int k = 0; k < 200; ++k) {
-      const int px = StrokeX(k), py = StrokeY(k);
-      for (int i = 0; i < brush.m_BrushHeight; ++i)
-        for (int j = 0; j < brush.m_BrushWidth; ++j) {
-          const uint8_t* b = &brush.m_BrushPixels[(i * brush.m_BrushWidth + j) * 4];
-          const int x = px - brush.m_BrushWidthHalf + j, y = py - brush.m_BrushHeightHalf + i;
-          if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) continue;
-          engine::Color p = t.GetPixel(x, y);
-          if (b[3] == 0 || p.a == 0) continue;
-          const float s = std::min(b[3] * 0.004f, 1.0f);
-          p.r += (b[0] / 255.0f - p.r) * s;
-          p.g += (b[1] / 255.0f - p.g) * s;
-          p.b += (b[2] / 255.0f - p.b) * s;
-          t.SetPixel(x, y, p);
-        }
-      t.Apply();
-    }
-  }
+  for (auto _ : state) NaiveStroke(*drawn.texture, brush);
   state.SetLabel(drawn.rendererName);
 }
 BENCHMARK(BM_Stroke200_NaiveSetPixel)->Unit(benchmark::kMicrosecond);
+
+// Both painters on the same stroke, one after the other in every iteration, so that the
+// machine's load weighs on both alike: "speedup" is the naive time over the painter's.
+void BM_Stroke200_Speedup(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DrawnBody drawn;
+  game::PaintCanvas canvas;
+  canvas.ReadTexture(*drawn.texture);
+  canvas.MakeRoundBrush(5, kRed);
+  double painter = 0, naive = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
+    canvas.UploadTo(*drawn.texture);
+    const auto t1 = Clock::now();
+    NaiveStroke(*drawn.second, canvas);
+    const auto t2 = Clock::now();
+    painter += std::chrono::duration<double>(t1 - t0).count();
+    naive += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["painter_us"] = 1e6 * painter / n;
+  state.counters["naive_us"] = 1e6 * naive / n;
+  state.counters["speedup"] = naive / painter;
+  state.SetLabel("goal: speedup >= 20, " + drawn.rendererName);
+}
+BENCHMARK(BM_Stroke200_Speedup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

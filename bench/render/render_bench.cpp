@@ -1,5 +1,6 @@
 // Headless drawing costs: a busy frame drawn and read back, a full-screen painted
-// texture update and block updates of it, and idle frames that draw nothing.
+// texture update and block updates of it. Frames of the game's own scenes, drawn and
+// finished, are measured in bench/game/frame_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
@@ -109,17 +110,5 @@ void BM_StreamingTextureBlockUpdate2048x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamingTextureBlockUpdate2048x1024)->Args({256, 128})->Args({2048, 64})->Unit(benchmark::kMicrosecond);
 
-void BM_IdleHeadlessFrame(benchmark::State& state) {
-  engine::Screen::SetSize(1280, 720);
-  engine::Engine engine;
-  engine::PlatformSystem::Get();
-  engine::InputSystem::Get();
-  engine::RenderSystem::Get();
-  AddCamera();
-  AddSprites(20, false);
-  for (auto _ : state) engine.Frame(kFrame);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_IdleHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

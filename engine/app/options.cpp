@@ -8,6 +8,7 @@ const char* UsageText() {
   return "usage: toycar [options]\n"
          "  --headless          run without a window or sound device, 1/60 s per frame\n"
          "  --frames N          stop after N frames\n"
+         "  --draw-every-frame  headless: draw every frame, not only screenshots\n"
          "  --script FILE       drive the game with an automation script\n"
          "  --scene NAME        start in this scene\n"
          "  --content DIR       content folder (default: content beside the program)\n"
@@ -17,6 +18,7 @@ const char* UsageText() {
          "  --uncovered-color RRGGBB  draw what no sprite covers in this colour (for tests and artists)\n"
          "  --lang TAG          language instead of the system's (zh, zh-CN, zh-TW, en, ...)\n"
          "  --set FIELD=VALUE   override a root setting, e.g. --set _AssetType=Bundle\n"
+         "  --offline           run as a device without a network connection\n"
          "  --validate          check every scene and template of the content and exit\n"
          "  --print-saves       print the saved cars of the data folder as JSON and exit\n"
          "  --help              show this text\n";
@@ -46,8 +48,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     std::string v;
     if (a == "--headless") {
       out.headless = true;
+    } else if (a == "--draw-every-frame") {
+      out.drawEveryFrame = true;
     } else if (a == "--validate") {
       out.validate = true;
+    } else if (a == "--offline") {
+      out.offline = true;
     } else if (a == "--print-saves") {
       out.printSaves = true;
     } else if (a == "--help" || a == "-h") {

@@ -11,9 +11,11 @@ namespace engine {
 
 struct Options {
   bool headless = false;
+  bool drawEveryFrame = false;   // headless: draw (and wait for) every frame, as a window would
   bool validate = false;
   bool printSaves = false;       // print the saved car list as JSON and exit
   bool help = false;
+  bool offline = false;          // the platform reports no network connection
   int64_t frames = -1;           // stop after this many frames; -1 runs until quit
   std::optional<uint64_t> seed;
   std::string contentDir;        // empty: "content" beside the executable

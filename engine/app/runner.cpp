@@ -158,6 +158,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   if (options.seed) Random::Seed(*options.seed);
   if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
   Application::SetLanguageOverride(options.language);
+  Application::SetOffline(options.offline);
   Screen::SetSize(options.width, options.height);
   RegisterEngineComponents();
   if (setup.registerComponents) setup.registerComponents();
@@ -193,6 +194,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     // Touches reach the collider under them in every scene, also one without widgets.
     UISystem::Get();
     RenderSystem& render = RenderSystem::Get();
+    render.drawEveryFrame = options.drawEveryFrame;
     if (options.uncoveredColor) {
       uint32_t rgb = *options.uncoveredColor;
       render.uncoveredColor = Color{(rgb >> 16 & 0xFF) / 255.0f, (rgb >> 8 & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};

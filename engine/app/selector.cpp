@@ -95,7 +95,17 @@ std::optional<ObjectSelector> ObjectSelector::Parse(const std::string& text, std
       error = "\"" + text + "\": a field name must follow '.'";
       return std::nullopt;
     }
-    s.m_follow.push_back(field);
+    if (std::isdigit(static_cast<unsigned char>(field[0]))) {
+      bool digits = field.size() <= 6;
+      for (char c : field) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+      if (!digits || s.m_follow.empty() || s.m_follow.back().index >= 0) {
+        error = "\"" + text + "\": a list number follows a field name only (@Type.field.N)";
+        return std::nullopt;
+      }
+      s.m_follow.back().index = std::stoi(field);
+      continue;
+    }
+    s.m_follow.push_back({field, -1});
   }
   if (i != text.size()) {
     error = "\"" + text + "\": unexpected \"" + text.substr(i) + "\"";
@@ -135,7 +145,8 @@ GameObject* ObjectSelector::Resolve(Engine& engine, std::string& error) const {
   // Follow reference fields: the first on the matched component, later ones on any component.
   GameObject* at = found->gameObject();
   for (size_t k = 0; k < m_follow.size(); ++k) {
-    const std::string& field = m_follow[k];
+    const std::string& field = m_follow[k].field;
+    const int index = m_follow[k].index;
     nlohmann::json value;
     bool have = false;
     for (auto& c : at->components()) {
@@ -150,6 +161,19 @@ GameObject* ObjectSelector::Resolve(Engine& engine, std::string& error) const {
     if (!have) {
       error = m_text + ": \"" + at->Path() + "\" has no field \"" + field + "\"";
       return nullptr;
+    }
+    if (index >= 0) {
+      if (!value.is_array()) {
+        error = m_text + ": field \"" + field + "\" of \"" + at->Path() + "\" is not a list";
+        return nullptr;
+      }
+      if (static_cast<size_t>(index) >= value.size()) {
+        error = m_text + ": field \"" + field + "\" of \"" + at->Path() + "\" holds " +
+                std::to_string(value.size()) + " element(s)";
+        return nullptr;
+      }
+      nlohmann::json element = value[static_cast<size_t>(index)];
+      value = std::move(element);
     }
     if (!value.is_string()) {
       error = m_text + ": field \"" + field + "\" of \"" + at->Path() + "\" " +

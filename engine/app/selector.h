@@ -6,6 +6,8 @@
 //   @Type#2                      the third such object (counting from 0)
 //   @Type.field                  the object that the reference field points at
 //                                (repeatable: @CarModel._Body._Light)
+//   @Type.field.N                the N-th object (from 0) of a list of references
+//                                (@NumLockView._Anses.2)
 // Inactive objects are found too; commands that need an active one say so.
 #pragma once
 
@@ -33,7 +35,11 @@ class ObjectSelector final {
   std::string m_typeName;
   std::vector<std::pair<std::string, std::string>> m_filters;
   int m_index = 0;
-  std::vector<std::string> m_follow;
+  struct Follow {
+    std::string field;
+    int index = -1;  // >= 0: the element of a list of references
+  };
+  std::vector<Follow> m_follow;
 };
 
 // An object by path of names from a root ("UI Root/Play"), inactive ones included.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/content/resources.h"
+#include "engine/core/registry.h"
 
 namespace engine::Content {
 
@@ -20,6 +21,18 @@ std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
       files.push_back(fs::relative(entry.path(), folder).generic_string());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Runs the registered checks of every component in the tree.
+void CheckTree(const std::string& file, const GameObject& o, std::vector<ContentError>& errors) {
+  for (auto& c : o.components()) {
+    if (!c->IsAlive()) continue;
+    for (const TypeInfo* t = Registry::Instance().Find(typeid(*c)); t; t = t->base)
+      for (auto& check : t->checks)
+        if (std::string fault = check(*c); !fault.empty()) errors.push_back({file, o.Path(), t->name + ": " + fault});
+  }
+  for (auto& child : o.children())
+    if (child->IsAlive()) CheckTree(file, *child, errors);
 }
 
 }  // namespace
@@ -39,7 +52,8 @@ std::vector<ContentError> Validate(const std::string& contentRoot) {
       errors.push_back({file, "", "cannot be read"});
       continue;
     }
-    if (auto doc = Parse(file, *text, errors)) LoadTemplate(file, *doc, errors);
+    if (auto doc = Parse(file, *text, errors))
+      if (auto tree = LoadTemplate(file, *doc, errors)) CheckTree(file, *tree, errors);
   }
   for (const std::string& rel : JsonFilesUnder(root / "scenes")) {
     std::string file = "scenes/" + rel;
@@ -48,7 +62,8 @@ std::vector<ContentError> Validate(const std::string& contentRoot) {
       errors.push_back({file, "", "cannot be read"});
       continue;
     }
-    if (auto doc = Parse(file, *text, errors)) LoadSceneObjects(file, *doc, errors);
+    if (auto doc = Parse(file, *text, errors))
+      for (auto& tree : LoadSceneObjects(file, *doc, errors)) CheckTree(file, *tree, errors);
   }
   Resources::Reset();
   return errors;

@@ -225,6 +225,7 @@ GameObject* Engine::AdoptTree(std::unique_ptr<GameObject> tree, Scene& scene, Ga
     scene.m_roots.push_back(std::move(tree));
     AssignScene(*raw, &scene);
   }
+  raw->m_transform.MarkDirty();
   // Flags first for the whole tree, so that creation callbacks see the final state.
   struct Flags {
     static void Run(GameObject& o, bool parentActive) {
@@ -349,6 +350,7 @@ std::unique_ptr<GameObject> Engine::DetachObject(GameObject& o) {
     }
   }
   o.m_parent = nullptr;
+  o.m_transform.MarkDirty();
   AssignScene(o, nullptr);
   return owned;
 }

@@ -84,6 +84,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 GameObject* GameObject::AttachChild(std::unique_ptr<GameObject> child) {
   GameObject* raw = child.get();
   raw->m_parent = this;
+  raw->m_transform.MarkDirty();
   raw->m_activeInHierarchy = raw->m_activeSelf && m_activeInHierarchy;
   m_children.push_back(std::move(child));
   return raw;

@@ -73,6 +73,15 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 };
 
+// Inline: every visibility test and every drawn corner turns points.
+inline Vec3 Quat::operator*(Vec3 v) const {
+  // No turn (most of a 2D game's objects): the general form below gives v exactly too.
+  if (x == 0 && y == 0 && z == 0) return v;
+  Vec3 u{x, y, z};
+  Vec3 t = Vec3::Cross(u, v) * 2.0f;
+  return v + t * w + Vec3::Cross(u, t);
+}
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;

@@ -185,6 +185,7 @@ TypeInfo& Registry::Add(std::string name, std::type_index type, std::type_index 
     // Registered again (each run and each test registers its types): the new description
     // replaces the old one, so fields are never listed twice.
     it->second->fields.clear();
+    it->second->checks.clear();
     return *it->second;
   }
   auto info = std::make_unique<TypeInfo>();

@@ -42,6 +42,9 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // null for abstract bases
   std::vector<FieldInfo> fields;
+  // Content checks beyond single fields ("" when sound), run by content validation on
+  // every loaded component of this type; the base type's run too.
+  std::vector<std::function<std::string(const Component&)>> checks;
 
   bool IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -110,6 +113,12 @@ class TypeBuilder final {
       static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
     m_info.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A content check of the whole component, for validation: "" or what is wrong.
+  TypeBuilder& Check(std::function<std::string(const T&)> check) {
+    m_info.checks.push_back([check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); });
     return *this;
   }
 

@@ -51,29 +51,35 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
-Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(m_localPosition) : m_localPosition;
+void Transform::MarkDirty() {
+  if (m_dirty) return;
+  m_dirty = true;
+  for (auto& child : m_owner->m_children) child->m_transform.MarkDirty();
+}
+
+void Transform::Refresh() const {
+  // The same arithmetic as walking up the parents on every query, done once per change.
+  const uint64_t version = m_world.version + 1;
+  if (Transform* p = parent()) {
+    const WorldValues& up = p->World();
+    m_world = {p->TransformPoint(m_localPosition), (up.rotation * m_localRotation).Normalized(),
+               Vec3::Scale(up.scale, m_localScale), version};
+  } else {
+    m_world = {m_localPosition, m_localRotation, m_localScale, version};
+  }
+  m_dirty = false;
 }
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = parent();
   m_localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? (p->rotation() * m_localRotation).Normalized() : m_localRotation;
+  MarkDirty();
 }
 
 void Transform::SetRotation(Quat world) {
   Transform* p = parent();
   m_localRotation = p ? (Quat::Inverse(p->rotation()) * world).Normalized() : world.Normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), m_localScale) : m_localScale;
+  MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -116,6 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (!owned) return;  // not owned by a tree we know: leave it where it is
 
   self->m_parent = target;
+  MarkDirty();
   if (target) {
     target->m_children.push_back(std::move(owned));
   } else if (oldScene) {
@@ -129,6 +136,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                     safeDiv(worldScale.z, parentScale.z)};
+    MarkDirty();
   }
   if (Engine::HasCurrent()) Engine::Current().Reparented(*self, oldScene);
 }

@@ -203,12 +203,16 @@ void PhysicsWorld::WriteTransforms() {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [depth, rb] : m_writeOrder) {
     Transform& t = rb->transform();
+    // A sleeping body did not move, and nothing moved its object since the last write:
+    // writing the same pose again would only mark the object and its children changed.
+    if (!rb->m_body->IsAwake() && rb->m_writtenVersion == t.worldVersion()) continue;
     b2Vec2 p = rb->m_body->GetPosition();
     float degrees = std::fmod(rb->m_body->GetAngle() * kRadToDeg, 360.0f);
     t.SetPosition(Vec3(p.x, p.y, t.position().z));
     t.SetRotation(Quat::AngleAxis(degrees, Vec3(0, 0, 1)));
     rb->m_readPosition = t.position().xy();
     rb->m_readAngle = ZAngle(t.rotation());
+    rb->m_writtenVersion = t.worldVersion();
   }
 }
 

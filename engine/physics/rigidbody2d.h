@@ -111,6 +111,7 @@ class Rigidbody2D final : public Behaviour {
   b2Body* m_body = nullptr;
   Vec2 m_readPosition;   // the object's world pose as read after the last write
   float m_readAngle = 0; // degrees
+  uint64_t m_writtenVersion = 0;  // the transform's world version right after the last write
   bool m_hasRead = false;
   bool m_movePending = false, m_rotatePending = false, m_moved = false;
   Vec2 m_moveTarget;

@@ -28,6 +28,7 @@ namespace Application {
 namespace {
 std::string g_languageOverride;
 UrlOpener g_opener;
+bool g_offline = false;
 }  // namespace
 
 RuntimePlatform platform() { return PlatformFromName(SDL_GetPlatform()); }
@@ -60,6 +61,10 @@ bool OpenURL(std::string_view url) {
     return false;
   }
   if (g_opener) return g_opener(address);
+  if (Engine::HasCurrent() && Engine::Current().headless) {
+    Log::Info("open-url " + address);
+    return true;
+  }
   if (SDL_OpenURL(address.c_str()) != 0) {
     Log::Warning("The system could not open \"" + address + "\": " + SDL_GetError());
     return false;
@@ -68,6 +73,9 @@ bool OpenURL(std::string_view url) {
 }
 
 void SetUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
+
+bool internetReachable() { return !g_offline; }
+void SetOffline(bool offline) { g_offline = offline; }
 
 }  // namespace Application
 

@@ -34,8 +34,14 @@ void SetTargetFrameRate(int fps);
 void Quit(int exitCode = 0);
 
 // Opens an address through the system, when the allow-list accepts it (see url_policy.h).
-// Refused addresses are logged and return false.
+// Refused addresses are logged and return false. A headless run opens nothing: it logs
+// "open-url ADDRESS" instead, so that scripts and tests can see what would have opened.
 bool OpenURL(std::string_view url);
+
+// Whether the device has a network connection. Desktop has no cheap answer, so it says yes
+// and the downloads find out whether a server answers; an offline run (--offline) says no.
+bool internetReachable();
+void SetOffline(bool offline);
 
 // Who opens accepted addresses; SDL_OpenURL unless replaced (tests use UrlRecorder).
 using UrlOpener = std::function<bool(const std::string& url)>;

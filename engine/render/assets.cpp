@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& err
 }
 
 std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& error) {
+  if (PicturePrefetch* prefetch = PicturePrefetch::Find())
+    if (auto decoded = prefetch->Take(name)) return decoded;
   std::string file = "resources/" + name + ".png";
   auto bytes = Resources::ReadFile(file);
   if (!bytes) {
@@ -88,57 +91,8 @@ std::shared_ptr<Asset> LoadMesh(const std::string& name, std::string& error) {
   std::string file = "resources/" + name + ".mesh.json";
   auto doc = ReadJson(file, error);
   if (!doc) return nullptr;
-  auto mesh = std::make_shared<Mesh>();
-  auto list = [&](const char* key) -> const nlohmann::json* {
-    if (!doc->is_object() || !doc->contains(key)) return nullptr;
-    return &(*doc)[key];
-  };
-  const nlohmann::json* vertices = list("vertices");
-  const nlohmann::json* triangles = list("triangles");
-  if (!vertices || !vertices->is_array() || !triangles || !triangles->is_array() ||
-      vertices->size() > Mesh::kMaxVertices || triangles->size() > Mesh::kMaxVertices * 6) {
-    error = file + ": needs \"vertices\" and \"triangles\" lists";
-    return nullptr;
-  }
-  for (auto& v : *vertices) {
-    float p[3];
-    if (!ReadNumbers(v, p, 3)) {
-      error = file + ": a vertex is not [x, y, z]";
-      return nullptr;
-    }
-    mesh->vertices.push_back({p[0], p[1], p[2]});
-  }
-  for (auto& t : *triangles) {
-    if (!t.is_number_integer()) {
-      error = file + ": a triangle index is not a whole number";
-      return nullptr;
-    }
-    mesh->triangles.push_back(t.get<int>());
-  }
-  if (auto* uv = list("uv"); uv && uv->is_array() && uv->size() <= Mesh::kMaxVertices) {
-    for (auto& v : *uv) {
-      float p[2];
-      if (!ReadNumbers(v, p, 2)) {
-        error = file + ": a uv is not [u, v]";
-        return nullptr;
-      }
-      mesh->uv.push_back({p[0], p[1]});
-    }
-  }
-  if (auto* colors = list("colors"); colors && colors->is_array() && colors->size() <= Mesh::kMaxVertices) {
-    for (auto& c : *colors) {
-      float p[4];
-      if (!ReadNumbers(c, p, 4)) {
-        error = file + ": a colour is not [r, g, b, a]";
-        return nullptr;
-      }
-      mesh->colors.push_back({p[0], p[1], p[2], p[3]});
-    }
-  }
-  if (std::string fault = mesh->Check(); !fault.empty()) {
-    error = file + ": " + fault;
-    return nullptr;
-  }
+  auto mesh = MeshFromJson(*doc, error);
+  if (!mesh) error = file + ": " + error;
   return mesh;
 }
 

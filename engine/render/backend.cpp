@@ -87,6 +87,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateHeadless(int width, int heig
 
 void RenderBackend::FindGlRead() {
   if (m_surface || (m_name != "opengles2" && m_name != "opengl")) return;
+  m_glFinish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
   m_glReadPixels = reinterpret_cast<GlReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
   m_glGetError = reinterpret_cast<GlGetError>(SDL_GL_GetProcAddress("glGetError"));
   if (m_name == "opengl") m_glPixelStorei = reinterpret_cast<GlPixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
@@ -195,7 +196,13 @@ bool RenderBackend::ReadPixels(Image& out) {
 }
 
 void RenderBackend::Present() {
-  if (!m_headless && m_renderer) SDL_RenderPresent(m_renderer);
+  if (!m_renderer) return;
+  if (!m_headless) {
+    SDL_RenderPresent(m_renderer);
+    return;
+  }
+  // The software fallback has drawn already; a GL target is drawn when the driver is done.
+  if (m_glFinish && SDL_RenderFlush(m_renderer) == 0 && SDL_GL_GetCurrentContext()) m_glFinish();
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ class RenderBackend final {
   bool BeginFrame(int width, int height);
   // The pixels of the frame drawn so far, top row first.
   bool ReadPixels(Image& out);
-  // Shows the frame in the window; nothing headless.
+  // Shows the frame in the window. Headless, waits until the frame is drawn, as showing
+  // it would: frames that nobody waits for pile up in the driver, with their memory.
   void Present();
 
  private:
@@ -59,6 +60,8 @@ class RenderBackend final {
   GlReadPixels m_glReadPixels = nullptr;
   GlGetError m_glGetError = nullptr;
   GlPixelStorei m_glPixelStorei = nullptr;  // desktop GL only: its pack row length
+  using GlFinish = void(GLAPIENTRY_TOYCAR*)();
+  GlFinish m_glFinish = nullptr;
 
   bool m_headless = true;
   SDL_Window* m_window = nullptr;

@@ -10,6 +10,9 @@ ObjectPlacement ObjectPlacement::Of(const Transform& t) { return {t.position(), 
 
 void DrawList::Add(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
                    bool texelExact) {
+  bool seen = false;
+  for (const SDL_Vertex& v : vertices) seen = seen || v.color.a != 0;
+  if (!seen) return;
   const bool pointSampled = texture && texelExact && pointSampleTexelExact;
   if (texture != m_texture || pointSampled != m_pointSampled) {
     Flush();
@@ -31,6 +34,7 @@ void DrawList::Flush() {
   if (switchMode) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
   SDL_RenderGeometry(m_renderer, m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                      m_indices.data(), static_cast<int>(m_indices.size()));
+  m_trianglesDrawn += static_cast<int>(m_indices.size() / 3);
   if (switchMode) {
     // A batching renderer draws later: these triangles must be drawn before the mode returns.
     SDL_RenderFlush(m_renderer);

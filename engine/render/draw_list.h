@@ -46,9 +46,12 @@ class DrawList final {
   const std::shared_ptr<GpuContext>& context() const { return m_context; }
   // Triangles of one texture (null: vertex colours only); indices into `vertices`.
   // `texelExact`: every texel lands on exactly one whole pixel (see IsTexelExact).
+  // Everything blends, so triangles whose every vertex is fully transparent are dropped.
   void Add(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
            bool texelExact = false);
   void Flush();
+  // Triangles sent to the renderer since the list was made.
+  int trianglesDrawn() const { return m_trianglesDrawn; }
 
   // A filtered texture samples texel centres alone where its texels land one to one on
   // whole pixels, so point sampling there draws the same picture. A software rasteriser
@@ -66,6 +69,7 @@ class DrawList final {
   bool m_pointSampled = false;  // the batch draws with point sampling whatever the texture's mode
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
+  int m_trianglesDrawn = 0;
 };
 
 inline SDL_Color ToSdlColor(Color c) {

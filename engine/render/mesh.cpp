@@ -20,4 +20,90 @@ std::string Mesh::Check() const {
   return {};
 }
 
+namespace {
+
+bool ReadNumbers(const nlohmann::json& j, float* out, size_t count) {
+  if (!j.is_array() || j.size() != count) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& doc, std::string& error) {
+  auto list = [&](const char* key) -> const nlohmann::json* {
+    if (!doc.is_object() || !doc.contains(key)) return nullptr;
+    return &doc[key];
+  };
+  const nlohmann::json* vertices = list("vertices");
+  const nlohmann::json* triangles = list("triangles");
+  if (!vertices || !vertices->is_array() || !triangles || !triangles->is_array() ||
+      vertices->size() > Mesh::kMaxVertices || triangles->size() > Mesh::kMaxVertices * 6) {
+    error = "needs \"vertices\" and \"triangles\" lists";
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices.reserve(vertices->size());
+  for (auto& v : *vertices) {
+    float p[3] = {0, 0, 0};
+    if (!ReadNumbers(v, p, 3)) {
+      error = "a vertex is not [x, y, z]";
+      return nullptr;
+    }
+    mesh->vertices.push_back({p[0], p[1], p[2]});
+  }
+  mesh->triangles.reserve(triangles->size());
+  for (auto& t : *triangles) {
+    if (!t.is_number_integer()) {
+      error = "a triangle index is not a whole number";
+      return nullptr;
+    }
+    mesh->triangles.push_back(t.get<int>());
+  }
+  if (auto* uv = list("uv"); uv && uv->is_array() && uv->size() <= Mesh::kMaxVertices) {
+    for (auto& v : *uv) {
+      float p[2];
+      if (!ReadNumbers(v, p, 2)) {
+        error = "a uv is not [u, v]";
+        return nullptr;
+      }
+      mesh->uv.push_back({p[0], p[1]});
+    }
+  }
+  if (auto* colors = list("colors"); colors && colors->is_array() && colors->size() <= Mesh::kMaxVertices) {
+    for (auto& c : *colors) {
+      float p[4];
+      if (!ReadNumbers(c, p, 4)) {
+        error = "a colour is not [r, g, b, a]";
+        return nullptr;
+      }
+      mesh->colors.push_back({p[0], p[1], p[2], p[3]});
+    }
+  }
+  if (std::string fault = mesh->Check(); !fault.empty()) {
+    error = fault;
+    return nullptr;
+  }
+  return mesh;
+}
+
+nlohmann::json MeshToJson(const Mesh& mesh) {
+  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::json& vertices = doc["vertices"] = nlohmann::json::array();
+  for (const Vec3& v : mesh.vertices) vertices.push_back({v.x, v.y, v.z});
+  if (!mesh.uv.empty()) {
+    nlohmann::json& uv = doc["uv"] = nlohmann::json::array();
+    for (const Vec2& t : mesh.uv) uv.push_back({t.x, t.y});
+  }
+  doc["triangles"] = mesh.triangles;
+  if (!mesh.colors.empty()) {
+    nlohmann::json& colors = doc["colors"] = nlohmann::json::array();
+    for (const Color& c : mesh.colors) colors.push_back({c.r, c.g, c.b, c.a});
+  }
+  return doc;
+}
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Loaded by name from resources/<name>.mesh.json:
 //   { "vertices": [[x, y, z], ...], "uv": [[u, v], ...], "triangles": [0, 1, 2, ...],
 //     "colors": [[r, g, b, a], ...] }      (uv and colors optional, one per vertex)
+// A mesh field in content names such a file, or holds the same object inline (a mesh that
+// the content bake built for one object, such as a water body's).
 #pragma once
 
 #include <string>
@@ -25,6 +27,34 @@ class Mesh final : public Asset {
   Bounds bounds() const;
   // "" when every index is in range and per-vertex lists match; the fault otherwise.
   std::string Check() const;
+};
+
+// A mesh from its JSON object; null with the reason in `error` when unusable.
+std::shared_ptr<Mesh> MeshFromJson(const nlohmann::json& doc, std::string& error);
+nlohmann::json MeshToJson(const Mesh& mesh);
+
+// Mesh fields: a name loads resources/<name>.mesh.json, an object is the mesh itself.
+// A mesh without a name is written out whole, so that what a bake writes reads back.
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>> {
+  static std::string Read(std::shared_ptr<Mesh>& out, const nlohmann::json& j, ReadContext& ctx) {
+    out = nullptr;
+    std::string error;
+    if (j.is_object()) {
+      out = MeshFromJson(j, error);
+      return error;
+    }
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return {};
+    if (!j.is_string()) return JsonTypeError("a mesh name or a mesh", j);
+    out = std::dynamic_pointer_cast<Mesh>(ctx.LoadAsset(typeid(Mesh), j.get<std::string>(), error));
+    if (!out && error.empty()) return WrongAssetKind(j.get<std::string>());
+    return error;
+  }
+  static nlohmann::json Write(const std::shared_ptr<Mesh>& v) {
+    if (!v) return nullptr;
+    return v->name.empty() ? MeshToJson(*v) : nlohmann::json(v->name);
+  }
+  static void Copy(const std::shared_ptr<Mesh>& from, std::shared_ptr<Mesh>& to, const RemapContext&) { to = from; }
 };
 
 }  // namespace engine

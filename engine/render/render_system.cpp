@@ -140,6 +140,7 @@ bool RenderSystem::FrameNeedsDrawing() const {
 
 void RenderSystem::Draw() {
   m_drawing = FrameNeedsDrawing() && EnsureBackend() && m_backend->BeginFrame(Screen::width(), Screen::height());
+  m_triangles = 0;
   if (m_drawing) DrawCameras();
   if (m_imgui) m_imgui->BeginFrame(Screen::width(), Screen::height(), Engine::Current().time.unscaledDeltaTime);
 }
@@ -188,6 +189,7 @@ void RenderSystem::DrawCameras() {
     for (const Item& item : items) item.renderer->Submit(list, view);
     list.Flush();
   }
+  m_triangles += list.trianglesDrawn();
 }
 
 void RenderSystem::DrawScreenQuads() {
@@ -207,6 +209,7 @@ void RenderSystem::DrawScreenQuads() {
     list.Add(gpu, v, kQuad);
   }
   list.Flush();
+  m_triangles += list.trianglesDrawn();
 }
 
 void RenderSystem::Overlay() {
@@ -219,6 +222,7 @@ void RenderSystem::EndFrame() {
   m_drewLastFrame = m_drawing;
   if (!m_drawing) return;
   m_drawing = false;
+  m_trianglesLastFrame = m_triangles;
   if (m_captureRequested) {
     m_captureRequested = false;
     m_captureReady = m_backend->ReadPixels(m_capture);

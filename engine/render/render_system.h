@@ -42,6 +42,8 @@ class RenderSystem final : public Subsystem {
   void RequestCapture() { m_captureRequested = true; }
   bool TakeCapture(Image& frame);
   bool drewLastFrame() const { return m_drewLastFrame; }
+  // Triangles sent to the renderer in the last drawn frame, scene and overlay together.
+  int trianglesLastFrame() const { return m_trianglesLastFrame; }
   // Name of the SDL renderer in use ("" before the first drawn frame).
   std::string rendererName() const { return m_backend ? m_backend->name() : std::string(); }
 
@@ -85,6 +87,8 @@ class RenderSystem final : public Subsystem {
   bool m_captureRequested = false;
   bool m_drawing = false;  // this frame is being drawn
   bool m_drewLastFrame = false;
+  int m_triangles = 0;  // of the frame being drawn
+  int m_trianglesLastFrame = 0;
   bool m_backendFailed = false;
   Image m_capture;
   bool m_captureReady = false;

@@ -21,12 +21,23 @@ void LocalCorners(const Sprite& sprite, bool flipX, bool flipY, Vec3 out[4]) {
 }  // namespace
 
 Bounds SpriteRenderer::bounds() const {
+  BoundsKey key{transform().worldVersion(), sprite.get(), {}, {}, 0, flipX, flipY};
+  if (sprite) {
+    key.rect = sprite->rect;
+    key.pivot = sprite->pivot;
+    key.pixelsPerUnit = sprite->pixelsPerUnit;
+  }
+  if (key == m_boundsKey) return m_bounds;
   ObjectPlacement at = ObjectPlacement::Of(transform());
-  if (!sprite) return Bounds::Around(at.position);
-  Vec3 corners[4];
-  LocalCorners(*sprite, flipX, flipY, corners);
-  Bounds b = Bounds::Around(at.Apply(corners[0]));
-  for (int i = 1; i < 4; ++i) b.Encapsulate(at.Apply(corners[i]));
+  Bounds b = Bounds::Around(at.position);
+  if (sprite) {
+    Vec3 corners[4];
+    LocalCorners(*sprite, flipX, flipY, corners);
+    b = Bounds::Around(at.Apply(corners[0]));
+    for (int i = 1; i < 4; ++i) b.Encapsulate(at.Apply(corners[i]));
+  }
+  m_boundsKey = key;
+  m_bounds = b;
   return b;
 }
 

@@ -18,6 +18,20 @@ class SpriteRenderer final : public Renderer {
   Bounds bounds() const override;
   bool HasContent() const override { return sprite && sprite->texture; }
   void Submit(DrawList& list, const CameraView& view) const override;
+
+ private:
+  // Bounds are asked for by every pass of every frame; most sprites do not move.
+  struct BoundsKey {
+    uint64_t transformVersion = 0;
+    const Sprite* sprite = nullptr;
+    Rect rect;
+    Vec2 pivot;
+    float pixelsPerUnit = 0;
+    bool flipX = false, flipY = false;
+    bool operator==(const BoundsKey&) const = default;
+  };
+  mutable BoundsKey m_boundsKey;
+  mutable Bounds m_bounds;
 };
 
 }  // namespace engine

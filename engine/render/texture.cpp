@@ -144,14 +144,21 @@ std::optional<std::vector<uint8_t>> Texture::EncodeToPNG() const {
 bool Texture::LoadImage(std::span<const uint8_t> png) {
   auto image = DecodePng(png, kMaxSide);
   if (!image) return false;
-  if (image->width != m_width || image->height != m_height) ReleaseGpu();
-  m_width = image->width;
-  m_height = image->height;
-  m_pixels.assign(static_cast<size_t>(m_width) * m_height, Color32{});
+  return SetImage(*image);
+}
+
+bool Texture::SetImage(const Image& image) {
+  if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide ||
+      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return false;
+  if (image.width != m_width || image.height != m_height) ReleaseGpu();
+  m_width = image.width;
+  m_height = image.height;
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height);
   const size_t rowBytes = static_cast<size_t>(m_width) * 4;
   for (int y = 0; y < m_height; ++y)
     std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width,
-                image->rgba.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes);
+                image.rgba.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes);
   m_dirty = true;
   return true;
 }

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/image/image.h"
+
 #include "engine/core/field_codec.h"
 #include "engine/render/geometry.h"
 #include "engine/render/gpu_context.h"
@@ -60,6 +62,9 @@ class Texture final : public Asset {
   // Replaces size and pixels from PNG bytes; sides above kMaxSide are refused
   // before pixel memory is allocated. False (logged) and unchanged on failure.
   bool LoadImage(std::span<const uint8_t> png);
+  // Replaces size and pixels from a decoded picture (top row first, as PNG has it);
+  // false and unchanged when the image's pixels do not match its size.
+  bool SetImage(const Image& image);
 
   // The GPU copy for drawing, made or refreshed as needed; null when it cannot be made.
   SDL_Texture* GpuTexture(const std::shared_ptr<GpuContext>& context);

@@ -1,5 +1,6 @@
 #include "engine/storage/database.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -37,24 +38,62 @@ Database::~Database() { Close(); }
 void Database::Close() {
   if (m_db != nullptr) sqlite3_close_v2(m_db);
   m_db = nullptr;
+  m_readOnly = false;
 }
 
 void Database::OpenOrRecover() {
-  OpenResult result = TryOpen();
-  if (result == OpenResult::Damaged) {
-    SetAside("SQLite reports it damaged");
-    result = TryOpen();
-  }
+  OpenResult result = OpenForWritingOrReading();
+  if (result == OpenResult::Damaged && SetAside("SQLite reports it damaged")) result = OpenForWritingOrReading();
   if (result != OpenResult::Ok) {
-    Log::Error("Could not open the database " + m_file.string());
+    if (!m_missing) Log::Error("Could not open the database " + m_file.string());
     Close();
   }
 }
 
-Database::OpenResult Database::TryOpen() {
+Database::OpenResult Database::OpenForWritingOrReading() {
+  OpenResult result = TryOpen(Access::ReadWrite);
+  if (result != OpenResult::Failed) return result;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(m_file, ec);
+  if (!ec && !exists) {
+    // Nothing was ever saved here, and nothing can be: an empty store that refuses writes.
+    m_missing = true;
+    Log::Warning("Database " + m_file.string() + " does not exist and cannot be created");
+    return OpenResult::Failed;
+  }
+  result = TryOpen(Access::ReadOnly);
+  if (result == OpenResult::Failed) {
+    // Without the write-ahead log's index file SQLite cannot read a folder it may not write
+    // to; the file alone is complete unless a log with commits lies beside it.
+    const auto logSize = std::filesystem::file_size(WithSuffix(m_file, "-wal"), ec);
+    if (ec || logSize == 0) result = TryOpen(Access::Immutable);
+  }
+  if (result == OpenResult::Ok)
+    Log::Warning("Database " + m_file.string() + " could not be opened for writing; reading it only, saves will fail");
+  return result;
+}
+
+Database::OpenResult Database::TryOpen(Access access) {
   Close();
-  int code = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+  m_missing = false;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = m_file.string();
+  if (access != Access::ReadWrite) flags = SQLITE_OPEN_READONLY;
+  if (access == Access::Immutable) {
+    flags |= SQLITE_OPEN_URI;
+    std::string uri = "file:";
+    for (char c : name) {
+      if (c == '%' || c == '?' || c == '#') {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+        uri += escaped;
+      } else {
+        uri += c;
+      }
+    }
+    name = uri + "?immutable=1";
+  }
+  int code = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
   auto failed = [&](const char* step) {
     std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
     bool damaged = IsDamagedCode(code);
@@ -68,8 +107,10 @@ Database::OpenResult Database::TryOpen() {
   sqlite3_busy_timeout(m_db, 2000);
   // WAL with full sync: a commit is on the device before it returns, and a process killed
   // mid-write leaves the previous commit readable.
-  if (!Exec(m_db, "PRAGMA journal_mode=WAL", code)) return failed("journal");
-  if (!Exec(m_db, "PRAGMA synchronous=FULL", code)) return failed("sync");
+  if (access == Access::ReadWrite) {
+    if (!Exec(m_db, "PRAGMA journal_mode=WAL", code)) return failed("journal");
+    if (!Exec(m_db, "PRAGMA synchronous=FULL", code)) return failed("sync");
+  }
 
   Statement check(m_db, "PRAGMA quick_check");
   if (!check.Prepared()) {
@@ -83,11 +124,12 @@ Database::OpenResult Database::TryOpen() {
     Close();
     return OpenResult::Damaged;
   }
-  if (!Exec(m_db, m_schema.c_str(), code)) return failed("schema");
+  if (access == Access::ReadWrite && !Exec(m_db, m_schema.c_str(), code)) return failed("schema");
+  m_readOnly = access != Access::ReadWrite || sqlite3_db_readonly(m_db, "main") == 1;
   return OpenResult::Ok;
 }
 
-void Database::SetAside(const std::string& why) {
+bool Database::SetAside(const std::string& why) {
   Close();
   std::string suffix = DamagedSuffix();
   std::error_code ec;
@@ -98,7 +140,7 @@ void Database::SetAside(const std::string& why) {
   if (ec) {
     Log::Error("Could not set aside the damaged database " + m_file.string() + ": " +
                ec.message());
-    return;
+    return false;
   }
   for (const char* companion : kCompanions) {
     std::filesystem::path from = WithSuffix(m_file, companion);
@@ -109,12 +151,17 @@ void Database::SetAside(const std::string& why) {
   m_lastSetAside = aside;
   Log::Warning("Database " + m_file.string() + " is damaged (" + why + "); kept as " +
                aside.filename().string() + ", starting with an empty one");
+  return true;
 }
 
 bool Database::RecoverIfDamaged(int code) {
-  if (!IsDamagedCode(code)) return false;
-  SetAside(std::string("SQLite: ") + sqlite3_errstr(code));
-  if (TryOpen() != OpenResult::Ok) {
+  if (!IsDamagedCode(code) || m_readOnly) return false;
+  if (!SetAside(std::string("SQLite: ") + sqlite3_errstr(code))) {
+    // Still in place: read it as far as it goes, but never start over on top of it.
+    if (OpenForWritingOrReading() != OpenResult::Ok) Close();
+    return false;
+  }
+  if (OpenForWritingOrReading() != OpenResult::Ok) {
     Log::Error("Could not open the database " + m_file.string());
     Close();
   }

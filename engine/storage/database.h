@@ -1,6 +1,8 @@
 // One SQLite database file of the data folder. Opening checks it; a file that SQLite finds
 // damaged is renamed <name>.damaged-<time> (with its journal), a warning is logged and a
 // fresh database is created in its place, so the game starts with empty data, not none.
+// A file that cannot be opened for writing (a read-only folder, a disk too full for the
+// write-ahead log's files) is opened for reading only, so what it holds can still be read.
 #pragma once
 
 #include <sqlite3.h>
@@ -24,11 +26,16 @@ class Database final {
   Database& operator=(const Database&) = delete;
 
   bool IsOpen() const { return m_db != nullptr; }
+  // Open, but only for reading: every write fails.
+  bool IsReadOnly() const { return m_readOnly; }
+  // Not open because the file does not exist (and could not be created): it holds nothing.
+  bool IsMissing() const { return m_db == nullptr && m_missing; }
   sqlite3* Handle() const { return m_db; }
   const std::filesystem::path& File() const { return m_file; }
 
   // Call with the result code of a failed step: when it says the file is damaged, the file
-  // is set aside and a fresh database opened. Returns whether that happened.
+  // is set aside and a fresh database opened. Returns whether that happened; false also
+  // when the damaged file could not be set aside (a read-only folder).
   bool RecoverIfDamaged(int code);
 
   // The last file set aside by this object, empty if none.
@@ -36,14 +43,19 @@ class Database final {
 
  private:
   enum class OpenResult { Ok, Damaged, Failed };
-  OpenResult TryOpen();
+  enum class Access { ReadWrite, ReadOnly, Immutable };
+  OpenResult TryOpen(Access access);
+  // Read-write, else read-only; false when neither opened.
+  OpenResult OpenForWritingOrReading();
   void Close();
-  void SetAside(const std::string& why);
+  bool SetAside(const std::string& why);
   void OpenOrRecover();
 
   std::filesystem::path m_file;
   std::string m_schema;
   sqlite3* m_db = nullptr;
+  bool m_readOnly = false;
+  bool m_missing = false;
   std::filesystem::path m_lastSetAside;
 };
 

@@ -35,13 +35,26 @@ SavePackage::SavePackage(std::filesystem::path dataDir) : m_dataDir(std::move(da
   if (ec) Log::Error("Could not create the data folder " + m_dataDir.string() + ": " + ec.message());
   RemoveStaleTemps(m_dataDir);
   m_db = std::make_unique<Database>(m_dataDir / "saves.db", kSchema);
+  // A database never written to (created empty on a disk that then filled up) has no table.
+  if (m_db->IsOpen() && m_db->IsReadOnly()) m_emptyDatabase = !HasListTable();
 }
+
+bool SavePackage::HasListTable() {
+  Statement get(m_db->Handle(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'lists'");
+  return !get.Prepared() || get.Step() != SQLITE_DONE;
+}
+
+bool SavePackage::Writable() const { return m_db->IsOpen() && !m_db->IsReadOnly(); }
 
 SavePackage::~SavePackage() = default;
 
 const std::filesystem::path& SavePackage::DatabaseFile() const { return m_db->File(); }
 
 bool SavePackage::SaveValue(std::string_view key, std::span<const uint8_t> value) {
+  if (!Writable()) {
+    Log::Warning("Could not save '" + std::string(key) + "': the saved data can only be read");
+    return false;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     Statement put(m_db->Handle(), "INSERT OR REPLACE INTO lists (key, value) VALUES (?1, ?2)");
     int code = put.Prepared() ? SQLITE_OK : put.PrepareCode();
@@ -60,23 +73,64 @@ bool SavePackage::SaveValue(std::string_view key, std::span<const uint8_t> value
   return false;
 }
 
-std::optional<std::vector<uint8_t>> SavePackage::LoadValue(std::string_view key) {
+bool SavePackage::SaveValueWithPicture(std::string_view key, std::span<const uint8_t> value,
+                                       std::string_view picture, const Image& image,
+                                       std::span<const std::string> obsolete) {
+  if (!Writable()) {
+    Log::Warning("Could not save '" + std::string(key) + "': the saved data can only be read");
+    return false;
+  }
+  std::optional<std::filesystem::path> path = PicturePath(picture);
+  if (!path) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec) || ec) {
+    Log::Warning("Could not save '" + std::string(key) + "': picture " + std::string(picture) + " already exists");
+    return false;
+  }
+  // The picture is on the device before the list names it. A write that failed only after
+  // its rename (the folder flush) leaves the file, which nothing will list.
+  if (!SavePicture(picture, image)) {
+    DeletePicture(picture);
+    return false;
+  }
+  if (!SaveValue(key, value)) {
+    DeletePicture(picture);
+    return false;
+  }
+  for (const std::string& name : obsolete)
+    if (!name.empty() && name != picture) DeletePicture(name);
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> SavePackage::LoadValue(std::string_view key, ReadStatus* status) {
+  ReadStatus unused = ReadStatus::Read;
+  ReadStatus& found = status != nullptr ? *status : unused;
+  found = ReadStatus::Absent;
+  if (!m_db->IsOpen() && m_db->IsMissing()) return std::nullopt;
+  if (m_db->IsOpen() && m_emptyDatabase) return std::nullopt;
   Statement get(m_db->Handle(), "SELECT value FROM lists WHERE key = ?1");
   int code = get.Prepared() ? SQLITE_OK : get.PrepareCode();
   if (get.Prepared()) {
     get.BindText(1, key);
     code = get.Step();
     if (code == SQLITE_ROW) {
-      if (get.ColumnType(0) == SQLITE_BLOB) return get.ColumnBlob(0);
+      if (get.ColumnType(0) == SQLITE_BLOB) {
+        found = ReadStatus::Read;
+        return get.ColumnBlob(0);
+      }
       std::vector<uint8_t> raw = get.ColumnBlob(0);
-      SetAsideValue(key, raw, "not a binary value");
+      found = SetAsideValue(key, raw, "not a binary value") ? ReadStatus::SetAside : ReadStatus::Failed;
       return std::nullopt;
     }
     if (code == SQLITE_DONE) return std::nullopt;
   }
-  if (!m_db->RecoverIfDamaged(code))
-    Log::Warning("Could not load '" + std::string(key) + "': " +
-                 (m_db->IsOpen() ? sqlite3_errmsg(m_db->Handle()) : "no database"));
+  if (m_db->RecoverIfDamaged(code)) {
+    found = ReadStatus::SetAside;  // the whole damaged file, kept beside the fresh one
+    return std::nullopt;
+  }
+  found = ReadStatus::Failed;
+  Log::Warning("Could not load '" + std::string(key) + "': " +
+               (m_db->IsOpen() ? sqlite3_errmsg(m_db->Handle()) : "no database"));
   return std::nullopt;
 }
 
@@ -101,7 +155,7 @@ bool SavePackage::DeleteKey(std::string_view key) {
   return false;
 }
 
-void SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> value,
+bool SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> value,
                                 const std::string& why) {
   std::string base = std::string(key) + DamagedSuffix();
   std::string aside = base;
@@ -119,14 +173,17 @@ void SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> v
       del.BindText(1, key);
       moved = put.Step() == SQLITE_DONE && del.Step() == SQLITE_DONE;
     }
-    sqlite3_exec(db, moved ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    // The commit is where a full disk shows: only a commit that went through moved it.
+    moved = moved && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!moved && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (moved)
     Log::Warning("Saved list '" + std::string(key) + "' is damaged (" + why + "); kept as '" +
                  aside + "', reading it as absent");
   else
     Log::Warning("Saved list '" + std::string(key) + "' is damaged (" + why +
-                 ") and could not be kept aside; reading it as absent");
+                 ") and could not be kept aside; it stays where it is and cannot be read");
+  return moved;
 }
 
 bool SavePackage::IsPlainPictureName(std::string_view name) {
@@ -172,6 +229,18 @@ std::optional<Image> SavePackage::LoadPicture(std::string_view name) {
                      : "kept as " + aside.filename().string()));
   }
   return image;
+}
+
+std::vector<PictureFile> SavePackage::Pictures() const {
+  std::vector<PictureFile> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dataDir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!IsPlainPictureName(name) || !entry.is_regular_file(ec)) continue;
+    std::filesystem::file_time_type modified = entry.last_write_time(ec);
+    if (!ec) found.push_back({std::move(name), modified});
+  }
+  return found;
 }
 
 bool SavePackage::DeletePicture(std::string_view name) {

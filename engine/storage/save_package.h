@@ -1,8 +1,12 @@
 // The game's private saved data: lists of records by key in one SQLite database, and PNG
 // pictures as files beside it, all in one data folder. Damaged data is never used and never
 // lost: it is kept aside under a name that says so, a warning is logged, and it reads as
-// absent, so the caller starts over with an empty list.
+// absent, so the caller starts over with an empty list. A value that could not be read at
+// all (the disk failed, the database could not be opened) is told apart from an absent one,
+// so that the caller never writes over data it could not see.
 #pragma once
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +24,20 @@
 namespace engine {
 
 class Database;
+
+// What reading a key found.
+enum class ReadStatus {
+  Read,      // the value is there
+  Absent,    // nothing is stored under the key
+  SetAside,  // it was damaged and is kept aside: read as absent, may be written anew
+  Failed,    // it could not be read: it may well be there, so do not write over it
+};
+
+// A picture file of the data folder.
+struct PictureFile {
+  std::string name;
+  std::filesystem::file_time_type modified;
+};
 
 class SavePackage final {
  public:
@@ -41,14 +59,36 @@ class SavePackage final {
     return SaveValue(key, EncodeSaveList(records, serializer));
   }
 
-  // nullopt when the key is missing or its value is damaged (then kept aside, see above).
+  // Saves a picture and the list that names it as one change: the picture under `picture`,
+  // a name no file has yet, then the list in one transaction, then the pictures the list
+  // no longer names (`obsolete`). False (logged) when the picture or the list could not be
+  // written: then nothing has changed. Killed at any point, the folder holds the old list
+  // with its pictures or the new one with its own, and at most pictures no list names.
   template <typename T>
-  std::optional<std::vector<T>> LoadList(std::string_view key, const Serializer<T>& serializer) {
-    std::optional<std::vector<uint8_t>> value = LoadValue(key);
-    if (!value) return std::nullopt;
-    std::string why;
-    std::optional<std::vector<T>> records = DecodeSaveList(*value, serializer, why);
-    if (!records) SetAsideValue(key, *value, why);
+  bool SaveListWithPicture(std::string_view key, const std::vector<T>& records, const Serializer<T>& serializer,
+                           std::string_view picture, const Image& image,
+                           std::span<const std::string> obsolete) {
+    if (records.size() > kMaxSavedRecords) {
+      Log::Warning("Refused to save '" + std::string(key) + "': too many records");
+      return false;
+    }
+    return SaveValueWithPicture(key, EncodeSaveList(records, serializer), picture, image, obsolete);
+  }
+
+  // nullopt when the key is missing, its value is damaged (then kept aside, see above) or
+  // it could not be read; `status` tells which.
+  template <typename T>
+  std::optional<std::vector<T>> LoadList(std::string_view key, const Serializer<T>& serializer,
+                                         ReadStatus* status = nullptr) {
+    ReadStatus found = ReadStatus::Read;
+    std::optional<std::vector<uint8_t>> value = LoadValue(key, &found);
+    std::optional<std::vector<T>> records;
+    if (value) {
+      std::string why;
+      records = DecodeSaveList(*value, serializer, why);
+      if (!records) found = SetAsideValue(key, *value, why) ? ReadStatus::SetAside : ReadStatus::Failed;
+    }
+    if (status != nullptr) *status = found;
     return records;
   }
 
@@ -57,10 +97,17 @@ class SavePackage final {
 
   // The raw framed value of a key, as SaveList wrote it.
   bool SaveValue(std::string_view key, std::span<const uint8_t> value);
-  std::optional<std::vector<uint8_t>> LoadValue(std::string_view key);
-  // Moves the value to key + ".damaged-<time>" and removes `key`, with a warning.
-  void SetAsideValue(std::string_view key, std::span<const uint8_t> value,
+  bool SaveValueWithPicture(std::string_view key, std::span<const uint8_t> value, std::string_view picture,
+                            const Image& image, std::span<const std::string> obsolete);
+  std::optional<std::vector<uint8_t>> LoadValue(std::string_view key, ReadStatus* status = nullptr);
+  // Moves the value to key + ".damaged-<time>" and removes `key`, with a warning. False
+  // when it could not be moved (it then stays under `key`).
+  bool SetAsideValue(std::string_view key, std::span<const uint8_t> value,
                      const std::string& why);
+
+  // Whether saves can succeed at all: false when the database is open for reading only or
+  // not open. A writable store may still fail a save (a full disk).
+  bool Writable() const;
 
   // Pictures are files <dataDir>/<name>, written atomically. The name must be a plain file
   // name ending in ".png" (see IsPlainPictureName); others are refused with a warning.
@@ -69,6 +116,8 @@ class SavePackage final {
   std::optional<Image> LoadPicture(std::string_view name);
   // True when no picture of that name remains.
   bool DeletePicture(std::string_view name);
+  // The picture files of the folder (plain names ending in ".png"), in no set order.
+  std::vector<PictureFile> Pictures() const;
 
   // No folder separators, no "..", not absolute, no control characters, no leading '.',
   // at most 255 bytes and ending in ".png" (so a picture can never replace the database).
@@ -80,8 +129,11 @@ class SavePackage final {
  private:
   std::optional<std::filesystem::path> PicturePath(std::string_view name) const;
 
+  bool HasListTable();
+
   std::filesystem::path m_dataDir;
   std::unique_ptr<Database> m_db;
+  bool m_emptyDatabase = false;  // open for reading, but never written: holds nothing
 };
 
 }  // namespace engine

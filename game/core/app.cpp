@@ -253,7 +253,13 @@ void RegisterCoreComponents() {
       .Field("_RateUrlHuaWeiFree", &App::_RateUrlHuaWeiFree)
       .Field("_RateUrlGooglePaid", &App::_RateUrlGooglePaid)
       .Field("_RateUrlAmazonPaid", &App::_RateUrlAmazonPaid)
-      .Field("_RateUrlHuaWeiPaid", &App::_RateUrlHuaWeiPaid);
+      .Field("_RateUrlHuaWeiPaid", &App::_RateUrlHuaWeiPaid)
+      .Field("_AdUrlGoogle", &App::_AdUrlGoogle)
+      .Field("_AdUrlHuaWei", &App::_AdUrlHuaWei)
+      .Field("_AdUrlAppleCN", &App::_AdUrlAppleCN)
+      .Field("_AdUrlApple", &App::_AdUrlApple)
+      .Field("_CountryCode", &App::_CountryCode)
+      .Field("_AdUrlRoot", &App::_AdUrlRoot);
   r.Register<MgrScene>("MgrScene");
   r.Register<game::MgrData>("MgrData")
       .State("_CarDatas", [](const game::MgrData& d) { return static_cast<int>(d._CarDatas.size()); })

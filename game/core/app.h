@@ -34,6 +34,10 @@ class App final : public engine::Behaviour {
   int32_t _AppID = 0;
   std::string _RateUrlApplePay, _RateUrlGoogleFree, _RateUrlAmazonFree, _RateUrlHuaWeiFree, _RateUrlGooglePaid,
       _RateUrlAmazonPaid, _RateUrlHuaWeiPaid;
+  // Base addresses ("…/ad/") of the promotion server, one per store family: Google and Amazon
+  // share one, Huawei has its own, the Apple build one for the country code "CN" and one for
+  // the rest. Empty: nothing to promote. `_AdUrlRoot`, when set, replaces them all.
+  std::string _AdUrlGoogle, _AdUrlHuaWei, _AdUrlAppleCN, _AdUrlApple, _CountryCode, _AdUrlRoot;
 
   static bool FirstRun;
 

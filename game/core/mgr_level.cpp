@@ -7,6 +7,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/render/picture_prefetch.h"
 #include "game/core/app.h"
 #include "game/core/fade_scene.h"
 #include "game/core/mgr_audio.h"
@@ -88,6 +89,9 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
 
   App* app = App::MgrConfig();
   const bool bundle = app && app->_AssetType == AssetType::Bundle;
+  // The next scene's pictures and templates are made ready while this one waits and fades
+  // out. A package build reads them from the scene's package, which opens only later.
+  if (!bundle) engine::PicturePrefetch::Get().PrefetchScene(levelName);
   // Stream styles need packages; a resource build falls back to their plain twins.
   switch (levelType) {
     case LoadType::Default: StartSequence(IE_Default(levelName, delay)); break;

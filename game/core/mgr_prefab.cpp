@@ -6,10 +6,14 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_tools.h"
 #include "game/core/app.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_tool.h"
+#include "game/menus/num_lock_view.h"
 
 namespace game {
 
@@ -118,6 +122,23 @@ void DestroyAndFree(engine::WeakRef<GameObject> go, bool immediate) {
   engine::Resources::UnloadUnusedAssets();
 }
 }  // namespace
+
+GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle) {
+  auto prefab = engine::Resources::Load<engine::Prefab>("Lock/NumLockView");
+  if (!prefab || !prefab->root) {
+    App::LogError("CreateNumLockView: the template \"Lock/NumLockView\" is missing.");
+    return nullptr;
+  }
+  engine::UIRoot* root = engine::UIRoot::main();
+  if (!root) root = engine::UIRoot::Create();
+  GameObject* view = root ? engine::UI::AddChild(root->gameObject(), prefab.get()) : nullptr;
+  if (!view) return nullptr;
+  if (NumLockView* lock = view->GetComponent<NumLockView>())
+    lock->Init(std::move(successfulHandle));
+  else
+    App::LogError("CreateNumLockView: \"Lock/NumLockView\" carries no NumLockView.");
+  return view;
+}
 
 void MgrPrefab::Unload(GameObject* go, float delay) {
   engine::WeakRef<GameObject> target = go;

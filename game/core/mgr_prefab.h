@@ -38,6 +38,10 @@ class MgrPrefab final : public engine::Behaviour {
   void CreateSprite(const std::string& name, SpriteHandle handle, PrefabFrom from = PrefabFrom::Auto);
   void PreLoad(const std::string& name, AssetHandle handle, PrefabFrom from = PrefabFrom::Auto);
 
+  // Shows the parental number gate ("Lock/NumLockView") under the UI root; the gate runs
+  // `successfulHandle` when a grown-up answers right. Null when the template is missing.
+  engine::GameObject* CreateNumLockView(std::function<void()> successfulHandle);
+
   void Unload(engine::GameObject* go, float delay = 0);
   void UnloadImmediate(engine::GameObject* go, float delay = 0);
 

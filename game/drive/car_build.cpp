@@ -200,14 +200,14 @@ void Car::OnLandListener() {
     if (!wheel) continue;
     Collider2DEvent* relay = Collider2DEvent::Get(wheel);
     relay->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
-      if (Car* car = self.Get(); car && c.gameObject && !c.gameObject->CompareTag("Fuck")) car->m_TouchCollider = true;
+      if (Car* car = self.Get(); car && c.gameObject && !c.gameObject->CompareTag("Tether")) car->m_TouchCollider = true;
     });
     relay->Event_ColliderExit2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
-      if (Car* car = self.Get(); car && c.gameObject && !c.gameObject->CompareTag("Fuck")) car->m_TouchCollider = false;
+      if (Car* car = self.Get(); car && c.gameObject && !c.gameObject->CompareTag("Tether")) car->m_TouchCollider = false;
     });
     relay->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       Car* car = self.Get();
-      if (car && other && other->IsAlive() && !other->gameObject()->CompareTag("Fuck")) car->m_TouchCollider = false;
+      if (car && other && other->IsAlive() && !other->gameObject()->CompareTag("Tether")) car->m_TouchCollider = false;
     });
     relay->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
       if (Car* car = self.Get()) car->OnWheelCollisionEnter(c.gameObject);
@@ -229,7 +229,7 @@ void Car::OnLandListener() {
 }
 
 void Car::OnWheelCollisionEnter(engine::GameObject* other) {
-  if (other && other->CompareTag("Fuck")) return;
+  if (other && other->CompareTag("Tether")) return;
   MgrAudio* audio = App::MgrAudio();
   auto play = [audio](const char* clip) {
     if (audio) audio->Play(clip);

@@ -48,7 +48,7 @@ void MS_Exp::Start() {
       /*includeInactive=*/false);
   for (engine::Animator* a : animators) {
     engine::GameObject* o = a->gameObject();
-    if (o->name() == "Paopao" || o->name() == "Flower" || o->GetComponent<AutoAnimatorEnable>()) continue;
+    if (o->name() == "Bubble" || o->name() == "Flower" || o->GetComponent<AutoAnimatorEnable>()) continue;
     // The driver is always in view, and its animator sits on an object without a renderer.
     if (_Car && o->transform().IsChildOf(&_Car->transform())) continue;
     o->AddComponent<AutoAnimatorEnable>();

@@ -5,7 +5,6 @@
 #include "game/core/app.h"
 #include "game/core/mgr_tool.h"
 #include "game/drive/ms_exp.h"
-#include "game/menus/ms_new_car.h"
 
 namespace game {
 
@@ -20,7 +19,8 @@ void Smoke::Awake() {
     if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(1, [weak] {
         if (engine::ParticleSystem* p = weak.Get()) p->Play();
       });
-  } else if (dynamic_cast<MS_NewCar*>(scene)) {
+  } else if (scene && scene->TypeName() == "MS_NewCar") {
+    // The garage, asked by the controller's registered type: driving knows no menu.
     engine::Engine::Current().Destroy(gameObject());
   }
 }

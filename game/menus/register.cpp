@@ -12,6 +12,7 @@
 #include "game/menus/ms_new_car.h"
 #include "game/menus/ms_sc.h"
 #include "game/menus/ms_se.h"
+#include "game/menus/num_lock_view.h"
 #include "game/menus/photo_car.h"
 #include "game/menus/points.h"
 #include "game/menus/quit_app.h"
@@ -96,6 +97,18 @@ void RegisterSceneFlow(engine::Registry& r) {
       .Field("_English", &ConfirmView::_English)
       .Field("closeButton", &ConfirmView::closeButton)
       .Field("trueButton", &ConfirmView::trueButton);
+  r.Register<NumLockView>("NumLockView")
+      .Field("_Close", &NumLockView::_Close)
+      .Field("_AddNum1", &NumLockView::_AddNum1)
+      .Field("_AddNum2", &NumLockView::_AddNum2)
+      .Field("_QuePos", &NumLockView::_QuePos)
+      .Field("_HiEn", &NumLockView::_HiEn)
+      .Field("_HiCn", &NumLockView::_HiCn)
+      .Field("_Anses", &NumLockView::_Anses)
+      .Field("_AnsNums", &NumLockView::_AnsNums)
+      .State("m_TrueAnsID", &NumLockView::m_TrueAnsID)
+      .State("m_Decided", &NumLockView::m_Decided)
+      .State("m_Answers", [](const NumLockView& v) { return std::vector<int32_t>(v.m_Answers.begin(), v.m_Answers.end()); });
   r.Register<Home>("Home")
       .Field("_LockSprite", &Home::_LockSprite)
       .Field("_UnlockSprite", &Home::_UnlockSprite)

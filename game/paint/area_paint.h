@@ -48,6 +48,9 @@ class AreaPaint final : public engine::Behaviour {
   // show _PaintTex, and the same quad to its mesh collider for the touch rays.
   void CreatePaint();
   std::shared_ptr<engine::Texture> GetPaintTexture() const { return _PaintTex; }
+  // Brings the texture up to date with what was painted this frame (it is otherwise
+  // uploaded after all updates): for a save made in the middle of a frame.
+  void FlushPaint() { Upload(); }
   void SetPaintTexture(std::shared_ptr<engine::Texture> tex);
   // Copies tex's pixels into _PaintTex and takes _PaintTex as the new working copy.
   void ReadPaintTex(const std::shared_ptr<engine::Texture>& tex);

@@ -6,14 +6,15 @@
 #include "game/core/mgr_audio.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/color_bar.h"
-#include "game/workshop/ms_builder.h"
+#include "game/paint/paint_tools.h"
 
 namespace game {
 
-void BrushButton::Start() { m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene()); }
+void BrushButton::Start() {}
 
 void BrushButton::OnPress(bool isDown) {
-  if (!isDown) return;
+  PaintTools* tools = ScenePaintTools();
+  if (!isDown || (tools && !tools->ToolsTakeTouches())) return;
   SelectBrush();
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("touch_press", 1, 1);
 }
@@ -24,13 +25,11 @@ void BrushButton::ChangeColor(engine::Color32 color) {
 }
 
 void BrushButton::SelectBrush() {
-  if (!m_MgrScene) m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
-  MS_Builder* builder = m_MgrScene.Get();
-  if (!builder) return;
-  for (const auto& ref : builder->_BrushButtons)
-    if (BrushButton* button = ref.Get())
-      engine::Tweens::RotateZ(button->gameObject(), button == this ? -45.0f : 0.0f, 0.2f);
-  if (AreaPaint* paint = builder->_AreaPaint.Get()) {
+  PaintTools* tools = ScenePaintTools();
+  if (!tools) return;
+  for (BrushButton* button : tools->ToolButtons())
+    engine::Tweens::RotateZ(button->gameObject(), button == this ? -45.0f : 0.0f, 0.2f);
+  if (AreaPaint* paint = tools->ToolPainter()) {
     switch (_DrawMode) {
       case DrawMode::Pencil:
         paint->UsePencil();
@@ -42,7 +41,7 @@ void BrushButton::SelectBrush() {
         paint->UseSpray(_Brush, paint->_PaintColor);
         break;
       case DrawMode::Scatter: {
-        ColorBar* bar = builder->_ColorBar.Get();
+        ColorBar* bar = tools->ToolColorBar();
         paint->UseScatter(_Brush, bar ? bar->GetSelectSubColors() : std::vector<engine::Color32>{});
         break;
       }
@@ -50,7 +49,7 @@ void BrushButton::SelectBrush() {
         break;
     }
   }
-  builder->_CurrentBrush = this;
+  tools->ToolSelected(this);
 }
 
 }  // namespace game

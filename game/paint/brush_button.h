@@ -13,14 +13,11 @@
 
 namespace game {
 
-class MS_Builder;
-
 class BrushButton final : public engine::Behaviour, public engine::UIEventHandler {
  public:
   std::vector<engine::WeakRef<engine::SpriteRenderer>> _ColorSprites;  // tinted with the colour
   DrawMode _DrawMode = DrawMode::Pencil;
   std::shared_ptr<engine::Texture> _Brush;  // stamp of the brush, spray and scatter
-  engine::WeakRef<MS_Builder> m_MgrScene;
 
   void ChangeColor(engine::Color32 color);
   void SelectBrush();

@@ -8,7 +8,7 @@
 #include "game/core/services.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
-#include "game/workshop/ms_builder.h"
+#include "game/paint/paint_tools.h"
 
 namespace game {
 
@@ -24,7 +24,6 @@ int ColorBar::SwatchNumber(const std::string& name) {
 }
 
 void ColorBar::Start() {
-  m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
   for (engine::Color32& c : _Colors) c.a = 255;
   engine::WeakRef<ColorBar> self = this;
   for (const auto& item : _ColoItems) {
@@ -45,6 +44,10 @@ void ColorBar::Start() {
 }
 
 void ColorBar::OnSwatchPress(engine::GameObject* swatch, bool isDown) {
+  if (PaintTools* tools = ScenePaintTools(); tools && !tools->ToolsTakeTouches()) {
+    m_CanSelect = false;
+    return;
+  }
   if (!isDown) {
     m_CanSelect = false;
     return;
@@ -55,6 +58,7 @@ void ColorBar::OnSwatchPress(engine::GameObject* swatch, bool isDown) {
 }
 
 void ColorBar::OnSwatchDragOver(engine::GameObject* swatch) {
+  if (PaintTools* tools = ScenePaintTools(); tools && !tools->ToolsTakeTouches()) m_CanSelect = false;
   if (!m_CanSelect) return;
   SelectColor(SwatchNumber(swatch->name()));
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("touch_clolor", 1, 1);
@@ -75,10 +79,9 @@ void ColorBar::SelectColor(int id) {
   if (id < static_cast<int>(_ColoItems.size()))
     if (engine::GameObject* marker = _CurrentItem.Get(); marker && _ColoItems[id])
       marker->transform().SetPosition(_ColoItems[id]->transform().position());
-  if (MS_Builder* builder = m_MgrScene.Get()) {
-    if (AreaPaint* paint = builder->_AreaPaint.Get()) paint->SetColor(_CurrentColor, GetSelectSubColors());
-    for (const auto& button : builder->_BrushButtons)
-      if (BrushButton* b = button.Get()) b->ChangeColor(_CurrentColor);
+  if (PaintTools* tools = ScenePaintTools()) {
+    if (AreaPaint* paint = tools->ToolPainter()) paint->SetColor(_CurrentColor, GetSelectSubColors());
+    for (BrushButton* b : tools->ToolButtons()) b->ChangeColor(_CurrentColor);
   }
   PreferenceStore().SetInt(kColorKey, id);
 }

@@ -11,8 +11,6 @@
 
 namespace game {
 
-class MS_Builder;
-
 // The sub-colour palette of one swatch.
 struct SubColor {
   std::vector<engine::Color32> _Colors;
@@ -31,7 +29,6 @@ class ColorBar final : public engine::Behaviour {
 
   bool m_CanSelect = false;
   int m_CurrentID = 0;
-  engine::WeakRef<MS_Builder> m_MgrScene;
 
   std::vector<engine::Color32> GetSelectSubColors() const;
   void StopSelect() { m_CanSelect = false; }

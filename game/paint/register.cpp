@@ -4,8 +4,6 @@
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
 #include "game/paint/color_bar.h"
-#include "game/paint/paster.h"
-#include "game/workshop/drag_object.h"
 #include "game/paint/color32_codec.h"
 
 namespace game {
@@ -42,11 +40,6 @@ void RegisterPaintComponents() {
       .Field("_CurrentColor", &ColorBar::_CurrentColor)
       .State("m_CanSelect", &ColorBar::m_CanSelect)
       .State("m_CurrentID", &ColorBar::m_CurrentID);
-  // Stickers are drag pieces: the workshop registers their base type first.
-  r.Register<Paster, DragObject>("Paster")
-      .Field("_Texture", &Paster::_Texture)
-      .State("m_StartPos", &Paster::m_StartPos)
-      .State("m_CanPaster", &Paster::m_CanPaster);
 }
 
 }  // namespace game

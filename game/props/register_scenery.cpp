@@ -1,7 +1,82 @@
+#include "engine/anim/animator.h"
+#include "engine/core/registry.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/box.h"
+#include "game/props/bubble.h"
+#include "game/props/coin.h"
+#include "game/props/curtain.h"
+#include "game/props/dandelion.h"
+#include "game/props/drifting_cloud.h"
+#include "game/props/firework.h"
+#include "game/props/fish.h"
+#include "game/props/mushroom.h"
 #include "game/props/register.h"
+#include "game/props/tether.h"
+#include "game/props/updraft.h"
+#include "game/props/windmill.h"
 
 namespace game {
 
-void RegisterSceneryComponents() {}
+namespace {
+
+template <typename T>
+engine::WeakRef<engine::GameObject> SceneOf(const T& prop) {
+  return engine::WeakRef<engine::GameObject>(prop.m_MgrScene ? prop.m_MgrScene->gameObject() : nullptr);
+}
+
+}  // namespace
+
+void RegisterSceneryComponents() {
+  auto& r = engine::Registry::Instance();
+  r.Register<Mushroom>("Mushroom")
+      .Field("_Items", &Mushroom::_Items)
+      .Field("_Land", &Mushroom::_Land)
+      .State("m_StartPos", &Mushroom::m_StartPos)
+      .State("m_IsOpen", &Mushroom::m_IsOpen)
+      .State("m_LandPos", &Mushroom::m_LandPos);
+  r.Register<Dandelion>("Dandelion")
+      .Field("_EnterTri", &Dandelion::_EnterTri)
+      .State("m_MgrScene", [](const Dandelion& d) { return SceneOf(d); })
+      .State("m_Animator", [](const Dandelion& d) { return d.m_Animator ? d.m_Animator->enabled() : false; })
+      .State("m_CanFly", &Dandelion::m_CanFly);
+  r.Register<Bubble>("Bubble")
+      .Field("_Delay", &Bubble::_Delay)
+      .State("m_MgrScene", [](const Bubble& b) { return SceneOf(b); })
+      .State("m_Animator", [](const Bubble& b) { return b.m_Animator ? b.m_Animator->enabled() : false; })
+      .State("m_StartPos", &Bubble::m_StartPos);
+  r.Register<Coin>("Coin").Field("_Money", &Coin::_Money);
+  r.Register<Box>("Box").Field("_IsBox", &Box::_IsBox).State("m_MgrScene", [](const Box& b) { return SceneOf(b); });
+  r.Register<Firework>("Firework")
+      .State("m_Particles", [](const Firework& f) { return static_cast<int>(f.m_Particles.size()); })
+      .State("m_MgrScene", [](const Firework& f) { return SceneOf(f); });
+  r.Register<Windmill>("Windmill");
+  r.Register<Updraft>("Updraft")
+      .State("m_FloatingBody",
+             [](const Updraft& u) {
+               return engine::WeakRef<engine::GameObject>(u.m_FloatingBody ? u.m_FloatingBody->gameObject() : nullptr);
+             })
+      .State("m_MgrScene", [](const Updraft& u) { return SceneOf(u); });
+  r.Register<Curtain>("Curtain").Field("_Alpha", &Curtain::_Alpha);
+  r.Register<Fish>("Fish")
+      .Field("_MaxRange", &Fish::_MaxRange)
+      .Field("_MinRange", &Fish::_MinRange)
+      .Field("_Children", &Fish::_Children)
+      .Field("_IsMother", &Fish::_IsMother)
+      .State("_TargetPos", &Fish::_TargetPos)
+      .State("m_StartPos", &Fish::m_StartPos)
+      .State("m_Rate", &Fish::m_Rate);
+  r.Register<ChildFish>("ChildFish").State("m_Rate", &ChildFish::m_Rate).State("m_StartDis", &ChildFish::m_StartDis);
+  r.Register<DriftingCloud>("DriftingCloud")
+      .Field("_MoveWidth", &DriftingCloud::_MoveWidth)
+      .Field("_MinSpeed", &DriftingCloud::_MinSpeed)
+      .Field("_MaxSpeed", &DriftingCloud::_MaxSpeed)
+      .State("m_Speed", &DriftingCloud::m_Speed)
+      .State("m_Camera", &DriftingCloud::m_Camera)
+      .State("m_Y", &DriftingCloud::m_Y)
+      .State("m_HideFlag", &DriftingCloud::m_HideFlag);
+  r.Register<Tether>("Tether").Field("_Tethers", &Tether::_Tethers);
+  r.Register<BallTether, Tether>("BallTether");
+}
 
 }  // namespace game

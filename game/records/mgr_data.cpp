@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
+#include "game/core/app.h"
 #include "game/core/services.h"
 
 namespace game {
@@ -22,13 +24,51 @@ std::string BodyPictureName(std::time_t when) {
   return text;
 }
 
+bool IsBodyPictureName(const std::string& name) {
+  if (name.size() != 22 || !name.starts_with("Body") || !name.ends_with(".png")) return false;
+  return std::all_of(name.begin() + 4, name.begin() + 18, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void MgrData::InitCarDatas() {
-  _CarDatas.clear();
-  CarDataSerializer serializer;
-  if (auto list = SaveStore().LoadList(kCarListKey, serializer)) {
-    for (CarData& car : *list) _CarDatas.push_back(std::make_shared<CarData>(std::move(car)));
-  }
+  if (m_Loaded) return;  // a second read would replace the records that others now hold
   m_Loaded = true;
+  _CarDatas.clear();
+  m_Stored.clear();
+  engine::ReadStatus status = engine::ReadStatus::Absent;
+  auto list = SaveStore().LoadList(kCarListKey, CarDataSerializer{}, &status);
+  m_ListReadable = status != engine::ReadStatus::Failed;
+  if (!m_ListReadable) {
+    App::LogWarning("The saved cars could not be read; nothing is saved over them in this run");
+    return;
+  }
+  if (!list) return;
+  std::set<std::string> names;
+  for (CarData& car : *list) {
+    // Two records of one picture are one car saved twice: the newer one stays.
+    if (!car._BodyName.empty() && !names.insert(car._BodyName).second) continue;
+    _CarDatas.push_back(std::make_shared<CarData>(car));
+    m_Stored.emplace(_CarDatas.back(), std::move(car));
+  }
+  RemoveOrphanPictures();
+}
+
+void MgrData::RemoveOrphanPictures() {
+  engine::SavePackage& store = SaveStore();
+  if (!store.Writable()) return;
+  std::set<std::string> listed;
+  for (const CarRef& car : _CarDatas) listed.insert(StoredRecord(car)._BodyName);
+  const std::vector<engine::PictureFile> pictures = store.Pictures();
+  std::optional<std::filesystem::file_time_type> newest;
+  for (const engine::PictureFile& p : pictures)
+    if (listed.contains(p.name) && (!newest || p.modified > *newest)) newest = p.modified;
+  if (!newest) return;
+  // Only older than the newest listed car: a picture written since may belong to a save
+  // still on its way.
+  int removed = 0;
+  for (const engine::PictureFile& p : pictures)
+    if (!listed.contains(p.name) && IsBodyPictureName(p.name) && p.modified < *newest && store.DeletePicture(p.name))
+      ++removed;
+  if (removed > 0) App::Log("Removed " + std::to_string(removed) + " car pictures that no saved car lists");
 }
 
 bool MgrData::NameTaken(const std::string& name) const {
@@ -39,45 +79,98 @@ bool MgrData::NameTaken(const std::string& name) const {
 }
 
 std::string MgrData::NewBodyName() const {
-  // A name already held by another car (the clock was set back, or two saves fell in one
-  // second) would overwrite that car's picture: take the next free second instead.
+  // A name already held by another car or file (the car's own last picture, the clock set
+  // back, two saves in one second) would overwrite that picture: take the next free second.
   std::time_t when = clock();
   std::string name = BodyPictureName(when);
   for (int tries = 0; NameTaken(name) && tries < 100000; ++tries) name = BodyPictureName(++when);
   return name;
 }
 
-void MgrData::SaveCar(const engine::Image& body) {
-  // Before its first frame the store has not read the list: writing now would replace it.
-  if (!m_Loaded) InitCarDatas();
-  if (_Car->_BodyName.empty()) _Car->_BodyName = NewBodyName();
-  SaveStore().SavePicture(_Car->_BodyName, body);
-  std::erase(_CarDatas, _Car);
-  _CarDatas.insert(_CarDatas.begin(), _Car);
-  SaveList();
-  // Also a list stored longer (a save cut short between its two writes) comes back to 27.
-  while (_CarDatas.size() > kMaxCars) DeleteCar(_CarDatas.back());
+bool MgrData::CanWrite(const char* what) const {
+  if (!m_ListReadable) {
+    App::LogWarning(std::string(what) + ": the saved cars could not be read, and writing would replace them");
+    return false;
+  }
+  if (!SaveStore().Writable()) {
+    App::LogWarning(std::string(what) + ": the saved cars can only be read");
+    return false;
+  }
+  return true;
 }
 
-void MgrData::DeleteCar(CarRef car) {
-  if (!car) return;
-  if (!m_Loaded) InitCarDatas();
-  std::erase(_CarDatas, car);
+const CarData& MgrData::StoredRecord(const CarRef& car) const {
+  auto it = m_Stored.find(car);
+  return it != m_Stored.end() ? it->second : *car;
+}
+
+void MgrData::Forget(std::vector<CarRef>& cars, const CarRef& car, const std::string& name) const {
+  std::erase_if(cars, [&](const CarRef& c) { return c == car || (!name.empty() && StoredRecord(c)._BodyName == name); });
+}
+
+std::vector<CarData> MgrData::StoredList(const std::vector<CarRef>& cars, const CarRef& car,
+                                         const CarData* saved) const {
+  std::vector<CarData> records;
+  records.reserve(cars.size());
+  for (const CarRef& c : cars) records.push_back(c == car && saved ? *saved : StoredRecord(c));
+  return records;
+}
+
+void MgrData::Adopt(std::vector<CarRef> cars, const CarRef& car, const CarData* saved) {
+  std::map<CarRef, CarData> stored;
+  for (const CarRef& c : cars) stored.emplace(c, c == car && saved ? *saved : StoredRecord(c));
+  _CarDatas = std::move(cars);
+  m_Stored = std::move(stored);
+}
+
+bool MgrData::SaveCar(const engine::Image& body) {
+  InitCarDatas();
+  if (!_Car || !CanWrite("The car was not saved")) return false;
+  const std::string oldName = _Car->_BodyName;
+  CarData saved = *_Car;
+  saved._BodyName = NewBodyName();
+
+  std::vector<CarRef> cars = _CarDatas;
+  Forget(cars, _Car, oldName);
+  cars.insert(cars.begin(), _Car);
+  // Its old picture goes once the new list is in, and so do the cars beyond 27 (also of a
+  // longer list from elsewhere) with theirs, in the same transaction.
+  std::vector<std::string> obsolete = {oldName};
+  while (cars.size() > kMaxCars) {
+    obsolete.push_back(StoredRecord(cars.back())._BodyName);
+    cars.pop_back();
+  }
+  if (!SaveStore().SaveListWithPicture(kCarListKey, StoredList(cars, _Car, &saved), CarDataSerializer{},
+                                       saved._BodyName, body, obsolete)) {
+    App::LogWarning("The car was not saved; the saved cars stay as they were");
+    return false;
+  }
+  _Car->_BodyName = saved._BodyName;
+  Adopt(std::move(cars), _Car, &saved);
+  return true;
+}
+
+bool MgrData::DeleteCar(CarRef car) {
+  if (!car) return false;
+  InitCarDatas();
+  if (!CanWrite("The car was not deleted")) return false;
+  engine::SavePackage& store = SaveStore();
+  const std::string name = StoredRecord(car)._BodyName;
+  std::vector<CarRef> cars = _CarDatas;
+  Forget(cars, car, name);
   // The list first: cut short between the two, a picture is left over, not a car without one.
-  SaveList();
-  if (!car->_BodyName.empty()) SaveStore().DeletePicture(car->_BodyName);
+  if (!store.SaveList(kCarListKey, StoredList(cars, nullptr, nullptr), CarDataSerializer{})) {
+    App::LogWarning("The car was not deleted: the list of cars could not be written");
+    return false;
+  }
+  Adopt(std::move(cars), nullptr, nullptr);
+  if (!name.empty()) store.DeletePicture(name);
+  return true;
 }
 
 std::optional<engine::Image> MgrData::LoadBody(const CarData& car) const {
   if (car._BodyName.empty()) return std::nullopt;
   return SaveStore().LoadPicture(car._BodyName);
-}
-
-void MgrData::SaveList() {
-  std::vector<CarData> records;
-  records.reserve(_CarDatas.size());
-  for (const CarRef& car : _CarDatas) records.push_back(*car);
-  SaveStore().SaveList(kCarListKey, records, CarDataSerializer{});
 }
 
 }  // namespace game

@@ -40,7 +40,12 @@ nlohmann::ordered_json CarListJson(const std::vector<CarData>& cars) {
 }
 
 std::optional<nlohmann::ordered_json> SavedCarsJson(engine::SavePackage& store, std::string& error) {
-  std::optional<std::vector<uint8_t>> value = store.LoadValue(MgrData::kCarListKey);
+  engine::ReadStatus status = engine::ReadStatus::Absent;
+  std::optional<std::vector<uint8_t>> value = store.LoadValue(MgrData::kCarListKey, &status);
+  if (status == engine::ReadStatus::Failed) {
+    error = "the store could not be opened or read";
+    return std::nullopt;
+  }
   if (!value) return CarListJson({});
   std::optional<std::vector<CarData>> cars = engine::DecodeSaveList(*value, CarDataSerializer(), error);
   if (!cars) return std::nullopt;

@@ -16,7 +16,8 @@ namespace game {
 nlohmann::ordered_json CarListJson(const std::vector<CarData>& cars);
 
 // Reads the list without touching the store (a damaged list is reported, not set aside);
-// an empty array when nothing is saved, nullopt with `error` set when the list is damaged.
+// an empty array only when nothing is saved, nullopt with `error` set when the list is
+// damaged or the store cannot be read at all.
 std::optional<nlohmann::ordered_json> SavedCarsJson(engine::SavePackage& store, std::string& error);
 
 }  // namespace game

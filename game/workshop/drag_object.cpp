@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/app.h"
+#include "game/workshop/ms_builder.h"
 
 namespace game {
 
@@ -16,17 +18,29 @@ bool DragPlane::Raycast(engine::Vec3 origin, engine::Vec3 direction, engine::Vec
   return true;
 }
 
+namespace {
+
+// Once the workshop is being left, what it saved is what stays: no piece moves or binds.
+bool WorkshopLeaving() {
+  const auto* builder = dynamic_cast<const MS_Builder*>(App::MgrScene());
+  return builder && builder->_Leaving();
+}
+
+}  // namespace
+
 void DragObject::OnEnable() { m_Transform = &transform(); }
 
 // Cleared so that the first drag after re-enabling does not jump.
 void DragObject::OnDisable() { m_Started = false; }
 
 bool DragObject::OwnsEvent(bool isDown) const {
+  if (WorkshopLeaving()) return false;
   if (isDown) return !m_Pressed;
   return m_Pressed && engine::UI::currentTouchID() == m_TouchID;
 }
 
 void DragObject::OnPress(bool isDown) {
+  if (WorkshopLeaving()) return;
   if (isDown) {
     if (m_Pressed) return;  // a second finger cannot take over the piece
     m_Started = false;
@@ -42,7 +56,7 @@ void DragObject::OnPress(bool isDown) {
 }
 
 bool DragObject::DragOffset(engine::Vec3& offset, bool recordCurrent) {
-  if (!m_Pressed || engine::UI::currentTouchID() != m_TouchID || !enabled()) return false;
+  if (!m_Pressed || engine::UI::currentTouchID() != m_TouchID || !enabled() || WorkshopLeaving()) return false;
   engine::UI::SetClickNotification(engine::ClickNotification::BasedOnDelta);
   engine::Camera* camera = engine::UI::currentCamera();
   if (!camera || !m_Transform) return false;

@@ -16,10 +16,12 @@
 #include "game/core/mgr_tool.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
+#include "game/paint/color_bar.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/body_picture.h"
 #include "game/workshop/car_model.h"
 #include "game/workshop/later.h"
+#include "game/workshop/paster.h"
 
 namespace game {
 
@@ -272,7 +274,7 @@ void MS_Builder::CarryMove(engine::Vec3 target) {
   if (MgrAudio* audio = App::MgrAudio()) audio->Play("conveyor_short", false, 1, 1);
   // Pieces cannot be grabbed while the conveyor moves.
   m_CarryColliders.clear();
-  const int keep = engine::CurrentEngine().NameToLayer("Fuck");
+  const int keep = engine::CurrentEngine().NameToLayer("Tether");
   for (engine::Collider2D* collider : carry->GetComponentsInChildren<engine::Collider2D>(true)) {
     m_CarryColliders.push_back(collider);
     if (collider->gameObject()->layer() != keep) collider->SetEnabled(false);
@@ -480,6 +482,7 @@ void MS_Builder::SaveCar() {
   AreaPaint* paint = _AreaPaint.Get();
   if (!data || !data->_Car) return;
   SaveDecoratesData();
+  if (paint) paint->FlushPaint();
   std::shared_ptr<engine::Texture> body = paint ? paint->GetPaintTexture() : nullptr;
   if (!body) {
     App::LogWarning("The car has no painted body to save");
@@ -489,7 +492,32 @@ void MS_Builder::SaveCar() {
   ++m_Saves;
 }
 
+AreaPaint* MS_Builder::ToolPainter() const { return _AreaPaint.Get(); }
+
+ColorBar* MS_Builder::ToolColorBar() const { return _ColorBar.Get(); }
+
+void MS_Builder::ToolSelected(BrushButton* button) { _CurrentBrush = button; }
+
+std::vector<BrushButton*> MS_Builder::ToolButtons() const {
+  std::vector<BrushButton*> buttons;
+  for (const auto& ref : _BrushButtons)
+    if (BrushButton* button = ref.Get()) buttons.push_back(button);
+  return buttons;
+}
+
+void MS_Builder::Leave() {
+  m_Leaving = true;
+  ClearModeButtons();
+  if (AreaPaint* paint = _AreaPaint.Get()) {
+    // A sticker let go on the car is shown printed, so it is printed before the save.
+    for (engine::GameObject* root : engine::CurrentEngine().activeScene().GetRootGameObjects())
+      for (Paster* sticker : root->GetComponentsInChildren<Paster>(true)) sticker->FinishPrint();
+    paint->_DrawMode(DrawMode::Stop);
+  }
+}
+
 void MS_Builder::OnBeforeLoad(const std::string& /*levelName*/) {
+  Leave();
   SaveCar();
   if (m_Subscribed)
     if (MgrLevel* level = App::MgrLevel()) level->Event_BeforeLoad.Unsubscribe(m_BeforeLoadToken);

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/mgr_scene.h"
+#include "game/paint/paint_tools.h"
 #include "game/workshop/builder_mode.h"
 #include "game/workshop/decorate.h"
 #include "game/workshop/drag_range_object.h"
@@ -25,7 +26,7 @@ class BrushButton;
 class CarModel;
 class ColorBar;
 
-class MS_Builder final : public MgrScene {
+class MS_Builder final : public MgrScene, public PaintTools {
  public:
   // Scene-editor fields.
   std::vector<engine::WeakRef<engine::GameObject>> _ModeCenters;  // section centres, Paint..Decorate
@@ -59,6 +60,11 @@ class MS_Builder final : public MgrScene {
   int m_WheelRotDir = 1;
   int m_MinSpriteOrder = 35;
   int m_Saves = 0;  // saves of the car made by this workshop
+  // From the moment the loader accepts a scene change out of the workshop: no piece, tool
+  // or sticker takes a touch, so the car saved is the car the child saw when leaving.
+  bool m_Leaving = false;
+
+  bool _Leaving() const { return m_Leaving; }
 
   BuilderMode _BuilderMode() const { return m_BuilderMode; }
   void _BuilderMode(BuilderMode mode);
@@ -75,6 +81,13 @@ class MS_Builder final : public MgrScene {
   std::vector<int>* Queue(Decorate::Type type);
   const std::vector<std::shared_ptr<engine::Prefab>>* Prefabs(Decorate::Type type) const;
 
+  // The paint tools' view of the workshop.
+  AreaPaint* ToolPainter() const override;
+  ColorBar* ToolColorBar() const override;
+  std::vector<BrushButton*> ToolButtons() const override;
+  void ToolSelected(BrushButton* button) override;
+  bool ToolsTakeTouches() const override { return !m_Leaving; }
+
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -84,6 +97,8 @@ class MS_Builder final : public MgrScene {
 
  private:
   void OnBeforeLoad(const std::string& levelName);
+  // Stops every touch of the workshop, and prints a sticker let go on the car just before.
+  void Leave();
   void CheckCarID();
   void InitModeButton();
   void ClearModeButtons();

@@ -7,6 +7,7 @@
 #include "game/workshop/decorate.h"
 #include "game/workshop/drag_range_object.h"
 #include "game/workshop/ms_builder.h"
+#include "game/workshop/paster.h"
 #include "game/workshop/wheel.h"
 
 namespace game {
@@ -47,6 +48,11 @@ void RegisterWorkshopComponents() {
       .EnumState("m_AppearState", [](const Wheel& w) { return w.m_AppearState; }, kAppearStates)
       .State("m_StartLocalPos", &Wheel::m_StartLocalPos)
       .State("m_StartParent", &Wheel::m_StartParent);
+  r.Register<Paster, DragObject>("Paster")
+      .Field("_Texture", &Paster::_Texture)
+      .State("m_StartPos", &Paster::m_StartPos)
+      .State("m_CanPaster", &Paster::m_CanPaster)
+      .State("m_Printing", &Paster::m_Printing);
   r.Register<Decorate, DragObject>("Decorate")
       .Enum("_Type", &Decorate::_Type, {{"Rocket", 0}, {"Smoke", 1}, {"prop", 2}, {"Toplight", 3}})
       .Field("_RecPos", &Decorate::_RecPos)

@@ -161,19 +161,41 @@ def build_scene():
     scenery.append(sprite("Right Cliff", (RIGHT + 1.8, 4.0), "Textures/exp1/cliff", -4, 2, flip=True))
     scenery.append(on_ground("Start Sign", -16.2, "Textures/exp1/start_sign", -9, 1.6))
 
+    # Props that answer the car, so that a child holding a finger right of the car meets one
+    # every second or two: coins over the hills and through the air after the ramp, dandelions,
+    # wide mushrooms to roll over, boxes and a bone to knock, a windmill, balloons, fireworks.
+    def prop(template, name, x, lift, **extra):
+        o = {"template": f"Prefabs/Scenery/{template}", "name": name, "position": [x, round(ground_y(x) + lift, 3), 0]}
+        o.update(extra)
+        return o
+
+    props = []
+    coins = [-4, -2.5, -1, 17, 20, 23, 26, 29, 86, 88, 90, 110, 112, 150, 157, 165, 172, 178.5, 180]
+    props += [prop("Coin", f"Coin {k}", x, 1.3) for k, x in enumerate(coins)]
+    props += [{"template": "Prefabs/Scenery/Coin", "name": f"Coin {len(coins) + k}", "position": [x, y, 0]}
+              for k, (x, y) in enumerate([(60.5, 4.2), (62.5, 4.4), (64.5, 4.0)])]
+    props += [prop("Dandelion", f"Dandelion {k}", x, 1.0) for k, x in enumerate([4, 33, 72, 97, 127, 160, 183])]
+    props += [prop("Mushroom", f"Mushroom {k}", x, 0.35) for k, x in enumerate([44, 135, 188])]
+    props += [prop("Box", "Box 0", 66, 0.61), prop("Box", "Box 1", 67.3, 0.61), prop("Box", "Box 2", 66.65, 1.83),
+              prop("Box", "Box 3", 143, 0.61), prop("Bone", "Bone", 117, 0.26)]
+    props.append(prop("Windmill", "Windmill", 104, 2.8))
+    props += [prop("Balloons", "Balloons 0", 8, 1.1), prop("Balloons", "Balloons 1", 176.5, 1.1),
+              prop("Tethered Ball", "Tethered Ball", 122, 2.0)]
+    props += [prop("Fireworks", "Fireworks 0", 192, 0.7), prop("Fireworks", "Fireworks 1", 199, 0.7)]
+    clouds = [{"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [-24 + 7 * k, 8, 0],
+               "scale": 0.7 if k % 2 else 1} for k in range(7)]
+
     terrain = {"name": "Terrain", "tag": "Terrain",
                "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in CHAIN], "friction": 0.9}]}
 
     # Far away, laid out around where the camera starts (-6, 3): the sun keeps its place in
-    # the sky, clouds and mountains drift back slowly as the car drives on.
+    # the sky and the mountains drift back slowly as the car drives on; the clouds drift by themselves.
     def layer(name, factor, children):
         return {"name": name, "position": [-6, 3, 0],
                 "components": [{"type": "ParallaxLayer", "factor": factor}], "children": children}
 
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
-        layer("Clouds", [0.88, 1], [sprite(f"Cloud {k}", (-7.5 + 11 * k, 4.6 + (1.0 if k % 2 else 0)),
-                                           "Textures/exp1/cloud", -31, 0.7 if k % 2 else None) for k in range(5)]),
         layer("Mountains", [0.92, 1], [sprite(f"Mountains {k}", (32 * k, -2.6), "Textures/exp1/far_hills", -30, 2,
                                               flip=bool(k % 2)) for k in range(-1, 2)]),
     ]
@@ -224,6 +246,8 @@ def build_scene():
         {"name": "Ground Art", "children": ground},
         {"name": "Hills", "components": [{"type": "ParallaxLayer", "factor": [0.4, 0]}], "children": hills},
         {"name": "Scenery", "children": scenery},
+        {"name": "Clouds", "children": clouds},
+        {"name": "Props", "children": props},
         pre,
         finish,
         {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],

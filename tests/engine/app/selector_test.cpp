@@ -39,6 +39,9 @@ TEST_F(Selectors, PathsTypesFiltersIndicesAndReferences) {
       {"@Wheel[m_State=Carry]", "Car Body/Wheel L"},  // enums by name
       {"@Wheel._Body", "Car Body"},
       {"@Camera", "Main Camera"},
+      {"@Wheel._Spokes.0", "Car Body/Wheel L/Spoke A"},  // an element of a list of references
+      {"@Wheel._Spokes.1", "Car Body/Wheel L/Spoke B"},
+      {"@Wheel#0._Spokes.1", "Car Body/Wheel L/Spoke B"},
   };
   for (const Case& c : cases) EXPECT_EQ(Select(c.selector), c.path) << c.selector;
 }
@@ -60,6 +63,12 @@ TEST_F(Selectors, FailuresSayWhy) {
       {"@TapButton[_ID]", "a filter is written [field=value]"},
       {"@TapButton#", "# must be followed by a match number"},
       {"@TapButton!", "unexpected \"!\""},
+      {"@Wheel._Spokes.2", "points at nothing"},
+      {"@Wheel._Spokes.3", "holds 3 element(s)"},
+      {"@Wheel._Body.0", "is not a list"},
+      {"@Wheel._Spokes", "is not a reference"},
+      {"@Wheel.0", "a list number follows a field name only"},
+      {"@Wheel._Spokes.1.0", "a list number follows a field name only"},
   };
   for (const Case& c : cases) {
     std::string result = Select(c.selector);

@@ -29,6 +29,7 @@ class Wheel final : public engine::Behaviour {
  public:
   WheelState m_State = WheelState::Idle;
   engine::WeakRef<engine::GameObject> _Body;
+  std::vector<engine::WeakRef<engine::GameObject>> _Spokes;
 };
 
 inline void RegisterTestComponents() {
@@ -38,7 +39,8 @@ inline void RegisterTestComponents() {
   registry.Register<BigButton, TapButton>("BigButton");
   registry.Register<Wheel, engine::Behaviour>("Wheel")
       .Enum("m_State", &Wheel::m_State, {{"Idle", 0}, {"Carry", 1}, {"Fitted", 2}})
-      .Field("_Body", &Wheel::_Body);
+      .Field("_Body", &Wheel::_Body)
+      .Field("_Spokes", &Wheel::_Spokes);
 }
 
 inline engine::GameObject* AddButton(engine::GameObject* parent, const char* name, int id, engine::Vec3 at,
@@ -69,6 +71,7 @@ inline void BuildTitleScene() {
   auto* w = wheel->AddComponent<Wheel>();
   w->_Body = body;
   w->m_State = WheelState::Carry;
+  w->_Spokes = {engine::GameObject::Create("Spoke A", wheel), engine::GameObject::Create("Spoke B", wheel), nullptr};
   engine::GameObject* hidden = engine::GameObject::Create("Hidden");
   hidden->SetActive(false);
 }

@@ -1,6 +1,9 @@
 // Transforms: world and local values, re-parenting, Euler angles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 
 using namespace engine;
@@ -50,6 +53,93 @@ TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   ExpectNear(car->transform().localPosition(), {1, 2, 0});
   EXPECT_EQ(lift->transform().childCount(), 1);
   EXPECT_EQ(lift->transform().Find("Car"), &car->transform());
+}
+
+// World values are kept between queries: every change above an object must reach it.
+// A boat at (10, 0) carries a car 2 to its right, whose wheel sits 1 further right; every
+// world value has been read (and kept) before the change.
+struct KeptCase {
+  const char* change;
+  std::function<void(GameObject& boat, GameObject& car, GameObject& bubble)> apply;
+  Vec3 wheel;
+  float wheelAngle;
+  Vec3 wheelScale;
+};
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeAbove) {
+  const KeptCase cases[] = {
+      {"boat moves", [](GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalPosition({0, 5, 0}); },
+       {3, 5, 0}, 0, {1, 1, 1}},
+      {"boat turns", [](GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalEulerAngles({0, 0, 90}); },
+       {10, 3, 0}, 90, {1, 1, 1}},
+      {"boat turned in world space",
+       [](GameObject& b, GameObject&, GameObject&) { b.transform().SetRotation(Quat::Euler(0, 0, 90)); },
+       {10, 3, 0}, 90, {1, 1, 1}},
+      {"boat rotated about itself", [](GameObject& b, GameObject&, GameObject&) { b.transform().Rotate({0, 0, 90}); },
+       {10, 3, 0}, 90, {1, 1, 1}},
+      {"boat grows", [](GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalScale({2, 2, 1}); },
+       {16, 0, 0}, 0, {2, 2, 1}},
+      {"boat translated", [](GameObject& b, GameObject&, GameObject&) { b.transform().Translate({0, 1, 0}); },
+       {13, 1, 0}, 0, {1, 1, 1}},
+      {"car placed in the world", [](GameObject&, GameObject& c, GameObject&) { c.transform().SetPosition({}); },
+       {1, 0, 0}, 0, {1, 1, 1}},
+      {"car boards the bubble, local pose kept",
+       [](GameObject&, GameObject& c, GameObject& u) { c.transform().SetParent(&u.transform(), false); },
+       {3, -4, 0}, 0, {1, 1, 1}},
+      {"car boards the bubble, then the bubble rises and turns",
+       [](GameObject&, GameObject& c, GameObject& u) {
+         c.transform().SetParent(&u.transform(), true);
+         u.transform().SetPosition({0, -3, 0});
+         u.transform().SetLocalEulerAngles({0, 0, 180});
+       },
+       {-13, -7, 0}, 180, {1, 1, 1}},
+      {"car leaves the boat, then the boat moves",
+       [](GameObject& b, GameObject& c, GameObject&) {
+         c.transform().SetParent(nullptr, true);
+         b.transform().SetLocalPosition({50, 0, 0});
+       },
+       {13, 0, 0}, 0, {1, 1, 1}},
+  };
+  for (const KeptCase& k : cases) {
+    SCOPED_TRACE(k.change);
+    Engine engine;
+    GameObject* boat = GameObject::Create("Boat");
+    GameObject* car = GameObject::Create("Car", boat);
+    GameObject* wheel = GameObject::Create("Wheel", car);
+    GameObject* bubble = GameObject::Create("Bubble");
+    boat->transform().SetLocalPosition({10, 0, 0});
+    car->transform().SetLocalPosition({2, 0, 0});
+    wheel->transform().SetLocalPosition({1, 0, 0});
+    bubble->transform().SetLocalPosition({0, -4, 0});
+    for (GameObject* o : {boat, car, wheel, bubble}) {
+      (void)o->transform().position();
+      (void)o->transform().rotation();
+      (void)o->transform().lossyScale();
+    }
+    ExpectNear(wheel->transform().position(), {13, 0, 0});
+
+    k.apply(*boat, *car, *bubble);
+    ExpectNear(wheel->transform().position(), k.wheel);
+    EXPECT_NEAR(WrapAngle(wheel->transform().eulerAngles().z - k.wheelAngle), 0, 1e-3f);
+    ExpectNear(wheel->transform().lossyScale(), k.wheelScale);
+  }
+}
+
+TEST(Transform, CopiesAndAdoptedTreesTakeTheWorldOfTheirNewParent) {
+  Engine engine;
+  GameObject* boat = GameObject::Create("Boat");
+  boat->transform().SetLocalPosition({10, 0, 0});
+  GameObject* car = GameObject::Create("Car");
+  GameObject* wheel = GameObject::Create("Wheel", car);
+  car->transform().SetLocalPosition({2, 0, 0});
+  wheel->transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(wheel->transform().position(), {3, 0, 0});
+
+  GameObject* copy = Instantiate(*car, boat);
+  ExpectNear(copy->transform().Find("Wheel")->position(), {13, 0, 0});
+  boat->transform().SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(copy->transform().Find("Wheel")->position(), {10, 3, 0});
+  ExpectNear(wheel->transform().position(), {3, 0, 0});  // the original stays where it was
 }
 
 TEST(Transform, ParentingUnderItsOwnChildIsRefused) {

@@ -243,6 +243,24 @@ INSTANTIATE_TEST_SUITE_P(Carriers, Carrier,
                                            CarrierCase{"StaticReparented", RigidbodyType2D::Static, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A picture on a simulated body (no body of its own) is where the body took it, turn included.
+TEST_F(PhysicsTest, ChildWithoutABodyFollowsItsSimulatedParent) {
+  GameObject* car = Object("Car", {0, 0});
+  Rigidbody2D* rb = Body(car);
+  Box(car, {1, 1});
+  rb->SetGravityScale(0);
+  GameObject* light = Object("Roof Light", {1, 0}, car);
+  EXPECT_NEAR(light->transform().position().x, 1.0f, 1e-5f);  // read, and kept, before the body moves
+  rb->SetVelocity({0, 2});
+  rb->SetAngularVelocity(90);
+  Steps(50);
+  const float turn = rb->rotation() * kDegToRad;
+  EXPECT_NEAR(rb->position().y, 2.0f, 1e-3f);
+  EXPECT_NEAR(light->transform().position().x, rb->position().x + std::cos(turn), 1e-4f);
+  EXPECT_NEAR(light->transform().position().y, rb->position().y + std::sin(turn), 1e-4f);
+  EXPECT_NEAR(WrapAngle(light->transform().eulerAngles().z - rb->rotation()), 0, 1e-3f);
+}
+
 // Motion the simulation gives a parent is not added to its child body a second time.
 TEST_F(PhysicsTest, ChildBodyIsNotDraggedByItsSimulatedParent) {
   GameObject* parent = Object("Boat", {0, 0});

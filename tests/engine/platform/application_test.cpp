@@ -24,6 +24,28 @@ TEST(OpenUrl, AcceptedAddressesReachTheOpenerAndRefusedOnesDoNot) {
   EXPECT_EQ(warnings.size(), 2u);
 }
 
+TEST(OpenUrl, AHeadlessRunLogsTheAddressAndOpensNothing) {
+  engine::Engine engine;
+  engine.headless = true;
+  std::vector<std::string> lines;
+  int token = engine::Log::Subscribe([&](engine::LogLevel, const std::string& m) { lines.push_back(m); });
+  engine::Log::SetEcho(false);
+  EXPECT_TRUE(engine::Application::OpenURL("https://store.example/app?id=3"));
+  EXPECT_FALSE(engine::Application::OpenURL("https://store.example@evil.example/"));
+  engine::Log::SetEcho(true);
+  engine::Log::Unsubscribe(token);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "open-url https://store.example/app?id=3");
+  EXPECT_EQ(lines[1].find("open-url"), std::string::npos);
+}
+
+TEST(Application, OfflineRunsReportNoNetwork) {
+  EXPECT_TRUE(engine::Application::internetReachable());
+  engine::Application::SetOffline(true);
+  EXPECT_FALSE(engine::Application::internetReachable());
+  engine::Application::SetOffline(false);
+}
+
 TEST(Application, LanguageOverrideWinsOverTheSystem) {
   engine::Application::SetLanguageOverride("zh-TW");
   EXPECT_EQ(engine::Application::systemLanguage(), engine::SystemLanguage::ChineseTraditional);

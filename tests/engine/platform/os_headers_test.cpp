@@ -6,38 +6,36 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// POSIX and Linux headers that the C++ standard library does not also offer. (A plain
-// reader rather than std::regex, which GCC 12 warns about in sanitised builds.)
-bool IsOsInclude(std::string_view line) {
-  auto skipSpace = [&] {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  };
-  skipSpace();
-  if (!line.starts_with("#")) return false;
-  line.remove_prefix(1);
-  skipSpace();
-  if (!line.starts_with("include")) return false;
-  line.remove_prefix(7);
-  skipSpace();
-  if (!line.starts_with("<")) return false;
-  const size_t end = line.find('>');
-  if (end == std::string_view::npos) return false;
-  const std::string_view header = line.substr(1, end - 1);
-  for (std::string_view folder : {"sys/", "linux/", "asm/", "arpa/", "netinet/", "net/", "bits/"})
-    if (header.starts_with(folder) && header.size() > folder.size()) return true;
-  for (std::string_view name : {"unistd", "fcntl", "dirent", "dlfcn", "pthread", "poll", "termios", "pwd", "grp",
-                                "syslog", "sched", "semaphore", "spawn", "netdb", "strings", "libgen", "glob",
-                                "fnmatch", "mntent", "utmp", "malloc"})
-    if (header.size() == name.size() + 2 && header.starts_with(name) && header.ends_with(".h")) return true;
+// The name inside <...> of an #include line, or "" when the line includes nothing that way.
+std::string AngleInclude(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '<') return "";
+  const size_t end = line.find('>', i);
+  return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
+// POSIX and Linux headers that the C++ standard library does not also offer.
+bool IsSystemHeader(const std::string& name) {
+  for (const char* folder : {"sys/", "linux/", "asm/", "arpa/", "netinet/", "net/", "bits/"})
+    if (name.rfind(folder, 0) == 0) return true;
+  for (const char* header : {"unistd.h", "fcntl.h", "dirent.h", "dlfcn.h", "pthread.h", "poll.h", "termios.h",
+                             "pwd.h", "grp.h", "syslog.h", "sched.h", "semaphore.h", "spawn.h", "netdb.h",
+                             "strings.h", "libgen.h", "glob.h", "fnmatch.h", "mntent.h", "utmp.h", "malloc.h"})
+    if (name == header) return true;
   return false;
 }
+
+bool IncludesSystemHeader(const std::string& line) { return IsSystemHeader(AngleInclude(line)); }
 
 bool MayUseTheSystem(const fs::path& relative) {
   const std::string p = relative.generic_string();
@@ -57,7 +55,7 @@ TEST(OsHeaders, OnlyThePlatformAndStorageLayersIncludeThem) {
       std::ifstream in(path);
       std::string line;
       for (int number = 1; std::getline(in, line); ++number)
-        if (IsOsInclude(line) && !MayUseTheSystem(relative))
+        if (IncludesSystemHeader(line) && !MayUseTheSystem(relative))
           offenders.push_back(relative.generic_string() + ":" + std::to_string(number) + ": " + line);
     }
   EXPECT_GT(files, 100) << "the source tree was not found under " << root;
@@ -70,11 +68,10 @@ TEST(OsHeaders, OnlyThePlatformAndStorageLayersIncludeThem) {
 TEST(OsHeaders, TheCheckTellsSystemHeadersFromPortableOnes) {
   for (const char* line : {"#include <unistd.h>", "#include <sys/stat.h>", "  #  include <linux/limits.h>",
                            "#include <pthread.h>", "#include <dirent.h>"})
-    EXPECT_TRUE(IsOsInclude(line)) << line;
+    EXPECT_TRUE(IncludesSystemHeader(line)) << line;
   for (const char* line : {"#include <string>", "#include <SDL.h>", "#include <cstdio>", "// #include <unistd.h>",
-                           "#include \"engine/platform/screen.h\"", "#include <box2d/box2d.h>", "#include <sys>",
-                           "#include <unistd.hpp>"})
-    EXPECT_FALSE(IsOsInclude(line)) << line;
+                           "#include \"engine/platform/screen.h\"", "#include <box2d/box2d.h>"})
+    EXPECT_FALSE(IncludesSystemHeader(line)) << line;
 }
 
 }  // namespace

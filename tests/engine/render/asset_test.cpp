@@ -71,6 +71,43 @@ TEST_F(RenderAssets, MeshesAndMaterialsLoadAndFaultyOnesAreNamed) {
   EXPECT_FALSE(engine::Shader::Find("Custom/Unknown"));
 }
 
+// Resolves asset names through Resources, as the content loader does.
+class AssetNames final : public engine::ReadContext {
+ public:
+  engine::GameObject* FindObject(const std::string&) override { return nullptr; }
+  std::shared_ptr<engine::Asset> LoadAsset(std::type_index kind, const std::string& name, std::string& error) override {
+    return engine::Resources::Load(kind, name, error);
+  }
+};
+
+TEST_F(RenderAssets, AMeshFieldHoldsANamedMeshOrOneWrittenInline) {
+  using Codec = engine::FieldCodec<std::shared_ptr<engine::Mesh>>;
+  AssetNames names;
+  std::shared_ptr<engine::Mesh> named;
+  ASSERT_EQ(Codec::Read(named, "Meshes/Quad", names), "");
+  EXPECT_EQ(Codec::Write(named), "Meshes/Quad");
+
+  // A built mesh without a name is written whole and reads back the same.
+  auto built = std::make_shared<engine::Mesh>(*named);
+  built->name.clear();
+  built->colors.assign(built->vertices.size(), engine::Color{0.5f, 1, 1, 1});
+  const nlohmann::json inlined = Codec::Write(built);
+  ASSERT_TRUE(inlined.is_object());
+  std::shared_ptr<engine::Mesh> back;
+  ASSERT_EQ(Codec::Read(back, inlined, names), "");
+  EXPECT_EQ(back->vertices, built->vertices);
+  EXPECT_EQ(back->uv, built->uv);
+  EXPECT_EQ(back->triangles, built->triangles);
+  EXPECT_EQ(back->colors, built->colors);
+
+  nlohmann::json broken = inlined;
+  broken["triangles"].push_back(99);
+  broken["triangles"].push_back(0);
+  broken["triangles"].push_back(1);
+  EXPECT_NE(Codec::Read(back, broken, names).find("out of range"), std::string::npos);
+  EXPECT_NE(Codec::Read(back, 3, names), "");
+}
+
 TEST_F(RenderAssets, NamesThatLeaveTheResourceFolderAreRefused) {
   for (const char* name : {"../scenes/start", "Textures/../../secret", "/etc/passwd", "Textures\\Button", "",
                            "Textures//Button", "C:Textures/Button"}) {

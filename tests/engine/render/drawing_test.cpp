@@ -169,6 +169,29 @@ TEST_F(Drawing, ScreenQuadsCoverTheSceneAfterItIsDrawn) {
   ExpectNear(PixelAt(Capture(), 160, 90), {255, 128, 128, 255}, 4);
 }
 
+// Everything blends: what is fully transparent changes no pixel, so it is not sent at all.
+TEST_F(Drawing, FullyTransparentSpritesAndScreenQuadsSendNoTriangles) {
+  struct Veil final : engine::Behaviour {
+    float alpha = 0;
+    void OnOverlay() override { engine::Overlay::DrawFullScreen(nullptr, {1, 1, 1, alpha}); }
+  };
+  struct Case {
+    float spriteAlpha, veilAlpha;
+    int triangles;
+  };
+  const Case cases[] = {{1, 0, 2}, {0, 0, 0}, {0, 1, 2}, {0.01f, 0, 2}, {0.001f, 0.001f, 0}, {1, 0.5f, 4}};
+  auto* sprite = test::AddSprite("Red", test::SolidSprite(red));
+  auto* veil = engine::GameObject::Create("Veil")->AddComponent<Veil>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sprite " << c.spriteAlpha << ", veil " << c.veilAlpha);
+    sprite->color.a = c.spriteAlpha;
+    veil->alpha = c.veilAlpha;
+    engine::Image frame = Capture();
+    EXPECT_EQ(engine::RenderSystem::Get().trianglesLastFrame(), c.triangles);
+    if (c.spriteAlpha == 0 && c.veilAlpha == 0) ExpectNear(PixelAt(frame, 160, 90), {0, 0, 0, 255});
+  }
+}
+
 TEST_F(Drawing, TheImmediateModeUiDrawsInsideTheOverlayPass) {
   ASSERT_TRUE(engine::RenderSystem::Get().EnableImGui());
   engine::GameObject::Create("Console")->AddComponent<ConsolePanel>();

@@ -1,12 +1,15 @@
-// A child process saves the car list and a picture in a loop and is killed with SIGKILL at
-// random moments after its first save. After every kill the list must load as the last one saved or the one
-// being saved, never empty or broken, and the picture must decode as one of them too.
+// A child process saves the car list and a picture in a loop, as the game saves a car (a new
+// picture under a new name, the list naming it, then the old picture removed), and is killed
+// with SIGKILL at random moments after its first save. After every kill the list must load as
+// the last one saved or the one being saved, never empty or broken; the picture it names must
+// exist and decode as that generation's; and at most one picture is left that no list names.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -19,10 +22,29 @@ namespace engine {
 namespace {
 
 constexpr const char* kKey = "CarDatas";
-constexpr const char* kPicture = "Body20240101120000.png";
 
-// Generation g: between 1 and 27 cars, every value derived from g.
-std::vector<testrec::Car> Generation(int g) { return testrec::MakeCars(1 + g % 27, 20, g); }
+// Generation g: between 1 and 27 cars, every value derived from g; the first names the picture.
+std::vector<testrec::Car> Generation(int g, const std::string& picture) {
+  std::vector<testrec::Car> cars = testrec::MakeCars(1 + g % 27, 20, g);
+  cars[0].bodyName = picture;
+  return cars;
+}
+
+// The first picture name of generation g that no file has (a killed save may have left one).
+std::string FreePictureName(const std::filesystem::path& dir, int g) {
+  for (int attempt = 0;; ++attempt) {
+    char name[40];
+    std::snprintf(name, sizeof name, "Body%08d%06d.png", g, attempt);
+    if (!std::filesystem::exists(dir / name)) return name;
+  }
+}
+
+std::vector<std::string> PicturesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+  return names;
+}
 
 Image PictureOf(int g) {
   Image image{128, 64, std::vector<uint8_t>(128 * 64 * 4)};
@@ -37,11 +59,14 @@ Image PictureOf(int g) {
   SavePackage package(dir);
   auto stored = package.LoadList(kKey, serializer);
   int g = stored && !stored->empty() ? (*stored)[0].id / 1000 : 0;
+  std::string listed = stored && !stored->empty() ? (*stored)[0].bodyName : std::string();
   for (;;) {
     ++g;
-    // The picture first, then the list, as the game saves a car.
-    if (!package.SavePicture(kPicture, PictureOf(g))) _exit(3);
-    if (!package.SaveList(kKey, Generation(g), serializer)) _exit(4);
+    const std::string picture = FreePictureName(dir, g);
+    const std::string obsolete[] = {listed};
+    if (!package.SaveListWithPicture(kKey, Generation(g, picture), serializer, picture, PictureOf(g), obsolete))
+      _exit(3);
+    listed = picture;
     if (write(ackFd, &g, sizeof g) != sizeof g) _exit(5);
   }
 }
@@ -52,8 +77,8 @@ TEST(CrashConsistency, KilledSaverLeavesOldOrNewList) {
   testrec::CarSerializer serializer;
   {
     SavePackage package(dir.path());
-    ASSERT_TRUE(package.SavePicture(kPicture, PictureOf(0)));
-    ASSERT_TRUE(package.SaveList(kKey, Generation(0), serializer));
+    const std::string first = FreePictureName(dir.path(), 0);
+    ASSERT_TRUE(package.SaveListWithPicture(kKey, Generation(0, first), serializer, first, PictureOf(0), {}));
   }
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> delayUs(0, 4000);
@@ -93,16 +118,25 @@ TEST(CrashConsistency, KilledSaverLeavesOldOrNewList) {
     // Acknowledged saves are durable; at most the one in progress went further.
     ASSERT_TRUE(g == acknowledged || g == acknowledged + 1)
         << "kill " << kill << ": generation " << g << ", acknowledged " << acknowledged;
-    ASSERT_EQ(*list, Generation(g)) << "kill " << kill;
+    const std::string named = (*list)[0].bodyName;
+    ASSERT_EQ(*list, Generation(g, named)) << "kill " << kill;
     if (g != acknowledged) ++reachedNewer;
     acknowledged = g;
 
-    // The picture is written before the list, so it is of the list's generation or the next.
-    std::optional<Image> picture = package.LoadPicture(kPicture);
+    // The listed picture is whole and of the list's own generation.
+    std::optional<Image> picture = package.LoadPicture(named);
     ASSERT_TRUE(picture) << "kill " << kill << "\n" << log.All();
-    const bool same = picture->rgba == PictureOf(g).rgba;
-    ASSERT_TRUE(same || picture->rgba == PictureOf(g + 1).rgba) << "kill " << kill;
+    ASSERT_EQ(picture->rgba, PictureOf(g).rgba) << "kill " << kill;
     ASSERT_FALSE(log.Reported()) << log.All();
+    // Killed before the list went in, the new picture is left over; after it, the old one.
+    // The game removes such pictures at its next start; here the parent does.
+    int unlisted = 0;
+    for (const std::string& name : PicturesIn(dir.path()))
+      if (name != named) {
+        ++unlisted;
+        ASSERT_TRUE(package.DeletePicture(name));
+      }
+    ASSERT_LE(unlisted, 1) << "kill " << kill;
   }
   RecordProperty("generations", acknowledged);
   RecordProperty("kills_mid_save_that_committed", reachedNewer);

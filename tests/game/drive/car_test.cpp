@@ -393,7 +393,7 @@ TEST_F(CarTest, IgnoreColliderSwitchesEveryColliderOfTheCar) {
 }
 
 TEST_F(CarTest, HangingFromABubbleAndLetGo) {
-  engine::GameObject* bubble = engine::GameObject::Create("Paopao");
+  engine::GameObject* bubble = engine::GameObject::Create("Bubble");
   bubble->transform().SetPosition(CarPosition() + engine::Vec3{0, 3, 0});
   bubble->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
   auto* spring = bubble->AddComponent<engine::SpringJoint2D>();

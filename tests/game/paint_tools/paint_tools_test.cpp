@@ -4,11 +4,14 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_level.h"
 #include "game/core/services.h"
+#include "game/records/mgr_data.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
 #include "game/paint/color_bar.h"
-#include "game/paint/paster.h"
+#include "game/workshop/paster.h"
 #include "game/workshop/ms_builder.h"
 #include "tests/game/workshop/workshop_scene.h"
 
@@ -26,9 +29,9 @@ class PaintToolsTest : public test::WorkshopScene {
   // A controller with a painter on a 64x32 body (columns 0..7 off the car) at the
   // origin, a colour bar of four swatches at y 4 and one pencil button.
   void Build() {
-    engine::GameObject* go = engine::GameObject::Create("Builder");
-    go->SetActive(false);
-    builder = go->AddComponent<game::MS_Builder>();
+    engine::GameObject* controller = engine::GameObject::Create("Builder");
+    controller->SetActive(false);
+    builder = controller->AddComponent<game::MS_Builder>();
     engine::GameObject* body = engine::GameObject::Create("Body");
     paint = body->AddComponent<game::AreaPaint>();
     paint->_LayerMask = 1;
@@ -54,10 +57,49 @@ class PaintToolsTest : public test::WorkshopScene {
     button = buttonGo->AddComponent<game::BrushButton>();
     button->_ColorSprites = {tip};
     builder->_BrushButtons = {button};
-    go->SetActive(true);
+    controller->SetActive(true);
     Frames(2);
   }
   Color32 Pixel(int x, int y) const { return paint->_PaintTex->GetPixel32(x, y); }
+
+  // A sticker on the sheet at (-3, -3), blue but for two clear columns, and the car's body
+  // collider on a resting body, asleep by the time the sticker comes.
+  void MakeSticker() {
+    go = engine::GameObject::Create("Sticker");
+    go->transform().SetPosition({-3, -3, 0});
+    go->transform().SetLocalScale(engine::Vec3::One() * 0.7f);
+    go->AddComponent<engine::SpriteRenderer>()->sortingOrder = 5;
+    auto* stickerShape = go->AddComponent<engine::BoxCollider2D>();
+    stickerShape->SetSize({1, 1});
+    stickerShape->SetIsTrigger(true);
+    sticker = go->AddComponent<game::Paster>();
+    auto picture = std::make_shared<engine::Texture>(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) picture->SetPixel32(x, y, x < 2 ? Color32{0, 0, 0, 0} : Color32{0, 0, 255, 255});
+    sticker->_Texture = picture;
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    auto* carBody = car->AddComponent<engine::Rigidbody2D>();
+    carBody->SetGravityScale(0);
+    engine::GameObject* outline = engine::GameObject::Create("CarBody", car);
+    outline->AddComponent<engine::BoxCollider2D>()->SetSize({0.64f, 0.32f});
+    Seconds(1);
+    ASSERT_FALSE(carBody->IsAwake());
+  }
+  // With the sticker held, moves it to world (-0.28, 0) on the body.
+  void DragStickerOntoTheBody() {
+    for (int i = 1; i <= 10; ++i) Move({-3 + 0.272f * i, -3 + 0.3f * i});
+    sticker->transform().SetPosition({-0.28f, 0, 0});
+    Frames(3);
+  }
+  int BluePixels() const {
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x) n += Pixel(x, y) == Color32{0, 0, 255, 255};
+    return n;
+  }
+
+  engine::GameObject* go = nullptr;
+  game::Paster* sticker = nullptr;
 
   game::MS_Builder* builder = nullptr;
   game::AreaPaint* paint = nullptr;
@@ -130,32 +172,11 @@ TEST_F(PaintToolsTest, TheScatterToolThrowsTheNewSwatchsSubColours) {
 
 TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSheet) {
   Build();
-  engine::GameObject* go = engine::GameObject::Create("Sticker");
-  go->transform().SetPosition({-3, -3, 0});
-  go->transform().SetLocalScale(engine::Vec3::One() * 0.7f);
-  go->AddComponent<engine::SpriteRenderer>()->sortingOrder = 5;
-  auto* stickerShape = go->AddComponent<engine::BoxCollider2D>();
-  stickerShape->SetSize({1, 1});
-  stickerShape->SetIsTrigger(true);
-  auto* sticker = go->AddComponent<game::Paster>();
-  auto picture = std::make_shared<engine::Texture>(16, 16);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) picture->SetPixel32(x, y, x < 2 ? Color32{0, 0, 0, 0} : Color32{0, 0, 255, 255});
-  sticker->_Texture = picture;
-  // The car's body collider on a resting body, asleep by the time the sticker comes.
-  engine::GameObject* car = engine::GameObject::Create("Car");
-  auto* carBody = car->AddComponent<engine::Rigidbody2D>();
-  carBody->SetGravityScale(0);
-  engine::GameObject* outline = engine::GameObject::Create("CarBody", car);
-  outline->AddComponent<engine::BoxCollider2D>()->SetSize({0.64f, 0.32f});
-  Seconds(1);
-  ASSERT_FALSE(carBody->IsAwake());
+  MakeSticker();
   // Texture pixel (4, 16) lies at world (-0.28, 0): half the sticker hangs off the body.
   Down({-3, -3});
   EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sortingOrder, 15);
-  for (int i = 1; i <= 10; ++i) Move({-3 + 0.272f * i, -3 + 0.3f * i});
-  sticker->transform().SetPosition({-0.28f, 0, 0});
-  Frames(3);
+  DragStickerOntoTheBody();
   EXPECT_TRUE(sticker->m_CanPaster);  // the body woke and told the sticker
   Up({-0.28f, 0});
   Seconds(0.25f);
@@ -185,6 +206,81 @@ TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSh
   EXPECT_NEAR(go->transform().position().x, -3, 1e-4f);
   EXPECT_EQ(Played("sticker_pullup"), 1);
   EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sortingOrder, 5);
+}
+
+// Pressed again while it prints (0.25 s from the release on the body), a sticker takes no
+// press: a second release prints nothing more, and one grabbed in that window does not
+// jump back to the sheet under the finger; it grows back there as after any print.
+TEST_F(PaintToolsTest, AStickerPressedAgainWhileItPrintsPrintsOnceAndGrowsBackOnTheSheet) {
+  Build();
+  MakeSticker();
+  Down({-3, -3});
+  DragStickerOntoTheBody();
+  Up({-0.28f, 0});
+  const int printed = [&] {
+    Seconds(0.25f);
+    return BluePixels();
+  }();
+  ASSERT_GT(printed, 0);
+  ASSERT_EQ(Played("sticker_pullup"), 1);
+  Seconds(0.5f);
+
+  struct Case {
+    const char* what;
+    bool dragAway;  // the second finger drags off the body instead of letting go on it
+  };
+  for (const Case c : {Case{"released again on the body", false}, Case{"grabbed and dragged away", true}}) {
+    SCOPED_TRACE(c.what);
+    const int pullups = Played("sticker_pullup");
+    Down({-3, -3});
+    DragStickerOntoTheBody();
+    Up({-0.28f, 0});  // prints ...
+    Frames(3);
+    Down({-0.28f, 0});  // ... and is pressed again at once
+    if (c.dragAway)
+      for (int i = 1; i <= 6; ++i) Move({-0.28f + 0.4f * i, 0.3f * i});
+    else
+      Up({-0.28f, 0});
+    Seconds(0.6f);
+    if (c.dragAway) Up({2.12f, 1.8f});
+    Seconds(0.4f);
+    EXPECT_EQ(Played("sticker_pullup") - pullups, 1);
+    EXPECT_NEAR(go->transform().position().x, -3, 1e-4f);
+    EXPECT_NEAR(go->transform().position().y, -3, 1e-4f);
+    EXPECT_NEAR(go->transform().localScale().x, 0.7f, 1e-4f);
+    EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sortingOrder, 5);
+    EXPECT_FALSE(sticker->m_Pressed);
+  }
+}
+
+// Leaving the workshop right after a sticker was let go on the car prints it before the car
+// is saved, and from then on the bar and the tool buttons take no touch.
+TEST_F(PaintToolsTest, LeavingPrintsTheStickerJustLetGoAndStopsTheTools) {
+  Build();
+  MakeSticker();
+  Down({-3, -3});
+  DragStickerOntoTheBody();
+  Up({-0.28f, 0});
+  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+  game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");  // before the print is due
+  ASSERT_EQ(game::App::MgrData()->_CarDatas.size(), 1u);
+  std::optional<engine::Image> saved = game::App::MgrData()->LoadBody(*game::App::MgrData()->_CarDatas[0]);
+  ASSERT_TRUE(saved);
+  int blue = 0;
+  for (size_t i = 0; i + 3 < saved->rgba.size(); i += 4)
+    blue += saved->rgba[i] == 0 && saved->rgba[i + 1] == 0 && saved->rgba[i + 2] == 255 && saved->rgba[i + 3] == 255;
+  EXPECT_GT(blue, 0);
+  EXPECT_EQ(blue, BluePixels());
+  Seconds(0.5f);
+  EXPECT_EQ(Played("sticker_pullup"), 1) << "printed once";
+
+  const int colour = bar->m_CurrentID;
+  Down({3, 4});  // swatch 3
+  Up({3, 4});
+  EXPECT_EQ(bar->m_CurrentID, colour);
+  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Stop);
+  button->OnPress(true);  // the pencil button, as the toolkit delivers a press
+  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Stop);
 }
 
 }  // namespace

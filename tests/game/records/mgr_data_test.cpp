@@ -1,10 +1,14 @@
 // The car store: saving, the 27-car limit, deleting, and a restart that brings it all back.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <set>
 #include <filesystem>
 #include <limits>
 
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/save_container.h"
 #include "game/core/app.h"
 #include "game/records/mgr_data.h"
@@ -56,7 +60,9 @@ TEST_F(CarStore, AFirstSaveNamesThePictureAfterTheTime) {
   EXPECT_EQ(PictureShade(*store->_Car), 10);
 }
 
-TEST_F(CarStore, SavingAnOpenedCarMovesItFirstAndOverwritesItsPicture) {
+// Every save writes a new picture and lists it in place of the old one, which then goes:
+// a save cut short can never leave the old record beside a half-new picture.
+TEST_F(CarStore, SavingAnOpenedCarMovesItFirstUnderANewPictureAndDropsTheOld) {
   CarRef a = NewCar(0);
   store->SaveCar(Body(1));
   now += 60;
@@ -66,11 +72,22 @@ TEST_F(CarStore, SavingAnOpenedCarMovesItFirstAndOverwritesItsPicture) {
 
   store->_Car = a;  // the garage opens the older car
   now += 60;
-  store->SaveCar(Body(3));
+  EXPECT_TRUE(store->SaveCar(Body(3)));
   ASSERT_EQ(store->_CarDatas.size(), 2u);
   EXPECT_EQ(store->_CarDatas[0], a);
-  EXPECT_EQ(a->_BodyName, nameOfA);
+  EXPECT_EQ(a->_BodyName, game::BodyPictureName(now));
   EXPECT_EQ(PictureShade(*a), 3);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / nameOfA));
+
+  // Saved again within the same second, it still gets a name of its own.
+  const std::string second = a->_BodyName;
+  EXPECT_TRUE(store->SaveCar(Body(4)));
+  EXPECT_NE(a->_BodyName, second);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / second));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  EXPECT_EQ(PictureShade(*store->_CarDatas[0]), 4);
 }
 
 TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
@@ -115,7 +132,9 @@ TEST_F(CarStore, AStoredListLongerThanTheLimitComesBackToTwentySevenOnTheNextSav
   EXPECT_EQ(store->_CarDatas.size(), 27u);
 }
 
-TEST_F(CarStore, ASaveBeforeTheStoresFirstFrameKeepsTheStoredCars) {
+// The workshop's pause or quit save can come before the store's first frame: the list is
+// read then, once, and the first frame keeps the records the save put in place.
+TEST_F(CarStore, ASaveBeforeTheStoresFirstFrameThenTheFirstFrameKeepsOneCopy) {
   for (int i = 0; i < 3; ++i) {
     NewCar(i);
     store->SaveCar(Body(static_cast<uint8_t>(i + 1)));
@@ -126,11 +145,73 @@ TEST_F(CarStore, ASaveBeforeTheStoresFirstFrameKeepsTheStoredCars) {
   store = App::MgrData();
   store->clock = [this] { return now; };
   ASSERT_FALSE(store->loaded());
-  NewCar(3);
-  store->SaveCar(Body(4));
+  CarRef current = NewCar(3);
+  ASSERT_TRUE(store->SaveCar(Body(4)));
+  Frames(1);
+  ASSERT_EQ(store->_CarDatas.size(), 4u);
+  EXPECT_EQ(store->_CarDatas[0], current) << "the first frame did not read the list again";
+
+  now += 1;
+  ASSERT_TRUE(store->SaveCar(Body(5)));  // the same car, saved again
+  EXPECT_EQ(store->_CarDatas.size(), 4u);
   Restart();
   Start();
-  EXPECT_EQ(store->_CarDatas.size(), 4u);
+  ASSERT_EQ(store->_CarDatas.size(), 4u);
+  EXPECT_EQ(PictureShade(*store->_CarDatas[0]), 5);
+  std::set<std::string> names;
+  for (const CarRef& car : store->_CarDatas) EXPECT_TRUE(names.insert(car->_BodyName).second) << car->_BodyName;
+}
+
+// A list that names one picture twice (left by an earlier fault) is one car: deleting it
+// leaves no record whose picture is gone.
+TEST_F(CarStore, TwoRecordsOfOnePictureComeBackAsOneCar) {
+  CarData car(1);
+  car._BodyName = game::BodyPictureName(now);
+  ASSERT_TRUE(game::SaveStore().SavePicture(car._BodyName, Body(9)));
+  ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, std::vector<CarData>{car, car}, game::CarDataSerializer{}));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 1u);
+  EXPECT_TRUE(store->DeleteCar(store->_CarDatas[0]));
+  Restart();
+  Start();
+  EXPECT_TRUE(store->_CarDatas.empty());
+}
+
+// Pictures that no car lists (a save killed between its picture and its list, or before it
+// removed the old picture) go at the next start, if older than the newest listed picture:
+// one written since may belong to a save on its way.
+TEST_F(CarStore, PicturesNoCarListsAreRemovedAtStartUp) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now += 60;
+  CarRef b = NewCar(1);
+  store->SaveCar(Body(2));
+  const auto newest = std::filesystem::last_write_time(dataDir / b->_BodyName);
+  struct Stray {
+    std::string name;
+    int age;  // seconds before the newest listed picture; negative: after it
+    bool removed;
+  };
+  const Stray strays[] = {{"Body20250101000000.png", 3600, true},
+                          {"Body20250101000001.png", 1, true},
+                          {"Body20990101000000.png", -5, false},  // a save still on its way
+                          {"Sticker.png", 3600, false},           // not a car picture
+                          {"Body2025.png", 3600, false}};
+  for (const Stray& s : strays) {
+    ASSERT_TRUE(game::SaveStore().SavePicture(s.name, Body(7)));
+    std::filesystem::last_write_time(dataDir / s.name, newest - std::chrono::seconds(s.age));
+  }
+  Restart();
+  log.clear();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  for (const Stray& s : strays) EXPECT_EQ(std::filesystem::exists(dataDir / s.name), !s.removed) << s.name;
+  EXPECT_TRUE(std::filesystem::exists(dataDir / a->_BodyName));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / b->_BodyName));
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("no saved car lists") != std::string::npos; }),
+            1);
 }
 
 TEST_F(CarStore, DecorationNumbersNoPlacementCanUseComeBackAtTheCentreUpright) {
@@ -165,10 +246,18 @@ TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
   EXPECT_FALSE(std::filesystem::exists(dataDir / a->_BodyName));
 
   auto stray = std::make_shared<CarData>(3);
-  stray->_BodyName = b->_BodyName;
-  store->DeleteCar(stray);
-  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
+  stray->_BodyName = "Body20000101000000.png";
+  ASSERT_TRUE(game::SaveStore().SavePicture(stray->_BodyName, Body(7)));
+  EXPECT_TRUE(store->DeleteCar(stray));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / stray->_BodyName));
   EXPECT_EQ(store->_CarDatas.size(), 1u) << "only the picture of an unlisted car goes";
+
+  // A copy of a listed car (same picture) is that car: deleting it never leaves the list
+  // naming a picture that is gone.
+  auto copy = std::make_shared<CarData>(*b);
+  EXPECT_TRUE(store->DeleteCar(copy));
+  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
 }
 
 TEST_F(CarStore, ARestartBringsBackEveryFieldInOrder) {
@@ -236,6 +325,37 @@ TEST_F(CarStore, ADamagedListStartsEmptyIsKeptAsideAndWarns) {
   NewCar(1);
   store->SaveCar(Body(2));
   EXPECT_EQ(store->_CarDatas.size(), 1u);
+}
+
+// A reopened car whose save failed keeps the child's changes in memory for this run, but a
+// later save of another car writes that car as it is stored: never its new wheels beside its
+// old picture.
+TEST_F(CarStore, AFailedSaveLeavesTheStoredCarAsItWasThroughLaterSaves) {
+  CarRef a = NewCar(0);
+  store->SaveCar(Body(1));
+  now += 60;
+  const CarData stored = *a;
+  store->_Car = a;  // reopened
+  a->_LeftWheelID = 3;
+  a->_Props.push_back({0, {0.5f, 0, 0}, {}, 35});
+  engine::SetAtomicFaultHook([](engine::AtomicStep step) { return step == engine::AtomicStep::Write; });
+  EXPECT_FALSE(store->SaveCar(Body(2)));
+  engine::SetAtomicFaultHook(nullptr);
+  EXPECT_TRUE(Logged("warning: The car was not saved"));
+  EXPECT_EQ(a->_BodyName, stored._BodyName);
+  EXPECT_EQ(a->_LeftWheelID, 3) << "the car in hand keeps what the child made";
+
+  now += 60;
+  NewCar(1);
+  ASSERT_TRUE(store->SaveCar(Body(4)));
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  const CarData& back = *store->_CarDatas[1];
+  EXPECT_EQ(back._BodyName, stored._BodyName);
+  EXPECT_EQ(back._LeftWheelID, stored._LeftWheelID);
+  EXPECT_TRUE(back._Props.empty());
+  EXPECT_EQ(PictureShade(back), 1);
 }
 
 }  // namespace

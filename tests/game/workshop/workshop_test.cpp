@@ -273,7 +273,10 @@ TEST_F(WorkshopTest, PauseAndQuitSaveTheSameRecordAndLeavingSavesOnce) {
   engine->SetPaused(false);
   engine->NotifyQuit();
   EXPECT_EQ(data->_CarDatas.size(), 1u);
-  EXPECT_EQ(Car()._BodyName, picture);
+  // Each save lists a new picture in place of the last one.
+  EXPECT_NE(Car()._BodyName, picture);
+  EXPECT_TRUE(std::filesystem::exists(dataDir / Car()._BodyName));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / picture));
   EXPECT_EQ(builder->m_Saves, 2);
   game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");
   game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");
@@ -420,6 +423,62 @@ TEST_F(WorkshopTest, DraggingADecorationOffTheCarPausesPaintingUntilRelease) {
   EXPECT_FALSE(gone);
   Seconds(0.6f);
   EXPECT_NE(SlotPiece(Decorate::Type::prop), nullptr);  // its empty slot is refilled
+}
+
+}  // namespace
+
+namespace {
+
+// From the finish tap on, what the workshop saved is what stays: a piece held at the tap and
+// let go on the car afterwards is not bound, shown or cheered, and the car in memory is the
+// car on the disk.
+TEST_F(WorkshopTest, NothingLetGoOnTheCarAfterTheFinishTapChangesIt) {
+  Car()._Props = {{0, {0, 0.5f, 0}, {}, 0}};
+  Build();
+  Decorate* prop = car->gameObject()->GetComponentInChildren<Decorate>();
+  ASSERT_TRUE(prop && prop->_State() == Decorate::State::Binding);
+  Down(Where(prop));  // finger 0 lifts the prop off the car
+  for (int i = 1; i <= 4; ++i) Move({0.2f * i, 0.5f});
+  ASSERT_EQ(prop->_State(), Decorate::State::Drag);
+
+  Down({6, 8}, 1);  // finger 1 taps the finish button
+  Up({6, 8}, 1);
+  ASSERT_EQ(builder->_BuilderMode(), BuilderMode::End);
+  ASSERT_EQ(builder->m_Saves, 1);
+  game::MgrData* data = game::App::MgrData();
+  ASSERT_EQ(data->_CarDatas.size(), 1u);
+  EXPECT_TRUE(data->_CarDatas[0]->_Props.empty()) << "saved as the child saw it: the prop in the hand";
+
+  const int cheersBefore = Played("confirm_studio");
+  for (int i = 1; i <= 4; ++i) Move({0.8f - 0.2f * i, 0.5f});  // back over the car ...
+  Up({0, 0.5f});                                                // ... and let go there
+  Seconds(0.4f);
+  EXPECT_NE(prop->_State(), Decorate::State::Binding);
+  EXPECT_NE(prop->_State(), Decorate::State::PreBinding);
+  EXPECT_EQ(Played("confirm_studio"), cheersBefore);
+  EXPECT_TRUE(Car()._Props.empty());
+  EXPECT_EQ(builder->m_Saves, 1);
+}
+
+// A wheel held at the home tap and let go on the wheel place stays off the car: the record
+// in memory keeps the wheel that was saved.
+TEST_F(WorkshopTest, AWheelLetGoAfterLeavingIsNotMounted) {
+  Car()._LeftWheelID = 1;  // the conveyor offers kind 0
+  Build();
+  ToWheelSection();
+  Wheel* wheel = SlotWheel();
+  ASSERT_NE(wheel, nullptr);
+  DragTo({0, -3}, {-1.5f, -0.9f}, 12, false);
+  ASSERT_EQ(wheel->_State(), Wheel::State::Drag);
+  ASSERT_TRUE(game::App::MgrLevel()->Load("newcar", 0.3f));  // as the home button loads
+  ASSERT_EQ(builder->m_Saves, 1);
+  Up({-1.5f, -0.9f});  // 0.5 from the left wheel: it would snap on
+  Seconds(0.2f);
+  EXPECT_EQ(wheel->_State(), Wheel::State::Drag);
+  EXPECT_EQ(Car()._LeftWheelID, 1);
+  EXPECT_EQ(Played("confirm_studio"), 0);
+  ASSERT_EQ(game::App::MgrData()->_CarDatas.size(), 1u);
+  EXPECT_EQ(game::App::MgrData()->_CarDatas[0]->_LeftWheelID, 1);
 }
 
 }  // namespace

@@ -81,10 +81,18 @@ std::vector<Target> TouchTargets(const nlohmann::json& dump) {
 // Targets that lie on each other by design: a button on the panel it belongs to (a swatch
 // on the paint panel, a car on the garage wall), where the one on top takes the touch, and
 // the parts of one car, each of which answers a touch of its own.
-bool MeantToOverlap(const Target& a, const Target& b) {
+// A dialog's veil covers the whole screen and takes every touch below it, so the dialog's
+// own buttons are meant to lie over the screen under it.
+bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>& targets) {
   auto inside = [](const std::string& child, const std::string& parent) {
     return child.size() > parent.size() && child.compare(0, parent.size(), parent) == 0 && child[parent.size()] == '/';
   };
+  for (const Target& veil : targets) {
+    if (veil.left > 0 || veil.top > 0 || veil.right < 1 || veil.bottom < 1) continue;
+    const bool aOn = a.path == veil.path || inside(a.path, veil.path);
+    const bool bOn = b.path == veil.path || inside(b.path, veil.path);
+    if (aOn != bOn) return true;
+  }
   return inside(a.path, b.path) || inside(b.path, a.path) || (a.onCar && b.onCar && Root(a.path) == Root(b.path));
 }
 
@@ -136,7 +144,7 @@ TEST_P(ScreensScenario, FillsEveryShapeAndKeepsItsTouchTargetsApart) {
       for (size_t j = i + 1; j < targets.size(); ++j) {
         const Target &a = targets[i], &b = targets[j];
         bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-        EXPECT_FALSE(overlap && !MeantToOverlap(a, b)) << a.path << " and " << b.path << " overlap";
+        EXPECT_FALSE(overlap && !MeantToOverlap(a, b, targets)) << a.path << " and " << b.path << " overlap";
       }
     const double marginX = 0.04 * shape.height / shape.width, marginY = 0.04;
     for (const Target& t : targets) {

@@ -3,6 +3,7 @@
 // saved record and body picture are read back the way the next run would read them.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,7 +217,11 @@ TEST_F(WorkshopScenario, AReopenedCarComesBackWholeAndStaysOneCar) {
   ASSERT_EQ(GameRun::Play("workshop_reopen.script", "--seed 7 --scene newcar"), 0) << errors_;
   const nlohmann::json after = Saves();
   ASSERT_EQ(after.size(), 1u) << after.dump(2);
-  EXPECT_EQ(after[0]["_BodyName"], before[0]["_BodyName"]);
+  // Saved again, it is listed with a new picture and its old one is gone.
+  const std::string oldName = before[0]["_BodyName"], newName = after[0]["_BodyName"];
+  EXPECT_NE(newName, oldName);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/" + newName)) << newName;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/" + oldName)) << oldName;
   EXPECT_EQ(after[0]["_LeftWheelID"], 2);
   for (const char* list : {"_Rockets", "_Smokes", "_Props"}) {
     ASSERT_EQ(after[0][list].size(), 1u) << list;

@@ -1,4 +1,4 @@
-#include "game/paint/paster.h"
+#include "game/workshop/paster.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
@@ -42,6 +42,7 @@ void Paster::AddSortingOrder(int delta) {
 }
 
 void Paster::OnPress(bool isDown) {
+  if (m_Printing) return;
   if (!OwnsEvent(isDown)) return;  // another finger: the base ignores it too
   engine::GameObject* self = gameObject();
   if (isDown) {
@@ -52,9 +53,12 @@ void Paster::OnPress(bool isDown) {
     return;
   }
   if (m_CanPaster) {
+    m_Printing = true;
+    m_PrintPending = true;
     if (MgrTool* tool = App::MgrTool()) tool->TweenPress(self, 0.2f, 1.2f);
     After(0.2f, this, [this] { Print(); });
     After(0.25f, this, [this] {
+      m_Printing = false;
       // The sheet never runs out: a new sticker grows where this one was.
       if (MgrTool* tool = App::MgrTool()) tool->StopScaleTween(gameObject());
       transform().SetLocalPosition(m_StartPos);
@@ -70,7 +74,11 @@ void Paster::OnPress(bool isDown) {
   DragObject::OnPress(false);
 }
 
+void Paster::FinishPrint() { Print(); }
+
 void Paster::Print() {
+  if (!m_PrintPending) return;
+  m_PrintPending = false;
   PlayOnce("sticker_pullup");
   MS_Builder* builder = m_MgrScene.Get();
   if (!builder) return;

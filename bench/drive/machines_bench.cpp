@@ -1,0 +1,105 @@
+// Driving through the machine park ("exp3" of the built content) headless, the way a child
+// plays it: a finger held right of the car, lifted and put down again every 3 s, one 1/60 s
+// frame per iteration (frame work and physics, with or without drawing at 1280x720). The
+// finish is taken away; when the car is past the loop road the park is loaded afresh with
+// the clock stopped, so every lap meets the machines in their first states.
+// "game_s_per_wall_s" is how many seconds of play run in one second of the machine's time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
+#include "game/core/app.h"
+#include "game/core/services.h"
+#include "game/drive/car.h"
+#include "game/drive/destnation.h"
+#include "game/drive/ms_exp.h"
+#include "game/records/mgr_data.h"
+#include "game/register.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLapEnd = 255;  // past the loop road, before the finish
+
+// The park afresh, without its finish, the car settled at the start; null when it has no car.
+game::Car* LoadPark(engine::Engine& engine) {
+  engine::SceneManager::Get().LoadSceneNow("exp3");
+  auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
+  if (!exp || !exp->_Car) return nullptr;
+  for (engine::GameObject* finish = nullptr;;) {
+    engine.ForEachObject([&](engine::GameObject* o) {
+      if (!finish && o->GetComponent<game::Destnation>()) finish = o;
+    });
+    if (!finish) break;
+    engine.DestroyImmediate(finish->GetComponent<game::Destnation>());
+    finish = nullptr;
+  }
+  for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+  return exp->_Car.Get();
+}
+
+void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }
+
+void BM_DriveMachines(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  game::RegisterComponents();
+  engine::Content::RegisterTemplateKind();
+  engine::Log::SetEcho(false);
+  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR "-machines");
+  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR "-machines");
+  engine::Screen::SetSize(1280, 720);
+  {
+    auto engine = std::make_unique<engine::Engine>();
+    engine->headless = true;
+    engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
+    game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+    engine::RenderSystem::Get().drawEveryFrame = draw;
+    game::Car* car = LoadPark(*engine);
+    if (!car) {
+      state.SkipWithError("the park has no car");
+      return;
+    }
+    Finger(engine::PointerEvent::Kind::Down);
+    int64_t frames = 0, laps = 0;
+    for (auto _ : state) {
+      // Now and then the child lifts the finger and puts it down again.
+      const int64_t phase = frames % 180;
+      if (phase == 0) Finger(engine::PointerEvent::Kind::Up);
+      else if (phase == 1) Finger(engine::PointerEvent::Kind::Down);
+      engine->Frame(kFrame);
+      ++frames;
+      if (car->transform().position().x > kLapEnd) {
+        state.PauseTiming();
+        Finger(engine::PointerEvent::Kind::Up);
+        car = LoadPark(*engine);
+        Finger(engine::PointerEvent::Kind::Down);
+        ++laps;
+        state.ResumeTiming();
+        if (!car) {
+          state.SkipWithError("the park lost its car");
+          break;
+        }
+      }
+    }
+    state.counters["laps"] = static_cast<double>(laps);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
+    state.SetLabel(std::string("exp3") + (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
+                                               : ", not drawn"));
+    engine.reset();
+  }
+  engine::Resources::Reset();
+}
+BENCHMARK(BM_DriveMachines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(20);
+
+}  // namespace

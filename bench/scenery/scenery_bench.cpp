@@ -1,0 +1,128 @@
+// The first adventure driven headless with a finger held right of the car, one 1/60 s
+// frame per iteration, with its scenery as shipped, with the scenery's objects present
+// but their behaviours switched off, and with no scenery at all; drawn at 1280x720 or
+// not. "game_s_per_wall_s" is how many seconds of play run in one second of the
+// machine's time. Compare the three side by side: dressed against inert is the cost of
+// the scenery's own per-step and per-frame work (boxes excepted, see Undress), dressed
+// against bare the cost of the scenery altogether (its sprites, colliders and particles too).
+//
+// The finish is taken away and the car goes back to the start near the end of the road,
+// so it drives the whole time; coins eaten on the first pass stay eaten.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/loader.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
+#include "game/core/app.h"
+#include "game/core/services.h"
+#include "game/drive/car.h"
+#include "game/drive/destnation.h"
+#include "game/drive/ms_exp.h"
+#include "game/records/mgr_data.h"
+#include "game/register.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRoadEnd = 182;  // the car goes back to the start beyond this x
+
+enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
+const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
+
+// The scenery's roots in the adventure's scene.
+const char* const kSceneryRoots[] = {"Props", "Clouds"};
+
+void Undress(engine::Engine& engine, Dress dress) {
+  if (dress == Dressed) return;
+  for (const char* name : kSceneryRoots) {
+    engine::GameObject* root = engine::GameObject::Find(name);
+    if (!root) continue;
+    if (dress == Bare) {
+      engine.DestroyImmediate(root);
+      continue;
+    }
+    // Boxes keep their behaviour (it has no per-step work, only its knock), or they would
+    // stop the car for good and it would not drive the same road.
+    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Firework",
+                                           "Windmill", "Updraft",   "Curtain", "Fish",          "ChildFish",
+                                           "DriftingCloud", "Tether", "BallTether"};
+    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
+      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
+  }
+}
+
+void BM_SceneryDrive(benchmark::State& state) {
+  const auto dress = static_cast<Dress>(state.range(0));
+  const bool draw = state.range(1) != 0;
+  game::RegisterComponents();
+  engine::Content::RegisterTemplateKind();
+  engine::Log::SetEcho(false);
+  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR);
+  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
+  engine::Screen::SetSize(1280, 720);
+  {
+    auto engine = std::make_unique<engine::Engine>();
+    engine->headless = true;
+    engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
+    game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+    engine::SceneManager::Get().LoadSceneNow("exp1");
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
+    if (!exp || !exp->_Car) {
+      state.SkipWithError("the adventure has no car");
+      return;
+    }
+    Undress(*engine, dress);
+    for (engine::GameObject* finish = nullptr;;) {
+      engine->ForEachObject([&](engine::GameObject* o) {
+        if (!finish && o->GetComponent<game::Destnation>()) finish = o;
+      });
+      if (!finish) break;
+      engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
+      finish = nullptr;
+    }
+    engine::RenderSystem::Get().drawEveryFrame = draw;
+    for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // drops onto the road
+    // The finger goes up and down again now and then, as a child's does: a prop that
+    // braked the car (a bubble's burst) lets it drive on at the next touch.
+    auto touch = [](engine::PointerEvent::Kind kind) {
+      engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360});
+    };
+    touch(engine::PointerEvent::Kind::Down);
+    game::Car* car = exp->_Car.Get();
+    int64_t frames = 0;
+    double speed = 0;
+    for (auto _ : state) {
+      if (frames % 600 == 599) touch(engine::PointerEvent::Kind::Up);
+      if (frames % 600 == 0 && frames > 0) touch(engine::PointerEvent::Kind::Down);
+      engine->Frame(kFrame);
+      ++frames;
+      speed += car->m_Rigidbody->velocity().x;
+      if (car->transform().position().x > kRoadEnd) car->ResetPos();
+    }
+    state.counters["car_vx"] = speed / static_cast<double>(frames);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
+    state.SetLabel(std::string("exp1 ") + kDressNames[dress] +
+                   (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
+    engine.reset();
+  }
+  engine::Resources::Reset();
+}
+// {dress, draw}
+BENCHMARK(BM_SceneryDrive)
+    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
+    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

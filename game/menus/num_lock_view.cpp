@@ -1,0 +1,120 @@
+#include "game/menus/num_lock_view.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/ui/ui_event_listener.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/app.h"
+#include "game/menus/menus_util.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPassedDelay = 0.5f;   // the action runs as the answer lands in the question
+constexpr float kCloseDelay = 0.6f;    // after a wrong press or the right release
+constexpr float kFlyTime = 0.3f;
+
+// A whole number in [-5, 5] other than 0 and `except`.
+int32_t WrongOffset(int32_t except) {
+  int32_t v = 0;
+  do v = engine::Random::Range(-5, 6);
+  while (v == 0 || v == except);
+  return v;
+}
+
+}  // namespace
+
+void NumLockView::Start() {
+  InitData();
+  const bool chinese = ShowsChinese();
+  SetActiveIfAny(_HiCn.Get(), chinese);
+  SetActiveIfAny(_HiEn.Get(), !chinese);
+  m_Anim = gameObject()->GetComponent<engine::Animator>();
+
+  engine::WeakRef<NumLockView> self = this;
+  if (engine::GameObject* close = _Close.Get())
+    engine::UIEventListener::Get(close)->onPress.Subscribe([self](engine::GameObject*, bool isDown) {
+      NumLockView* view = self.Get();
+      if (view && isDown) engine::DestroyImmediate(view->gameObject());
+    });
+  else
+    App::LogWarning("NumLockView: _Close is not set.");
+  for (auto& answer : _Anses)
+    if (engine::GameObject* button = answer.Get())
+      engine::UIEventListener::Get(button)->onPress.Subscribe([self](engine::GameObject* pressed, bool isDown) {
+        if (NumLockView* view = self.Get()) view->OnAnsPress(pressed, isDown);
+      });
+}
+
+void NumLockView::InitData() {
+  const int32_t a = engine::Random::Range(10, 21);
+  const int32_t b = engine::Random::Range(1, 11);
+  const int32_t c = WrongOffset(0);
+  const int32_t d = WrongOffset(c);
+  const int32_t trueId = engine::Random::Range(0, 3);
+  int32_t f = 0;
+  do f = engine::Random::Range(0, 3);
+  while (f == trueId);
+  ShowQuestion(a, b, c, d, trueId, f);
+}
+
+void NumLockView::ShowQuestion(int32_t a, int32_t b, int32_t c, int32_t d, int32_t trueId, int32_t f) {
+  m_A = a;
+  m_B = b;
+  m_TrueAnsID = trueId;
+  m_Answers[static_cast<size_t>(trueId)] = a + b;
+  m_Answers[static_cast<size_t>(f)] = a + b + c;
+  m_Answers[static_cast<size_t>(3 - trueId - f)] = a + b + d;
+  if (engine::UILabel* label = _AddNum1.Get()) label->text = std::to_string(a);
+  if (engine::UILabel* label = _AddNum2.Get()) label->text = std::to_string(b);
+  for (size_t i = 0; i < _AnsNums.size() && i < m_Answers.size(); ++i)
+    if (engine::UILabel* label = _AnsNums[i].Get()) label->text = std::to_string(m_Answers[i]);
+}
+
+void NumLockView::OnAnsPress(engine::GameObject* button, bool isDown) {
+  if (m_Decided || !button) return;
+  const bool right = static_cast<size_t>(m_TrueAnsID) < _Anses.size() &&
+                     _Anses[static_cast<size_t>(m_TrueAnsID)].Get() == button;
+  if (isDown) {
+    TweenPress(button, 0.2f, 1.2f);
+    if (right) return;
+    m_Decided = true;
+    if (engine::Animator* anim = m_Anim.Get()) anim->Play("Shake");
+    StartSequence(IE_DestroyAfter(kCloseDelay));
+    return;
+  }
+  if (!right) return;  // its press down has already closed the view
+  m_Decided = true;
+  if (engine::GameObject* slot = _QuePos.Get())
+    engine::TweenPosition::Begin(button, kFlyTime, slot->transform().localPosition());
+  if (m_PassedHandle) StartSequence(IE_Passed(m_PassedHandle));
+  StartSequence(IE_DestroyAfter(kCloseDelay));
+}
+
+void NumLockView::TweenPress(engine::GameObject* object, float duration, float factor) {
+  if (!object) return;
+  const engine::Vec3 rest = object->transform().localScale();
+  engine::TweenScale::Begin(object, duration, rest * factor);
+  StartSequence(IE_PressBack(object, duration, rest));
+}
+
+engine::Sequence NumLockView::IE_Passed(std::function<void()> handle) {
+  co_await engine::WaitSeconds{kPassedDelay};
+  handle();
+}
+
+engine::Sequence NumLockView::IE_DestroyAfter(float seconds) {
+  co_await engine::WaitSeconds{seconds};
+  engine::Destroy(gameObject());
+}
+
+engine::Sequence NumLockView::IE_PressBack(engine::WeakRef<engine::GameObject> object, float duration,
+                                           engine::Vec3 scale) {
+  co_await engine::WaitSeconds{0.1f};
+  if (engine::GameObject* o = object.Get()) engine::TweenScale::Begin(o, duration, scale);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The parental number gate: a + b with three answer buttons. The right answer, released,
+// flies into the question and runs the caller's action once; a wrong answer shakes the
+// view and closes it; the close button closes it at once. A view answers only once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/sequence.h"
+#include "engine/ui/ui_label.h"
+
+namespace game {
+
+class NumLockView final : public engine::Behaviour {
+ public:
+  engine::WeakRef<engine::GameObject> _Close;
+  engine::WeakRef<engine::UILabel> _AddNum1, _AddNum2;
+  engine::WeakRef<engine::GameObject> _QuePos;
+  engine::WeakRef<engine::GameObject> _HiEn, _HiCn;
+  std::vector<engine::WeakRef<engine::GameObject>> _Anses;    // three answer buttons
+  std::vector<engine::WeakRef<engine::UILabel>> _AnsNums;     // their numbers, same order
+
+  std::function<void()> m_PassedHandle;
+  int32_t m_TrueAnsID = 0;
+  engine::WeakRef<engine::Animator> m_Anim;
+  // Once a wrong answer is pressed or the right one released, answers are ignored.
+  bool m_Decided = false;
+
+  // The question drawn by the last InitData: a + b, then the two wrong answers.
+  int32_t m_A = 0, m_B = 0;
+  std::array<int32_t, 3> m_Answers{};  // the numbers shown, in the order of _AnsNums
+
+  void Init(std::function<void()> passedHandle) { m_PassedHandle = std::move(passedHandle); }
+  void InitData();
+  // Fills the labels for the question a + b with wrong offsets c and d, the right answer
+  // at index trueId and a + b + c at index f.
+  void ShowQuestion(int32_t a, int32_t b, int32_t c, int32_t d, int32_t trueId, int32_t f);
+  void OnAnsPress(engine::GameObject* button, bool isDown);
+  void TweenPress(engine::GameObject* object, float duration, float factor);
+
+  void Start() override;
+
+ private:
+  engine::Sequence IE_Passed(std::function<void()> handle);
+  engine::Sequence IE_DestroyAfter(float seconds);
+  engine::Sequence IE_PressBack(engine::WeakRef<engine::GameObject> object, float duration, engine::Vec3 scale);
+};
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "game/promo/ad_message.h"
+
+#include <cctype>
+
+#include "engine/net/json_record.h"
+
+namespace game {
+
+namespace {
+
+const engine::JsonFields<AdColor>& ColorFields() {
+  static const auto fields = engine::JsonFields<AdColor>()
+                                 .Field("r", &AdColor::r)
+                                 .Field("g", &AdColor::g)
+                                 .Field("b", &AdColor::b)
+                                 .Field("a", &AdColor::a);
+  return fields;
+}
+
+const engine::JsonFields<AdItemMessage>& ItemFields() {
+  using M = AdItemMessage;
+  static const auto fields = engine::JsonFields<M>()
+                                 .Field("AppID", &M::AppID)
+                                 .Field("Name", &M::Name)
+                                 .Field("SortID", &M::SortID)
+                                 .Field("RandomAd", &M::RandomAd)
+                                 .Field("IcoName", &M::IcoName)
+                                 .Field("AppleAdd", &M::AppleAdd)
+                                 .Field("GoogleAdd", &M::GoogleAdd)
+                                 .Field("AmazonAdd", &M::AmazonAdd)
+                                 .Field("HuaWeiAdd", &M::HuaWeiAdd)
+                                 .Field("OthersAdd", &M::OthersAdd)
+                                 .Field("TitleButtonTexNameEn", &M::TitleButtonTexNameEn)
+                                 .Field("TitleButtonTexNameCn", &M::TitleButtonTexNameCn)
+                                 .Field("BigAdTexNameEn", &M::BigAdTexNameEn)
+                                 .Field("BigAdTexNameCn", &M::BigAdTexNameCn)
+                                 .Field("BigAdTexHeightEn", &M::BigAdTexHeightEn)
+                                 .Field("BigAdTexHeightCn", &M::BigAdTexHeightCn);
+  return fields;
+}
+
+const engine::JsonFields<AdMessage>& MessageFields() {
+  using M = AdMessage;
+  static const auto fields = [] {
+    engine::JsonFields<M> f;
+    f.Field("Type", &M::Type)
+        .Field("AppMaxNum", &M::AppMaxNum)
+        .Field("GoogleMaxNum", &M::GoogleMaxNum)
+        .Field("AmazonMaxNum", &M::AmazonMaxNum)
+        .Field("HuaWeiMaxNum", &M::HuaWeiMaxNum)
+        .Field("OthersMaxNum", &M::OthersMaxNum)
+        .Field("GoogleList", &M::GoogleList)
+        .Field("AppleList", &M::AppleList)
+        .Field("AmazonList", &M::AmazonList)
+        .Field("HuaWeiList", &M::HuaWeiList)
+        .Field("OthersList", &M::OthersList)
+        .List("ADItemMessages", &M::ADItemMessages, ItemFields());
+    return f;
+  }();
+  return fields;
+}
+
+template <typename T>
+void Cut(std::vector<T>& list, const char* key) {
+  if (list.size() <= kMaxAdApps) return;
+  App::LogWarning("Promotion list: \"" + std::string(key) + "\" holds " + std::to_string(list.size()) +
+                  " entries; only the first " + std::to_string(kMaxAdApps) + " are kept.");
+  list.resize(kMaxAdApps);
+}
+
+}  // namespace
+
+std::optional<AdMessage> ReadAdMessage(std::string_view text) {
+  engine::JsonLimits limits;
+  limits.maxBytes = kMaxAdListBytes;
+  limits.maxDepth = 8;
+  std::optional<nlohmann::json> doc = engine::ParseJsonLimited(text, limits);
+  if (!doc) return std::nullopt;
+  AdMessage message;
+  if (!MessageFields().ReadInto(*doc, message)) {
+    App::LogWarning("Promotion list: the document is not an object; nothing is read.");
+    return std::nullopt;
+  }
+  // The colour is an object of its own; a wrong one leaves the default.
+  if (auto it = doc->find("BGColor"); it != doc->end() && !ColorFields().ReadInto(*it, message.BGColor))
+    engine::json_field::WarnWrongType("BGColor");
+  Cut(message.GoogleList, "GoogleList");
+  Cut(message.AppleList, "AppleList");
+  Cut(message.AmazonList, "AmazonList");
+  Cut(message.HuaWeiList, "HuaWeiList");
+  Cut(message.OthersList, "OthersList");
+  Cut(message.ADItemMessages, "ADItemMessages");
+  return message;
+}
+
+StoreFamily FamilyOf(ExportType type) {
+  switch (type) {
+    case ExportType::GoogleFree:
+    case ExportType::GooglePaid: return StoreFamily::Google;
+    case ExportType::AmazonFree:
+    case ExportType::AmazonPaid: return StoreFamily::Amazon;
+    case ExportType::HuaWeiFree:
+    case ExportType::HuaWeiPaid: return StoreFamily::HuaWei;
+    case ExportType::ApplePay: return StoreFamily::Apple;
+  }
+  return StoreFamily::Google;
+}
+
+const std::vector<int32_t>& ChannelList(const AdMessage& message, ExportType type) {
+  switch (FamilyOf(type)) {
+    case StoreFamily::Google: return message.GoogleList;
+    case StoreFamily::Amazon: return message.AmazonList;
+    case StoreFamily::HuaWei: return message.HuaWeiList;
+    case StoreFamily::Apple: return message.AppleList;
+  }
+  return message.GoogleList;
+}
+
+int32_t ChannelMaxNum(const AdMessage& message, ExportType type) {
+  switch (FamilyOf(type)) {
+    case StoreFamily::Google: return message.GoogleMaxNum;
+    case StoreFamily::Amazon: return message.AmazonMaxNum;
+    case StoreFamily::HuaWei: return message.HuaWeiMaxNum;
+    case StoreFamily::Apple: return message.AppMaxNum;
+  }
+  return 0;
+}
+
+const std::string& StoreLink(const AdItemMessage& item, ExportType type) {
+  switch (FamilyOf(type)) {
+    case StoreFamily::Google: return item.GoogleAdd;
+    case StoreFamily::Amazon: return item.AmazonAdd;
+    case StoreFamily::HuaWei: return item.HuaWeiAdd;
+    case StoreFamily::Apple: return item.AppleAdd;
+  }
+  return item.GoogleAdd;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+}  // namespace game

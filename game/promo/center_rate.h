@@ -1,0 +1,42 @@
+// The dialog rating prompt: from the fourth visit of its scene, a centred dialog with a
+// rating button, a later button and the badge of the build's store. Its buttons wake one
+// second after it shows; rating or "later" hide it for the next ten visits. The Apple
+// build's rating button does nothing. The visit counter lives in the preference store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/sequence.h"
+
+namespace game {
+
+class CenterRate final : public engine::Behaviour {
+ public:
+  static constexpr const char* kKey = "CenterRateInterval";
+  static constexpr float kButtonsDelay = 1;
+
+  engine::WeakRef<engine::GameObject> _All, _OK, _Late;
+  std::vector<engine::WeakRef<engine::GameObject>> _Platforms;  // Google, Amazon, Huawei badges
+  std::vector<engine::WeakRef<engine::GameObject>> _Chinese, _ChineseTr, _English;
+  int32_t _Num = 2;
+  bool m_Live = false;  // the buttons answer
+
+  int32_t _RateInterval() const;
+  void _RateInterval(int32_t value);
+
+  // The page the dialog's rating button opens; empty for the Apple build.
+  static std::string RateUrl();
+
+  void OnRateClick();
+  void OnLateClick();
+  void Start() override;
+
+ private:
+  engine::Sequence IE_WakeButtons();
+};
+
+}  // namespace game

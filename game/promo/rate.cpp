@@ -1,0 +1,97 @@
+#include "game/promo/rate.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/platform/application.h"
+#include "engine/ui/ui_button.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_prefab.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/core/services.h"
+#include "game/menus/menus_util.h"
+
+namespace game {
+
+int32_t Rate::_RateInterval() const { return static_cast<int32_t>(PreferenceStore().GetInt(kKey, 0)); }
+void Rate::_RateInterval(int32_t value) { PreferenceStore().SetInt(kKey, value); }
+
+std::string Rate::RateUrl() {
+  App* app = App::MgrConfig();
+  if (!app) return {};
+  switch (app->_ExportType) {
+    case ExportType::GoogleFree: return app->_RateUrlGoogleFree;
+    case ExportType::GooglePaid: return app->_RateUrlGooglePaid;
+    case ExportType::AmazonFree: return app->_RateUrlAmazonFree;
+    case ExportType::AmazonPaid: return app->_RateUrlAmazonPaid;
+    case ExportType::HuaWeiFree: return app->_RateUrlHuaWeiFree;
+    case ExportType::HuaWeiPaid: return app->_RateUrlHuaWeiPaid;
+    case ExportType::ApplePay: return app->_RateUrlApplePay;
+  }
+  return {};
+}
+
+void Rate::Start() {
+  Detection::DetectionDeviceModel(OK.Get(), Detection::DeviceType::Rate);
+  const int32_t visits = _RateInterval() + 1;
+  _RateInterval(visits);
+  SetActiveIfAny(_Chinese.Get(), false);
+  SetActiveIfAny(_English.Get(), false);
+  if (visits < 3) return;
+
+  SetActiveIfAny(OK.Get(), true);
+  engine::GameObject* character = ShowsChinese() ? _Chinese.Get() : _English.Get();
+  SetActiveIfAny(character, true);
+  if (character) m_SkeletonAni = character->GetComponentInChildren<engine::SkeletonAnimation>();
+  PlayShow();
+
+  engine::WeakRef<Rate> self = this;
+  if (engine::GameObject* ok = OK.Get()) {
+    engine::UIButton* button = ok->GetComponent<engine::UIButton>();
+    if (!button) button = ok->AddComponent<engine::UIButton>();
+    button->AddOnClick([self] {
+      if (Rate* rate = self.Get()) rate->OnRateClick();
+    });
+  }
+}
+
+void Rate::PlayShow() {
+  engine::SkeletonAnimation* ani = m_SkeletonAni.Get();
+  if (!ani) return;
+  ani->SetAnimation(0, "chuxian", false);
+  ani->AddAnimation(0, "xipaizi", true, 0);
+  engine::WeakRef<Rate> self = this;
+  if (MgrTool* tool = App::MgrTool())
+    tool->RandomMethod(
+        gameObject(),
+        [self] {
+          if (Rate* rate = self.Get()) rate->PlayRandom(engine::Random::Range(0, 3));
+        },
+        2, 5);
+}
+
+void Rate::PlayRandom(int which) {
+  static const char* const kNames[] = {"xipaizizayan", "yaotouhuangnao", "yaotouhuangnaozayan"};
+  engine::SkeletonAnimation* ani = m_SkeletonAni.Get();
+  if (!ani || which < 0 || which > 2) return;
+  ani->SetAnimation(0, kNames[which], false);
+  ani->AddAnimation(0, "xipaizi", true, 0);
+}
+
+void Rate::OnRateClick() {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
+  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(OK.Get(), 0);
+  engine::WeakRef<Rate> self = this;
+  const std::string url = RateUrl();
+  if (MgrPrefab* prefab = App::MgrPrefab())
+    prefab->CreateNumLockView([self, url] {
+      if (!url.empty()) engine::Application::OpenURL(url);
+      Rate* rate = self.Get();
+      if (!rate) return;
+      rate->_RateInterval(-3);
+      engine::Destroy(rate->gameObject());
+    });
+}
+
+}  // namespace game

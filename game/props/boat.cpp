@@ -1,0 +1,160 @@
+#include "game/props/boat.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/gesture/finger_gestures.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/carrier_car.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(const engine::WeakRef<engine::GameObject>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+bool Tagged(engine::Collider2D* c, const char* tag) { return c && c->IsAlive() && c->gameObject()->tag() == tag; }
+
+}  // namespace
+
+std::string Boat::CheckLandings(const Boat& boat) {
+  if (boat._MinX > boat._MaxX)
+    return "_MinX (" + std::to_string(boat._MinX) + ") is right of _MaxX (" + std::to_string(boat._MaxX) +
+           "): the landings are the wrong way round";
+  return "";
+}
+
+void Boat::OnEnable() {
+  if (m_Subscribed) return;
+  m_DownToken = engine::Gestures::fingerDown().Subscribe([this](const engine::FingerEvent& e) { OnFingerDown(e); });
+  m_UpToken = engine::Gestures::fingerUp().Subscribe([this](const engine::FingerEvent& e) { OnFingerUp(e); });
+  m_Subscribed = true;
+}
+
+void Boat::OnDisable() {
+  if (!m_Subscribed) return;
+  engine::Gestures::fingerDown().Unsubscribe(m_DownToken);
+  engine::Gestures::fingerUp().Unsubscribe(m_UpToken);
+  m_Subscribed = false;
+}
+
+void Boat::Start() {
+  std::string fault = CheckLandings(*this);
+  if (!fault.empty()) engine::Log::Warning("Boat \"" + gameObject()->name() + "\": " + fault + "; crossing between them as if sorted");
+  StartSequence(IE_Start());
+}
+
+engine::Sequence Boat::IE_Start() {
+  m_MgrScene = AdventureScene();
+  if (Car* car = CarIn(m_MgrScene)) m_CarRig = car->m_Rigidbody;
+  m_Transform = &transform();
+  SetActive(_Left, false);
+  SetActive(_Right, true);
+
+  engine::WeakRef<Boat> self = this;
+  for (const auto& end : {_Left, _Right})
+    if (end)
+      Collider2DEvent::Get(end.Get())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+        if (Boat* b = self.Get()) b->OnBoard(other);
+      });
+  if (_ExitTri) {
+    Collider2DEvent* deck = Collider2DEvent::Get(_ExitTri.Get());
+    deck->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+      if (Boat* b = self.Get()) b->OnExitLeave(other);
+    });
+    deck->Event_TriggerStay2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+      if (Boat* b = self.Get()) b->OnExitStay(other);
+    });
+  }
+
+  co_await engine::WaitSeconds{1};
+  engine::Collider2D* own = gameObject()->GetComponent<engine::Collider2D>();
+  if (!own) co_return;
+  for (const auto& o : _Ignores)
+    if (o)
+      if (engine::Collider2D* c = o->GetComponent<engine::Collider2D>()) engine::Physics2D::IgnoreCollision(own, c, true);
+}
+
+void Boat::OnBoard(engine::Collider2D* other) {
+  if (Tagged(other, "Car")) _State(State::Move);
+}
+
+void Boat::OnExitLeave(engine::Collider2D* other) {
+  if (Tagged(other, "ShipPos")) _State(State::Wait);
+}
+
+void Boat::OnExitStay(engine::Collider2D* other) {
+  if (!Tagged(other, "ShipPos")) return;
+  engine::Rigidbody2D* car = m_CarRig.Get();
+  if (car && car->velocity().x > 8) car->AddForce({-8000 * car->velocity().x, 0});
+}
+
+void Boat::_State(State state) {
+  if (state == m_State) return;
+  engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>();
+  Car* car = CarIn(m_MgrScene);
+  if (state == State::Move) {
+    SetActive(_Left, false);
+    SetActive(_Right, false);
+    if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    m_DriveState = transform().position().x == LowX() ? DriveState::Right : DriveState::Left;
+    if (car) {
+      car->_DriveState(Car::DriveState::Brake);
+      car->_ControlState(Car::ControlState::LostControl);
+      car->transform().SetParent(&transform(), true);
+    }
+  } else {
+    if (body) body->SetBodyType(engine::RigidbodyType2D::Static);
+    if (car) {
+      if (car->transform().parent() == &transform()) car->transform().SetParent(nullptr, true);
+      car->_ControlState(Car::ControlState::PlayerControl);
+    }
+  }
+  m_State = state;
+}
+
+void Boat::Land(float x, bool leftActive) {
+  SetActive(_Left, leftActive);
+  SetActive(_Right, !leftActive);
+  engine::Vec3 p = transform().position();
+  p.x = x;
+  transform().SetPosition(p);
+  _State(State::Wait);
+}
+
+void Boat::FixedUpdate() {
+  if (m_State != State::Move) return;
+  const float x = transform().position().x;
+  if (x < LowX()) Land(LowX(), false);
+  else if (x > HighX()) Land(HighX(), true);
+  if (m_State != State::Move) return;  // landed: a static body takes no force
+  engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>();
+  if (!body) return;
+  if (m_DriveState == DriveState::Right) body->AddForce({10 * body->mass(), 0});
+  else if (m_DriveState == DriveState::Left) body->AddForce({-10 * body->mass(), 0});
+}
+
+void Boat::OnFingerDown(const engine::FingerEvent& fingerEvent) {
+  if (m_State != State::Move) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const float depth = std::fabs(transform().position().z - camera->transform().position().z);
+  const float x = camera->ScreenToWorldPoint({fingerEvent.position.x, fingerEvent.position.y, depth}).x;
+  const float boatX = transform().position().x;
+  if (x < boatX) m_DriveState = DriveState::Left;
+  else if (x > boatX) m_DriveState = DriveState::Right;
+}
+
+void Boat::OnFingerUp(const engine::FingerEvent&) {
+  if (m_State == State::Move) m_DriveState = DriveState::Inertia;
+}
+
+}  // namespace game

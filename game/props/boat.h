@@ -1,0 +1,77 @@
+// A boat that ferries the car over water between two landings while the child steers it
+// with a finger held left or right of it. Waiting at a landing it is static and offers one
+// boarding trigger, the one at its far end from the shore; the car boarding it starts the
+// crossing, and reaching the other landing ends it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+struct FingerEvent;
+}  // namespace engine
+
+namespace game {
+
+class MS_Exp;
+
+class Boat final : public engine::Behaviour {
+ public:
+  enum class State : int32_t { Wait = 0, Move = 1 };
+  enum class DriveState : int32_t { Left = 0, Right = 1, Inertia = 2 };
+
+  std::vector<engine::WeakRef<engine::GameObject>> _Ignores;  // their colliders the boat passes through
+  engine::WeakRef<engine::GameObject> _ExitTri;               // trigger on the deck
+  engine::WeakRef<engine::GameObject> _Left;                  // boarding triggers at the two ends
+  engine::WeakRef<engine::GameObject> _Right;
+  float _MinX = 0;  // world x of the two landings
+  float _MaxX = 0;
+
+  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::Transform* m_Transform = nullptr;
+  engine::WeakRef<engine::Rigidbody2D> m_CarRig;
+  State m_State = State::Wait;
+  DriveState m_DriveState = DriveState::Inertia;
+
+  State _State() const { return m_State; }
+  void _State(State state);
+  DriveState _DriveState() const { return m_DriveState; }
+  void _DriveState(DriveState state) { m_DriveState = state; }
+
+  // The landings in run-time order: a boat authored with them the wrong way round
+  // still crosses between them instead of jumping from one to the other every step.
+  float LowX() const { return _MinX < _MaxX ? _MinX : _MaxX; }
+  float HighX() const { return _MinX < _MaxX ? _MaxX : _MinX; }
+  // What content checks report about the landings ("" when they are sound).
+  static std::string CheckLandings(const Boat& boat);
+
+  void OnFingerDown(const engine::FingerEvent& fingerEvent);
+  void OnFingerUp(const engine::FingerEvent& fingerEvent);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  engine::Sequence IE_Start();
+  void OnBoard(engine::Collider2D* other);
+  void OnExitStay(engine::Collider2D* other);
+  void OnExitLeave(engine::Collider2D* other);
+  void Land(float x, bool leftActive);
+
+  int m_DownToken = 0;
+  int m_UpToken = 0;
+  bool m_Subscribed = false;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/props/booster.h"
+
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/carrier_car.h"
+
+namespace game {
+
+bool Booster::Acts(AccDirection direction, float vx) {
+  return direction == AccDirection::Right ? vx > 0 : vx < 0;
+}
+
+void Booster::Start() {
+  m_MgrScene = AdventureScene();
+  engine::WeakRef<Booster> self = this;
+  Collider2DEvent::Get(gameObject())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+    if (Booster* b = self.Get()) b->OnStay(c);
+  });
+  if (_PreAcc)
+    Collider2DEvent::Get(_PreAcc.Get())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+      if (Booster* b = self.Get()) b->OnRunUpStay(c);
+    });
+}
+
+void Booster::OnStay(const engine::Collision2D& contact) {
+  Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
+  if (!car || !car->m_Rigidbody) return;
+  if (Acts(_Direction, car->m_Rigidbody->velocity().x)) car->AccForce(_Force);
+}
+
+void Booster::OnRunUpStay(const engine::Collision2D&) {
+  // Whatever touches the run-up, the car is the one pressed down: only the car rolls here.
+  Car* car = CarIn(m_MgrScene);
+  if (car && car->m_Rigidbody) car->m_Rigidbody->AddRelativeForce({0, -80000});
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// A box (or a bone) on the road: it takes one knock from the car, then lets the car
+// through, and is solid again once it has left the screen.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class MS_Exp;
+
+class Box final : public engine::Behaviour {
+ public:
+  bool _IsBox = true;  // false: a bone
+
+  engine::WeakRef<MS_Exp> m_MgrScene;
+
+  void Start() override;
+
+ private:
+  void OnHit(engine::GameObject* other);
+  void OnHidden();
+};
+
+}  // namespace game

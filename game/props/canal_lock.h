@@ -1,0 +1,56 @@
+// A canal lock: a car in the chamber has the gate shut behind it and the water lift it
+// in 5 s to the upper road; triggers on either side set the levels for the way in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace game {
+
+class Car;
+class MS_Exp;
+
+class CanalLock final : public engine::Behaviour {
+ public:
+  enum class WaterState : int32_t { Up = 0, Down = 1, Mid = 2, MoveUp = 3 };
+  enum class DoorState : int32_t { Up = 0, Down = 1, MoveDown = 2 };
+
+  engine::WeakRef<engine::GameObject> _Water;  // the water of the chamber
+  engine::WeakRef<engine::GameObject> _UpTri, _DownTri, _MidTri;  // level triggers; the middle one optional
+  std::vector<engine::WeakRef<engine::GameObject>> _Doors;
+  engine::WeakRef<engine::GameObject> _WaterTri;  // inside the chamber
+  float _WaterUpPos = 0, _WaterDownPos = 0, _WaterMidPos = 0;  // local y of the water
+  float _DoorUpPos = 0, _DoorDownPos = 0;                      // local y of the gates
+  engine::WeakRef<MS_Exp> m_MgrScene;
+  std::vector<engine::WeakRef<engine::Collider2D>> m_WaterTris;
+
+  WaterState m_WaterState = WaterState::Up;
+  DoorState m_DoorState = DoorState::Up;
+  engine::WeakRef<Car> m_Car;  // the car the rising water carries
+
+  WaterState _WaterState() const { return m_WaterState; }
+  void _WaterState(WaterState state);
+  DoorState _DoorState() const { return m_DoorState; }
+  void _DoorState(DoorState state);
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* other);
+  void OnChamber(engine::GameObject* other);
+
+ private:
+  void SetWaterTriggers(bool on);
+  void PutDownCar();
+  uint64_t m_Rise = 0;  // numbers the rises, so one cut short sends no late end
+};
+
+}  // namespace game

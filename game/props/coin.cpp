@@ -1,0 +1,41 @@
+#include "game/props/coin.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/scenery_car.h"
+
+namespace game {
+
+void Coin::Awake() {
+  OnMessage("End", [this](const engine::MessageArg&) { End(); });
+}
+
+void Coin::Start() {
+  engine::GameObject* money = _Money.Get();
+  if (!money) return;
+  engine::WeakRef<Coin> self = this;
+  Collider2DEvent::Get(money)->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (Coin* c = self.Get()) c->OnEnter(other);
+  });
+}
+
+void Coin::OnEnter(engine::Collider2D* other) {
+  Car* car = scenery::CarByCollider(scenery::Adventure(), other);
+  engine::GameObject* money = _Money.Get();
+  if (!car || !money) return;
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("coin_magic");
+  car->Happy();
+  if (auto* animator = money->GetComponent<engine::Animator>()) animator->Play("BeEat");
+  // Off at once, so the coin is eaten only once.
+  if (auto* collider = money->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+}
+
+void Coin::End() { engine::Destroy(gameObject()); }
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// A coin the car eats as it drives through: a sparkle, a happy driver, and the coin
+// goes at the end of its "BeEat" animation.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace game {
+
+class Coin final : public engine::Behaviour {
+ public:
+  engine::WeakRef<engine::GameObject> _Money;  // the coin's trigger collider and animator
+
+  // Animation event at the end of "BeEat".
+  void End();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void OnEnter(engine::Collider2D* other);
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/props/curtain.h"
+
+#include "game/core/app.h"
+#include "game/core/relays.h"
+
+namespace game {
+
+void Curtain::Start() {
+  engine::GameObject* proxy = _Alpha.Get();
+  if (!proxy) return;
+  engine::WeakRef<engine::GameObject> self = gameObject();
+  VisibleEvent* relay = VisibleEvent::Get(proxy);
+  relay->Event_BecameVisible.Subscribe([self] {
+    if (engine::GameObject* go = self.Get()) go->SetActive(true);
+  });
+  relay->Event_BecameInvisible.Subscribe([self] {
+    App::Log("OK");
+    if (engine::GameObject* go = self.Get()) go->SetActive(false);
+  });
+  // At the root the proxy stays active while the curtain itself sleeps.
+  proxy->transform().SetParent(nullptr, true);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game

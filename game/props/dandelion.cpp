@@ -1,0 +1,64 @@
+#include "game/props/dandelion.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/random.h"
+#include "engine/tween/tween.h"
+#include "game/core/ae_audio.h"
+#include "game/core/app.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/scenery_car.h"
+
+namespace game {
+
+void Dandelion::Awake() {
+  OnMessage("End", [this](const engine::MessageArg&) { End(); });
+  OnMessage("Reset", [this](const engine::MessageArg&) { Reset(); });
+}
+
+void Dandelion::Start() {
+  if (!gameObject()->GetComponent<AE_Audio>()) gameObject()->AddComponent<AE_Audio>();
+  m_MgrScene = scenery::Adventure();
+  m_Animator = gameObject()->GetComponent<engine::Animator>();
+  if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
+  if (engine::GameObject* area = _EnterTri.Get()) {
+    engine::WeakRef<Dandelion> self = this;
+    Collider2DEvent::Get(area)->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+      if (Dandelion* d = self.Get()) d->OnEnter(other);
+    });
+  }
+}
+
+void Dandelion::OnEnter(engine::Collider2D* other) {
+  if (!m_CanFly || !scenery::CarByCollider(m_MgrScene, other)) return;
+  m_CanFly = false;
+  if (engine::Animator* animator = m_Animator.Get()) {
+    animator->SetEnabled(true);
+    animator->Play("ReFly");
+    animator->SetInteger("FlyType", engine::Random::Range(1, 6));
+  }
+}
+
+void Dandelion::End() {
+  engine::Tweens::Fade(gameObject(), 0, 0.3f);
+  engine::WeakRef<Dandelion> self = this;
+  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(3, [self] {
+      if (Dandelion* d = self.Get()) d->Reset();
+    });
+}
+
+void Dandelion::Reset() {
+  engine::Tweens::Fade(gameObject(), 1, 0.5f);
+  if (engine::Animator* animator = m_Animator.Get()) animator->Play("Idle");
+  m_CanFly = true;
+  // A car that sets it flying again within this tenth of a second keeps its flight.
+  engine::WeakRef<Dandelion> self = this;
+  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(0.1f, [self] {
+      Dandelion* d = self.Get();
+      if (d && d->m_CanFly)
+        if (engine::Animator* a = d->m_Animator.Get()) a->SetEnabled(false);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/props/drifting_cloud.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_tool.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kAuthoredAspect = 1.3333334f;
+constexpr float kHideChance = 0.7f;  // a re-entry hides when a draw in [0, 1] exceeds this
+constexpr float kHiddenFor = 3;
+// A re-entered cloud stands this far inside the edge (a share of the width), so that the
+// next step's test cannot find it outside again and send it straight back.
+constexpr float kInside = 0.01f;
+
+}  // namespace
+
+void DriftingCloud::Start() {
+  m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
+  m_Transform = &transform();
+  engine::Camera* camera = engine::Camera::main();
+  m_Camera = camera ? camera->gameObject() : nullptr;
+  m_Speed = engine::Random::Range(_MinSpeed, _MaxSpeed);
+  m_Y = engine::Random::Range(-6.0f, 11.0f);
+  if (camera) _MoveWidth = _MoveWidth / kAuthoredAspect * camera->aspect();
+}
+
+void DriftingCloud::FixedUpdate() {
+  if (m_HideFlag) return;
+  engine::GameObject* camera = m_Camera.Get();
+  m_Transform->Translate(m_Transform->right() * (engine::GameTime().fixedDeltaTime * m_Speed));
+  if (!camera) return;
+  const float cx = camera->transform().position().x;
+  const float x = m_Transform->position().x;
+  const float half = _MoveWidth * 0.5f;
+  if (x - cx > half) ReEnter(-0.5f);
+  else if (cx - x > half) ReEnter(0.5f);
+}
+
+void DriftingCloud::PlaceAt(float side) {
+  engine::GameObject* camera = m_Camera.Get();
+  if (!camera) return;
+  const engine::Vec3 c = camera->transform().position();
+  const float inward = side < 0 ? kInside : -kInside;
+  m_Transform->SetPosition({c.x + _MoveWidth * (side + inward), m_Y + c.y, m_Transform->position().z});
+  m_Speed = engine::Random::Range(_MinSpeed, _MaxSpeed);
+  m_Transform->SetLocalScale(engine::Vec3::One() * engine::Random::Range(0.8f, 1.2f));
+}
+
+void DriftingCloud::ReEnter(float side) {
+  PlaceAt(side);
+  if (engine::Random::Value() <= kHideChance) return;
+  m_HideFlag = true;
+  if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(false);
+  engine::WeakRef<DriftingCloud> self = this;
+  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(kHiddenFor, [self, side] {
+      if (DriftingCloud* cloud = self.Get()) cloud->Show(side);
+    });
+}
+
+void DriftingCloud::Show(float side) {
+  m_HideFlag = false;
+  if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(true);
+  PlaceAt(side);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/props/firework.h"
+
+#include "engine/particles/particle_system.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/scenery_car.h"
+
+namespace game {
+
+void Firework::Start() {
+  m_MgrScene = scenery::Adventure();
+  m_Particles.clear();
+  for (engine::ParticleSystem* p : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    p->loop = false;
+    m_Particles.emplace_back(p);
+  }
+  engine::WeakRef<Firework> self = this;
+  Collider2DEvent::Get(gameObject())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (Firework* f = self.Get()) f->OnEnter(other);
+  });
+}
+
+void Firework::OnEnter(engine::Collider2D* other) {
+  if (!scenery::CarByCollider(m_MgrScene, other)) return;
+  if (MgrAudio* audio = App::MgrAudio()) audio->RandomPlay({"fireworks_1", "fireworks_2", "fireworks_3"});
+  for (auto& weak : m_Particles)
+    if (engine::ParticleSystem* p = weak.Get()) p->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/props/fish.h"
+
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+#include "game/core/app.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/props/scenery_car.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSwimTime = 3;  // seconds per swim, and between swims
+constexpr int kInFront = 28, kBehind = 92;
+
+}  // namespace
+
+void Fish::Awake() {
+  OnMessage("Move", [this](const engine::MessageArg&) { Move(); });
+}
+
+void Fish::Start() {
+  m_Rate = engine::Random::Range(0.5f, 1.0f);
+  if (_IsMother) {
+    m_Rate = engine::Random::Range(1.1f, 1.4f);
+  } else if (auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>()) {
+    sprite->sortingOrder = engine::Random::Range(0, 2) == 0 ? kInFront : kBehind;
+  }
+  m_StartPos = transform().position();
+  engine::WeakRef<Fish> self = this;
+  if (MgrTool* tool = App::MgrTool()) tool->RandomMethod(gameObject(), [self] {
+      if (Fish* f = self.Get()) f->Move();
+    }, kSwimTime, kSwimTime);
+  VisibleEvent::Get(gameObject())->Event_BecameVisible.Subscribe([self] {
+    if (Fish* f = self.Get()) f->Move();
+  });
+}
+
+void Fish::Move() {
+  if (!scenery::RendererVisible(gameObject())) return;
+  const float dx = engine::Random::Range(_MinRange.x * 0.5f * m_Rate, m_Rate * _MaxRange.x * 0.5f);
+  const engine::Vec3 here = transform().position();
+  const float s = here.x < m_StartPos.x + dx ? 1.0f : -1.0f;  // heads right or left
+  transform().SetLocalScale(engine::Vec3{s, 1, 1} * m_Rate);
+  const float dy = engine::Random::Range(_MinRange.y, _MaxRange.y);
+  _TargetPos = {m_StartPos.x + dx, m_StartPos.y + dy, here.z};
+  engine::Tweens::Move(gameObject(), _TargetPos, kSwimTime).SetEase(engine::Ease::Linear);
+  if (engine::GameObject* young = _Children.Get())
+    for (ChildFish* child : young->GetComponentsInChildren<ChildFish>(true)) child->FollowMe(this);
+}
+
+void ChildFish::Start() { m_Rate = engine::Random::Range(0.3f, 0.5f); }
+
+void ChildFish::FollowMe(Fish* mother) {
+  if (!mother) return;
+  engine::WeakRef<ChildFish> self = this;
+  engine::WeakRef<Fish> weakMother = mother;
+  const float delay = engine::Random::Range(0.3f, 1.0f);
+  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(delay, [self, weakMother] {
+      ChildFish* c = self.Get();
+      Fish* m = weakMother.Get();
+      if (c && m) c->Follow(*m);
+    });
+}
+
+void ChildFish::Follow(const Fish& mother) {
+  const engine::Vec3 motherAt = mother.transform().position();
+  if (m_StartDis == engine::Vec3{}) m_StartDis = transform().position() - motherAt;
+  const float facing = mother.transform().localScale().x < 0 ? -1.0f : 1.0f;
+  transform().SetLocalScale({m_Rate * facing, m_Rate, m_Rate});
+  const engine::Vec3 target = m_StartDis + mother._TargetPos +
+                              engine::Vec3{engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f), 0};
+  engine::Tweens::Move(gameObject(), target, kSwimTime).SetEase(engine::Ease::Linear);
+}
+
+}  // namespace game

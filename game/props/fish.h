@@ -1,0 +1,43 @@
+// Fish that swim to and fro around where they started while they are on screen; a
+// mother fish leads her young, who keep the place beside her that they first had.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class Fish final : public engine::Behaviour {
+ public:
+  engine::Vec2 _MaxRange{15, 5};
+  engine::Vec2 _MinRange{-15, -5};
+  engine::WeakRef<engine::GameObject> _Children;  // holds the young fish; may be empty
+  bool _IsMother = false;
+  engine::Vec3 _TargetPos;  // the current swim target
+
+  engine::Vec3 m_StartPos;
+  float m_Rate = 1;
+
+  // Picks the next target and swims there in 3 s; the young follow.
+  void Move();
+
+  void Awake() override;
+  void Start() override;
+};
+
+class ChildFish final : public engine::Behaviour {
+ public:
+  float m_Rate = 0;
+  engine::Vec3 m_StartDis;  // offset from the mother, taken at the first FollowMe
+
+  // The mother set off: follow her a moment later.
+  void FollowMe(Fish* mother);
+
+  void Start() override;
+
+ private:
+  void Follow(const Fish& mother);
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/props/floating_object.h"
+
+#include "engine/core/transform.h"
+
+namespace game {
+
+engine::Vec3 FloatingObject::m_Pos() const { return transform().TransformPoint({_Center.x, _Center.y, 0}); }
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// Marks an object that floats: a Water lifts the float box of it that lies under the
+// surface and slows it down. The object needs a rigid body and a collider.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+class FloatingObject final : public engine::Behaviour {
+ public:
+  engine::Vec2 _Center;         // centre of the float box, own coordinates
+  engine::Vec2 _Size{1, 1};     // the box considered for buoyancy
+  float _Density = 1;           // higher floats lower
+  float _SinikDepth = 0;        // how deep the box's bottom sinks before it is lifted
+  bool _FixRotation = false;    // the water also turns the object upright
+
+  // World position of _Center.
+  engine::Vec3 m_Pos() const;
+};
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include "game/props/lift.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics_types.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/machine_car.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kGateSeconds = 0.5f;
+constexpr float kTravelSeconds = 3;
+
+void Later(float seconds, std::function<void()> step) {
+  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(seconds, std::move(step));
+}
+
+}  // namespace
+
+void Lift::Start() {
+  m_MgrScene = machine::Adventure();
+  engine::WeakRef<Lift> self = this;
+  if (_Right)
+    Collider2DEvent::Get(_Right.Get())->Event_ColliderEnter2D.Subscribe(
+        [self](engine::GameObject*, const engine::Collision2D& c) {
+          if (Lift* lift = self.Get()) lift->OnTouchRight(c.gameObject);
+        });
+  if (_Left)
+    Collider2DEvent::Get(_Left.Get())->Event_ColliderEnter2D.Subscribe(
+        [self](engine::GameObject*, const engine::Collision2D& c) {
+          if (Lift* lift = self.Get()) lift->OnTouchLeft(c.gameObject);
+        });
+}
+
+void Lift::OnTouchRight(engine::GameObject* other) {
+  if (m_State == State::Down && machine::CarOf(m_MgrScene, other)) _State(State::MoveUp);
+}
+
+void Lift::OnTouchLeft(engine::GameObject* other) {
+  if (m_State == State::Up && machine::CarOf(m_MgrScene, other)) _State(State::MoveDown);
+}
+
+void Lift::_State(State state) {
+  if (state == m_State) return;
+  switch (state) {
+    case State::MoveUp:
+    case State::MoveDown: {
+      const bool up = state == State::MoveUp;
+      MS_Exp* exp = m_MgrScene.Get();
+      m_Car = exp ? exp->_Car.Get() : nullptr;
+      machine::TakeCar(m_Car.Get(), _Move.Get());
+      m_State = state;
+      Travel(up ? _Left.Get() : _Right.Get(), 0, up ? _UpPos : _DownPos, up);
+      return;
+    }
+    case State::Up:
+    case State::Down:
+      Release();
+      m_State = state;
+      return;
+  }
+}
+
+void Lift::Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, bool up) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("handle_turn");
+  machine::RotateTo(behind, shutAngle, kGateSeconds, engine::Ease::Linear);
+  const uint64_t trip = ++m_Trip;
+  engine::WeakRef<Lift> self = this;
+  auto live = [self, trip]() -> Lift* {
+    Lift* lift = self.Get();
+    return lift && lift->m_Trip == trip ? lift : nullptr;
+  };
+  Later(kGateSeconds, [live, to, up] {
+    Lift* lift = live();
+    if (!lift) return;
+    if (MgrAudio* audio = App::MgrAudio())
+      if (engine::AudioSource* pulley = audio->Play("pulley_metal", true)) pulley->SetTime(0.3f);
+    for (auto& wheel : lift->_Wheels)
+      machine::RotateTo(wheel.Get(), 2000, kTravelSeconds, engine::Ease::Linear);
+    if (lift->_Move) engine::TweenPosition::Begin(lift->_Move.Get(), kTravelSeconds, to);
+    Later(kTravelSeconds, [live, up] {
+      if (!live()) return;
+      if (MgrAudio* audio = App::MgrAudio()) audio->DestroyAudio("pulley_metal", 0);
+      Later(kGateSeconds, [live, up] {
+        Lift* arrived = live();
+        if (!arrived) return;
+        if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("handle_turn");
+        machine::RotateTo(up ? arrived->_Right.Get() : arrived->_Left.Get(), up ? -90.0f : 90.0f, kGateSeconds,
+                          engine::Ease::Linear);
+        Later(kGateSeconds, [live, up] {
+          if (Lift* open = live()) open->_State(up ? State::Up : State::Down);
+        });
+      });
+    });
+  });
+}
+
+void Lift::Release() {
+  machine::ReleaseCar(m_Car.Get(), _Move.Get());
+  m_Car = nullptr;
+}
+
+// A lift that goes in mid-trip (its scene closing, say) puts the car down first rather
+// than taking it along.
+void Lift::OnDestroy() {
+  ++m_Trip;
+  Release();
+}
+
+}  // namespace game

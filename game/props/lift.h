@@ -1,0 +1,53 @@
+// A lift between a lower and an upper road: the car that drives against the far gate
+// is taken aboard, the gate behind it closes, the platform travels, the gate ahead
+// opens and the car is handed back, 4.5 s from the touch to the release.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+struct Collision2D;
+}
+
+namespace game {
+
+class Car;
+class MS_Exp;
+
+class Lift final : public engine::Behaviour {
+ public:
+  enum class State : int32_t { Down = 0, Up = 1, MoveUp = 2, MoveDown = 3 };
+
+  engine::WeakRef<engine::GameObject> _Move;   // the platform
+  engine::WeakRef<engine::GameObject> _Left;   // gate at the platform's left end
+  engine::WeakRef<engine::GameObject> _Right;  // gate at its right end
+  engine::Vec3 _UpPos, _DownPos;               // the platform's local positions
+  std::vector<engine::WeakRef<engine::GameObject>> _Wheels;  // pulley wheels
+  engine::WeakRef<MS_Exp> m_MgrScene;
+
+  State m_State = State::Down;
+  engine::WeakRef<Car> m_Car;  // the car aboard during a trip
+
+  State _State() const { return m_State; }
+  void _State(State state);
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void OnTouchRight(engine::GameObject* other);
+  void OnTouchLeft(engine::GameObject* other);
+
+ private:
+  // One trip: the gate behind closes, the platform travels, the gate ahead opens.
+  void Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, bool up);
+  void Release();
+  uint64_t m_Trip = 0;  // numbers the trips, so a trip cut short sends no late steps
+};
+
+}  // namespace game

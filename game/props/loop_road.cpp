@@ -1,0 +1,84 @@
+#include "game/props/loop_road.h"
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/joints2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_types.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/machine_car.h"
+
+namespace game {
+
+namespace {
+
+void SetSuspension(Car& car, float frequency) {
+  for (engine::WheelJoint2D* joint : {car._LeftWheelJoint.Get(), car._RightWheelJoint.Get()})
+    if (joint) joint->SetSuspension({0.7f, frequency, 90});
+}
+
+}  // namespace
+
+void LoopRoad::Start() {
+  m_MgrScene = machine::Adventure();
+  engine::WeakRef<LoopRoad> self = this;
+  for (engine::GameObject* trigger : {_EnterTrigger.Get(), _PoleModeTriLeft.Get(), _PoleModeTriRight.Get(),
+                                      _ExitTriLeft.Get(), _ExitTriRight.Get(), _PreEnterTriLeft.Get(),
+                                      _PreEnterTriRight.Get()}) {
+    if (!trigger) continue;
+    engine::WeakRef<engine::GameObject> which = trigger;
+    Collider2DEvent::Get(trigger)->Event_TriggerEnter2D.Subscribe(
+        [self, which](engine::GameObject*, engine::Collider2D* other) {
+          if (LoopRoad* loop = self.Get(); loop && other && other->IsAlive())
+            loop->OnTrigger(which.Get(), other->gameObject());
+        });
+  }
+  if (MS_Exp* exp = m_MgrScene.Get()) IgnoreBody(exp->_Car.Get());
+}
+
+void LoopRoad::IgnoreBody(Car* car) {
+  if (!car || m_Ignored.Get() == car || !car->_BodyCollider) return;
+  m_Ignored = car;
+  for (engine::Collider2D* body : car->_BodyCollider->GetComponents<engine::Collider2D>()) {
+    if (_Road)
+      for (engine::Collider2D* road : _Road->GetComponents<engine::Collider2D>())
+        engine::Physics2D::IgnoreCollision(body, road, true);
+    if (_Pole)
+      for (engine::Collider2D* flap : _Pole->GetComponentsInChildren<engine::Collider2D>(true))
+        engine::Physics2D::IgnoreCollision(body, flap, true);
+  }
+}
+
+void LoopRoad::_PoleState(PoleState state) {
+  if (state == m_PoleState) return;
+  machine::RotateTo(_Pole.Get(), state == PoleState::Right ? 19.0f : 147.0f, 0.3f);
+  m_PoleState = state;
+}
+
+void LoopRoad::OnTrigger(engine::GameObject* trigger, engine::GameObject* other) {
+  Car* car = machine::CarOf(m_MgrScene, other);
+  if (!car || !trigger) return;
+  // A car that came after the first frame has its body let through here, before the loop.
+  IgnoreBody(car);
+  if (trigger == _PreEnterTriLeft.Get()) _PoleState(PoleState::Right);
+  if (trigger == _PreEnterTriRight.Get()) _PoleState(PoleState::Left);
+  if (trigger == _PoleModeTriLeft.Get()) _PoleState(PoleState::Left);
+  if (trigger == _PoleModeTriRight.Get()) _PoleState(PoleState::Right);
+  if (trigger == _EnterTrigger.Get()) {
+    if (car->_DriveMode() == Car::DriveMode::Default)
+      if (MgrAudio* audio = App::MgrAudio()) audio->Play("big_circle");
+    car->_DriveMode(Car::DriveMode::Agravic);
+    SetSuspension(*car, 15);
+  }
+  if (trigger == _ExitTriLeft.Get() || trigger == _ExitTriRight.Get()) {
+    car->_DriveMode(Car::DriveMode::Default);
+    car->AutoFinger();
+    SetSuspension(*car, 7);
+  }
+}
+
+}  // namespace game

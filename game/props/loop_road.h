@@ -1,0 +1,41 @@
+// A loop road: the car's body passes through the loop and its flap, so only the wheels
+// run on them; entering, the car clings to the loop and drives itself round, and the
+// exits hand it back to the fingers. The flap switches the way through at the bottom.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class Car;
+class MS_Exp;
+
+class LoopRoad final : public engine::Behaviour {
+ public:
+  enum class PoleState : int32_t { Left = 0, Right = 1 };
+
+  engine::WeakRef<engine::GameObject> _Pole;  // the switch flap
+  engine::WeakRef<engine::GameObject> _Road;  // the loop
+  engine::WeakRef<engine::GameObject> _EnterTrigger, _PoleModeTriLeft, _PoleModeTriRight, _ExitTriLeft,
+      _ExitTriRight, _PreEnterTriLeft, _PreEnterTriRight;
+  PoleState m_PoleState = PoleState::Right;
+  engine::WeakRef<MS_Exp> m_MgrScene;
+
+  PoleState _PoleState() const { return m_PoleState; }
+  void _PoleState(PoleState state);
+
+  void Start() override;
+
+  void OnTrigger(engine::GameObject* trigger, engine::GameObject* other);
+
+ private:
+  // The car's body passes through the loop and the flap.
+  void IgnoreBody(Car* car);
+  engine::WeakRef<Car> m_Ignored;  // the car whose body passes through already
+};
+
+}  // namespace game

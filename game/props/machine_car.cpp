@@ -1,0 +1,57 @@
+#include "game/props/machine_car.h"
+
+#include <cmath>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "game/core/app.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+
+namespace game::machine {
+
+MS_Exp* Adventure() { return dynamic_cast<MS_Exp*>(App::MgrScene()); }
+
+Car* CarOf(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* other) {
+  MS_Exp* exp = scene.Get();
+  Car* car = exp ? exp->_Car.Get() : nullptr;
+  return car && other && other == car->gameObject() ? car : nullptr;
+}
+
+Car* CarOf(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
+  if (!other || !other->IsAlive()) return nullptr;
+  return CarOf(scene, other->gameObject());
+}
+
+void TakeCar(Car* car, engine::GameObject* carrier) {
+  if (!car) return;
+  car->_DriveState(Car::DriveState::Brake);
+  car->_ControlState(Car::ControlState::LostControl);
+  if (carrier) car->transform().SetParent(&carrier->transform(), true);
+}
+
+void ReleaseCar(Car* car, engine::GameObject* carrier) {
+  if (!car) return;
+  car->_ControlState(Car::ControlState::PlayerControl);
+  engine::Transform* parent = car->transform().parent();
+  if (parent && (!carrier || parent == &carrier->transform())) car->transform().SetParent(nullptr, true);
+}
+
+engine::Tween RotateTo(engine::GameObject* part, float degrees, float seconds, engine::Ease ease) {
+  if (!part) return {};
+  return engine::Tweens::RotateZ(part, degrees, seconds).SetEase(ease);
+}
+
+float AngleZ(const engine::GameObject& part) {
+  float a = std::fmod(part.transform().eulerAngles().z, 360.0f);
+  return a < 0 ? a + 360.0f : a;
+}
+
+void IgnoreColliders(engine::GameObject* a, engine::GameObject* b) {
+  if (!a || !b) return;
+  for (engine::Collider2D* ca : a->GetComponents<engine::Collider2D>())
+    for (engine::Collider2D* cb : b->GetComponents<engine::Collider2D>())
+      engine::Physics2D::IgnoreCollision(ca, cb, true);
+}
+
+}  // namespace game::machine

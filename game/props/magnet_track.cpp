@@ -1,0 +1,89 @@
+#include "game/props/magnet_track.h"
+
+#include "engine/physics/joints2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/carrier_car.h"
+
+namespace game {
+
+namespace magnet {
+
+namespace {
+
+void Suspend(Car& car, float frequency) {
+  for (auto* joint : {car._LeftWheelJoint.Get(), car._RightWheelJoint.Get()})
+    if (joint) joint->SetSuspension({0.7f, frequency, 90});
+}
+
+}  // namespace
+
+void Attach(Car& car) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("track_loop", true);
+  car._DriveMode(Car::DriveMode::Agravic);
+  Suspend(car, 15);
+}
+
+void Detach(Car& car, bool handOver) {
+  if (MgrAudio* audio = App::MgrAudio()) audio->Stop("track_loop");
+  car._DriveMode(Car::DriveMode::Default);
+  Suspend(car, 7);
+  if (handOver) car.AutoFinger();
+}
+
+}  // namespace magnet
+
+namespace {
+
+template <typename T>
+void OnTrigger(T* owner, engine::GameObject* go, bool enter, void (T::*handler)(engine::Collider2D*)) {
+  engine::WeakRef<T> self = owner;
+  auto call = [self, handler](engine::GameObject*, engine::Collider2D* other) {
+    if (T* t = self.Get()) (t->*handler)(other);
+  };
+  Collider2DEvent* relay = Collider2DEvent::Get(go);
+  if (enter) relay->Event_TriggerEnter2D.Subscribe(call);
+  else relay->Event_TriggerExit2D.Subscribe(call);
+}
+
+}  // namespace
+
+void MagnetTrack::Start() {
+  m_MgrScene = AdventureScene();
+  OnTrigger(this, gameObject(), true, &MagnetTrack::OnEnter);
+  OnTrigger(this, gameObject(), false, &MagnetTrack::OnLeave);
+  if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrack::OnExit);
+}
+
+void MagnetTrack::OnEnter(engine::Collider2D* other) {
+  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Attach(*car);
+}
+
+void MagnetTrack::OnLeave(engine::Collider2D* other) {
+  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, false);
+}
+
+void MagnetTrack::OnExit(engine::Collider2D* other) {
+  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, true);
+}
+
+void MagnetTrackTwoExits::Start() {
+  m_MgrScene = AdventureScene();
+  OnTrigger(this, gameObject(), true, &MagnetTrackTwoExits::OnEnter);
+  if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrackTwoExits::OnExit);
+  if (_ExitTri2) OnTrigger(this, _ExitTri2.Get(), true, &MagnetTrackTwoExits::OnExit);
+}
+
+void MagnetTrackTwoExits::OnEnter(engine::Collider2D* other) {
+  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Attach(*car);
+}
+
+void MagnetTrackTwoExits::OnExit(engine::Collider2D* other) {
+  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, true);
+}
+
+}  // namespace game

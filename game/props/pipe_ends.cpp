@@ -1,0 +1,47 @@
+#include "game/props/pipe_ends.h"
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/carrier_car.h"
+#include "game/props/water.h"
+
+namespace game {
+
+namespace {
+
+// The collider belongs to the car's body-collider object.
+bool IsCarBody(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
+  Car* car = CarIn(scene);
+  return car && other && other->IsAlive() && car->_BodyCollider && other->gameObject() == car->_BodyCollider.Get();
+}
+
+}  // namespace
+
+void PipeEntrance::Start() {
+  m_MgrScene = AdventureScene();
+  engine::WeakRef<PipeEntrance> self = this;
+  Collider2DEvent::Get(gameObject())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (PipeEntrance* p = self.Get()) p->OnEnter(other);
+  });
+}
+
+void PipeEntrance::OnEnter(engine::Collider2D* other) {
+  if (_Water && IsCarBody(m_MgrScene, other)) _Water->_Type = Water::Type::Animation;
+}
+
+void PipeExit::Start() {
+  m_MgrScene = AdventureScene();
+  engine::WeakRef<PipeExit> self = this;
+  Collider2DEvent::Get(gameObject())->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (PipeExit* p = self.Get()) p->OnLeave(other);
+  });
+}
+
+void PipeExit::OnLeave(engine::Collider2D* other) {
+  if (_Water && IsCarBody(m_MgrScene, other)) _Water->_Type = Water::Type::Interaction;
+}
+
+}  // namespace game

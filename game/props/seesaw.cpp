@@ -1,0 +1,82 @@
+#include "game/props/seesaw.h"
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/tween/tween.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/machine_car.h"
+
+namespace game {
+
+void Seesaw::Start() {
+  m_MgrScene = machine::Adventure();
+  if (_Ball) m_BallStartPos = _Ball->transform().position();
+  engine::WeakRef<Seesaw> self = this;
+  if (_Body)
+    Collider2DEvent::Get(_Body.Get())->Event_ColliderEnter2D.Subscribe(
+        [self](engine::GameObject*, const engine::Collision2D& c) {
+          if (Seesaw* seesaw = self.Get()) seesaw->OnBodyTouched(c.gameObject);
+        });
+  if (_EnterTri)
+    Collider2DEvent::Get(_EnterTri.Get())->Event_TriggerEnter2D.Subscribe(
+        [self](engine::GameObject*, engine::Collider2D* other) {
+          if (Seesaw* seesaw = self.Get(); seesaw && other && other->IsAlive()) seesaw->OnEnter(other->gameObject());
+        });
+}
+
+void Seesaw::OnEnter(engine::GameObject* other) {
+  Car* car = machine::CarOf(m_MgrScene, other);
+  engine::GameObject* ball = _Ball.Get();
+  if (!car || !ball || !car->m_Rigidbody || car->m_Rigidbody->velocity().x <= 2) return;
+  engine::Tweens::Fade(ball, 1, 0.1f);
+  if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+    ball->transform().SetPosition(m_BallStartPos);
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    body->WakeUp();
+  } else {
+    ball->transform().SetPosition(m_BallStartPos);
+  }
+  for (auto* collider : ball->GetComponents<engine::Collider2D>()) collider->SetEnabled(true);
+  const uint64_t drop = ++m_Drop;
+  engine::WeakRef<Seesaw> self = this;
+  if (MgrTool* tool = App::MgrTool())
+    tool->YieldMethod(2, [self, drop] {
+      Seesaw* seesaw = self.Get();
+      if (!seesaw || seesaw->m_Drop != drop || !seesaw->_Ball) return;
+      engine::Tweens::Fade(seesaw->_Ball.Get(), 0, 0.3f);
+      if (MgrTool* later = App::MgrTool())
+        later->YieldMethod(0.3f, [self, drop] {
+          if (Seesaw* faded = self.Get(); faded && faded->m_Drop == drop) faded->Hide();
+        });
+    });
+}
+
+void Seesaw::Hide() {
+  engine::GameObject* ball = _Ball.Get();
+  if (!ball) return;
+  if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+  }
+  for (auto* collider : ball->GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
+}
+
+void Seesaw::OnBodyTouched(engine::GameObject* other) {
+  if (!other || other != _Ball.Get()) return;
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("rock_impact");
+  if (MgrTool* tool = App::MgrTool())
+    tool->YieldMethod(0.2f, [] {
+      if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("spring_hit");
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// A seesaw: a car driving onto its near end calls a rock that drops onto the far end,
+// tips the board and throws the car; the rock fades away and waits for the next car.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace game {
+
+class MS_Exp;
+
+class Seesaw final : public engine::Behaviour {
+ public:
+  engine::WeakRef<engine::GameObject> _EnterTri;
+  engine::WeakRef<engine::GameObject> _Ball;  // the rock: rigid body, collider, sprite
+  engine::WeakRef<engine::GameObject> _Body;  // the board
+  engine::Vec3 m_BallStartPos;
+  engine::WeakRef<MS_Exp> m_MgrScene;
+
+  void Start() override;
+
+  void OnEnter(engine::GameObject* other);
+  void OnBodyTouched(engine::GameObject* other);
+
+ private:
+  void Hide();
+  uint64_t m_Drop = 0;  // numbers the drops: only the latest one hides the rock
+};
+
+}  // namespace game

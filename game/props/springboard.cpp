@@ -1,0 +1,111 @@
+#include "game/props/springboard.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/app.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/machine_car.h"
+
+namespace game {
+
+namespace {
+
+float Now() { return static_cast<float>(engine::GameTime().time); }
+
+}  // namespace
+
+std::string Springboard::ColumnFault(std::size_t count) {
+  if (count < 2) return "a spring column needs at least two coil pieces, not " + std::to_string(count);
+  if (count % 2 != 0) return "a spring column holds its coil pieces in pairs, not " + std::to_string(count);
+  return {};
+}
+
+std::string Springboard::Fault() const {
+  std::string fault;
+  for (auto [name, column] : {std::pair{"_LeftSprings", &_LeftSprings}, std::pair{"_RightSprings", &_RightSprings}})
+    if (std::string f = ColumnFault(column->size()); !f.empty()) fault += (fault.empty() ? "" : "; ") + std::string(name) + ": " + f;
+  return fault;
+}
+
+void Springboard::Start() {
+  m_MgrScene = machine::Adventure();
+  if (std::string fault = Fault(); !fault.empty()) {
+    m_Inert = true;
+    App::LogWarning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
+  } else {
+    if (auto* first = _LeftSprings.front().Get()) m_LeftX = first->transform().position().x;
+    if (auto* first = _RightSprings.front().Get()) m_RightX = first->transform().position().x;
+  }
+  engine::WeakRef<Springboard> self = this;
+  if (_EnterTri)
+    Collider2DEvent::Get(_EnterTri.Get())->Event_TriggerEnter2D.Subscribe(
+        [self](engine::GameObject*, engine::Collider2D* other) {
+          if (Springboard* board = self.Get(); board && other && other->IsAlive()) board->OnEnter(other->gameObject());
+        });
+}
+
+void Springboard::FixedUpdate() {
+  if (_BridgeSprite && _BridgeSprite->isVisible()) LayOutSprings();
+}
+
+void Springboard::LayOutSprings() {
+  if (m_Inert || !_Bridge || !_Bottom) return;
+  const float plankY = _Bridge->transform().position().y;
+  const float h = plankY - _Bottom->transform().position().y;
+  const std::size_t pairs = _LeftSprings.size() / 2;
+  if (pairs == 0) return;
+  const float s = h / static_cast<float>(pairs);
+  auto place = [&](const std::vector<engine::WeakRef<engine::GameObject>>& column, float x) {
+    for (std::size_t i = 0; i < column.size(); ++i) {
+      engine::GameObject* piece = column[i].Get();
+      if (!piece) continue;
+      const float k = static_cast<float>(i / 2);
+      piece->transform().SetPosition({x, plankY - s / 2 - s * k, 0});
+    }
+  };
+  place(_LeftSprings, m_LeftX);
+  place(_RightSprings, m_RightX);
+}
+
+void Springboard::OnEnter(engine::GameObject* other) {
+  Car* car = machine::CarOf(m_MgrScene, other);
+  if (!car || !car->m_Rigidbody) return;
+  const engine::Vec2 v = car->m_Rigidbody->velocity();
+  const bool fromDown = v.y < -3;
+  if ((v.x > 2 || (_DownTri && fromDown)) && Now() - m_Time > 3) {
+    m_Time = Now();
+    SetBridgeMass(10);
+    engine::WeakRef<Springboard> self = this;
+    engine::WeakRef<Car> thrown = car;
+    const float share = fromDown ? 0.3f : 1.0f;
+    MgrTool* tool = App::MgrTool();
+    if (!tool) return;
+    tool->YieldMethod(0.5f, [self, thrown, share] {
+      Springboard* board = self.Get();
+      if (!board) return;
+      board->SetBridgeMass(board->_UpMass);
+      if (MgrTool* later = App::MgrTool())
+        later->YieldMethod(0.1f, [self, thrown, share] {
+          Springboard* sprung = self.Get();
+          Car* flying = thrown.Get();
+          if (sprung && flying && flying->m_Rigidbody)
+            flying->m_Rigidbody->AddForce(sprung->_AddForce * share, engine::ForceMode2D::Impulse);
+        });
+    });
+    return;
+  }
+  SetBridgeMass(300);
+}
+
+void Springboard::SetBridgeMass(float mass) {
+  if (!_Bridge) return;
+  if (auto* body = _Bridge->GetComponent<engine::Rigidbody2D>()) body->SetMass(mass);
+}
+
+}  // namespace game

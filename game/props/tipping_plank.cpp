@@ -1,0 +1,46 @@
+#include "game/props/tipping_plank.h"
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/machine_car.h"
+
+namespace game {
+
+void TippingPlank::Start() {
+  engine::WeakRef<TippingPlank> self = this;
+  if (_LeftTri)
+    Collider2DEvent::Get(_LeftTri.Get())->Event_TriggerEnter2D.Subscribe(
+        [self](engine::GameObject*, engine::Collider2D* other) {
+          if (TippingPlank* plank = self.Get(); plank && other && other->IsAlive())
+            plank->OnLeftEnter(other->gameObject());
+        });
+  Collider2DEvent::Get(gameObject())->Event_ColliderEnter2D.Subscribe(
+      [self](engine::GameObject*, const engine::Collision2D& c) {
+        if (TippingPlank* plank = self.Get()) plank->OnPlankTouched(c.gameObject);
+      });
+  if (MgrTool* tool = App::MgrTool())
+    tool->YieldMethod(1, [self] {
+      if (TippingPlank* plank = self.Get()) machine::IgnoreColliders(plank->gameObject(), plank->_Ignore.Get());
+    });
+}
+
+void TippingPlank::OnLeftEnter(engine::GameObject* other) {
+  if (!other || !other->CompareTag("Car")) return;
+  if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) {
+    body->SetGravityScale(5);
+    body->WakeUp();
+  }
+}
+
+void TippingPlank::OnPlankTouched(engine::GameObject* other) {
+  if (!other || !other->CompareTag("Car") || machine::AngleZ(*gameObject()) <= 5) return;
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("rotate_down");
+}
+
+}  // namespace game

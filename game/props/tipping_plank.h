@@ -1,0 +1,25 @@
+// A plank that lies still until a car comes near, then tips down quickly under it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace game {
+
+class TippingPlank final : public engine::Behaviour {
+ public:
+  engine::WeakRef<engine::GameObject> _Ignore;   // optional: a collider the plank passes through
+  engine::WeakRef<engine::GameObject> _LeftTri;  // the car entering it lets the plank fall
+
+  void Start() override;
+
+  void OnLeftEnter(engine::GameObject* other);
+  void OnPlankTouched(engine::GameObject* other);
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/props/updraft.h"
+
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/scenery_car.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kLift = 15;  // upward force per unit of mass: half again the pull of gravity
+
+}  // namespace
+
+void Updraft::Start() {
+  m_MgrScene = scenery::Adventure();
+  engine::WeakRef<Updraft> self = this;
+  Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
+  relay->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (Updraft* u = self.Get()) u->OnEnter(other);
+  });
+  relay->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+    if (Updraft* u = self.Get()) u->OnExit(other);
+  });
+}
+
+void Updraft::OnEnter(engine::Collider2D* other) {
+  Car* car = scenery::CarByCollider(m_MgrScene, other);
+  if (!car) return;
+  m_FloatingBody = car->gameObject()->GetComponent<engine::Rigidbody2D>();
+  if (MgrAudio* audio = App::MgrAudio()) audio->Play("alalolo", true);
+}
+
+void Updraft::OnExit(engine::Collider2D* other) {
+  if (!scenery::CarByCollider(m_MgrScene, other)) return;
+  m_FloatingBody = nullptr;
+  if (MgrAudio* audio = App::MgrAudio()) audio->Stop("alalolo");
+}
+
+void Updraft::FixedUpdate() {
+  if (engine::Rigidbody2D* body = m_FloatingBody.Get()) body->AddForce({0, kLift * body->mass()});
+}
+
+}  // namespace game

@@ -1,0 +1,407 @@
+// The promotion list, button, panel and entries, against the fixture folder served on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/content/instantiate.h"
+#include "engine/content/resources.h"
+#include "engine/core/random.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_event_listener.h"
+#include "engine/ui/ui_panel.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_texture.h"
+#include "engine/ui/ui_tools.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/menus/num_lock_view.h"
+#include "game/promo/ad_button.h"
+#include "game/promo/ad_item.h"
+#include "game/promo/ad_message.h"
+#include "game/promo/ad_view.h"
+#include "tests/game/promo/promo_fixture.h"
+
+namespace {
+
+using game::AdItemMessage;
+using game::AdMessage;
+
+AdItemMessage App(int32_t id, const std::string& picture = "dino_band", int32_t height = 300) {
+  AdItemMessage m;
+  m.AppID = id;
+  m.RandomAd = true;
+  m.GoogleAdd = "market://details?id=example.app" + std::to_string(id);
+  m.TitleButtonTexNameEn = m.TitleButtonTexNameCn = picture + "_button";
+  m.BigAdTexNameEn = picture + "_panel_en";
+  m.BigAdTexNameCn = picture + "_panel_cn";
+  m.BigAdTexHeightEn = m.BigAdTexHeightCn = height;
+  return m;
+}
+
+// ---- reading the list
+
+TEST(AdMessageRead, TheFixtureListReadsWhole) {
+  std::ifstream in(std::string(TOYCAR_TEST_DIR) + "/fixtures/promo/AdConfig.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto message = game::ReadAdMessage(text);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->GoogleList, (std::vector<int32_t>{7, 101, 102, 103, 104}));
+  ASSERT_EQ(message->ADItemMessages.size(), 5u);
+  EXPECT_EQ(message->ADItemMessages[1].BigAdTexNameEn, "bubble_boats_panel_en");
+  EXPECT_EQ(message->BGColor.g, 244);
+}
+
+TEST(AdMessageRead, WrongShapesAreDefaultsAndNeverCrash) {
+  engine::Log::SetEcho(false);
+  EXPECT_FALSE(game::ReadAdMessage("[1, 2, 3]"));
+  EXPECT_FALSE(game::ReadAdMessage("\"a list\""));
+  EXPECT_FALSE(game::ReadAdMessage("{\"Type\": "));
+  EXPECT_FALSE(game::ReadAdMessage(std::string(200, '[') + std::string(200, ']')));
+  EXPECT_FALSE(game::ReadAdMessage(std::string(game::kMaxAdListBytes + 1, ' ')));
+
+  auto wrong = game::ReadAdMessage(
+      R"({"Type": "random", "GoogleMaxNum": 3.5, "GoogleList": "1,2", "AmazonList": [1, "x"], "HuaWeiList": [4, 5],
+          "BGColor": 7, "ADItemMessages": [{"AppID": "x", "RandomAd": 1, "GoogleAdd": 5, "Name": "kept"}]})");
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->Type, 0);
+  EXPECT_EQ(wrong->GoogleMaxNum, 0);
+  EXPECT_TRUE(wrong->GoogleList.empty());
+  EXPECT_TRUE(wrong->AmazonList.empty());
+  EXPECT_EQ(wrong->HuaWeiList, (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(wrong->BGColor.r, 0);
+  ASSERT_EQ(wrong->ADItemMessages.size(), 1u);
+  EXPECT_EQ(wrong->ADItemMessages[0].AppID, 0);
+  EXPECT_FALSE(wrong->ADItemMessages[0].RandomAd);
+  EXPECT_EQ(wrong->ADItemMessages[0].Name, "kept");
+  engine::Log::SetEcho(true);
+}
+
+TEST(AdMessageRead, ThousandsOfAppsAreCutWithAWarning) {
+  std::string text = R"({"GoogleList": [)";
+  std::string items;
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) {
+      text += ',';
+      items += ',';
+    }
+    text += std::to_string(i);
+    items += R"({"AppID": )" + std::to_string(i) + "}";
+  }
+  text += R"(], "ADItemMessages": [)" + items + "]}";
+  std::vector<std::string> warnings;
+  int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& m) {
+    if (level == engine::LogLevel::Warning) warnings.push_back(m);
+  });
+  engine::Log::SetEcho(false);
+  auto message = game::ReadAdMessage(text);
+  engine::Log::SetEcho(true);
+  engine::Log::Unsubscribe(token);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->GoogleList.size(), game::kMaxAdApps);
+  EXPECT_EQ(message->ADItemMessages.size(), game::kMaxAdApps);
+  EXPECT_EQ(message->ADItemMessages.back().AppID, static_cast<int32_t>(game::kMaxAdApps) - 1);
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST(AdMessageRead, OnlyPlainFileNamesGoIntoAddresses) {
+  const std::pair<const char*, bool> cases[] = {
+      {"dino_band_panel_en", true}, {"App-2", true},         {"", false},
+      {"../secret", false},         {"a/b", false},           {"x.jpg", false},
+      {"x?y=1", false},             {"@evil.example", false}, {"name with space", false},
+      {"%2e%2e", false},            {"x#y", false}};
+  for (auto [name, plain] : cases) EXPECT_EQ(game::IsPlainFileName(name), plain) << name;
+}
+
+// ---- choosing the featured app
+
+class Featured : public test::PromoFixture {
+ protected:
+  void SetUp() override { app = StartApp(); }
+  game::App* app = nullptr;
+};
+
+TEST_F(Featured, AFixedListWithThisAppFirstFeaturesTheSecond) {
+  AdMessage m;
+  m.GoogleList = {7, 102, 101};
+  m.AppleList = {103};
+  bool click = false;
+  EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 102);
+  EXPECT_TRUE(click);
+  app->_ExportType = game::ExportType::ApplePay;
+  EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 103);
+  m.AppleList = {7};
+  EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 0);
+  EXPECT_FALSE(click);
+}
+
+TEST_F(Featured, RandomSelectionKeepsAtMostTheMaximumOfEligibleAppsInRandomOrder) {
+  AdMessage m;
+  m.Type = 1;
+  m.GoogleMaxNum = 3;
+  for (int32_t id = 101; id <= 107; ++id) m.ADItemMessages.push_back(App(id));
+  m.ADItemMessages.push_back(App(7));                    // this app: never offered
+  m.ADItemMessages.push_back(App(120));
+  m.ADItemMessages.back().RandomAd = false;              // not for random selection
+  m.ADItemMessages.push_back(App(121));
+  m.ADItemMessages.back().GoogleAdd.clear();             // not in this store
+  std::set<std::vector<int32_t>> orders;
+  for (uint64_t seed = 0; seed < 40; ++seed) {
+    engine::Random::Seed(seed);
+    bool click = false;
+    const int32_t featured = game::AdButton::SelectFeatured(m, click);
+    const auto& list = game::AdView::RandomList;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(std::set<int32_t>(list.begin(), list.end()).size(), 3u);
+    for (int32_t id : list) EXPECT_TRUE(id >= 101 && id <= 107) << id;
+    EXPECT_EQ(featured, list.front());
+    EXPECT_TRUE(click);
+    orders.insert(list);
+  }
+  EXPECT_GT(orders.size(), 10u);  // not one fixed pick
+}
+
+TEST_F(Featured, RandomSelectionWithoutLinksOrMaximum) {
+  AdMessage m;
+  m.Type = 1;
+  m.GoogleMaxNum = 2;
+  m.ADItemMessages = {App(101), App(102)};
+  for (auto& item : m.ADItemMessages) item.GoogleAdd.clear();
+  bool click = true;
+  EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 0);
+  EXPECT_FALSE(click);  // no picture and no click handler
+
+  // A maximum of 0 features nothing, keeps the last selection and still opens the panel.
+  game::AdView::RandomList = {104};
+  m.GoogleMaxNum = 0;
+  m.ADItemMessages = {App(101)};
+  EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 0);
+  EXPECT_TRUE(click);
+  EXPECT_EQ(game::AdView::RandomList, (std::vector<int32_t>{104}));
+}
+
+TEST_F(Featured, TheBaseAddressByChannelAndItsOverride) {
+  app->_AdUrlGoogle = "https://g.example/ad/";
+  app->_AdUrlHuaWei = "https://h.example/ad/";
+  app->_AdUrlAppleCN = "https://cn.example/ad/";
+  app->_AdUrlApple = "https://a.example/ad/";
+  const std::pair<game::ExportType, const char*> cases[] = {{game::ExportType::GooglePaid, "https://g.example/ad/"},
+                                                            {game::ExportType::AmazonFree, "https://g.example/ad/"},
+                                                            {game::ExportType::HuaWeiPaid, "https://h.example/ad/"},
+                                                            {game::ExportType::ApplePay, "https://a.example/ad/"}};
+  for (auto [channel, root] : cases) {
+    app->_ExportType = channel;
+    EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), root);
+  }
+  app->_CountryCode = "CN";
+  EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), "https://cn.example/ad/");
+  app->_AdUrlRoot = "http://127.0.0.1:8123/ad/";
+  EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), "http://127.0.0.1:8123/ad/");
+}
+
+// ---- against the local server
+
+class PromoServerTest : public test::PromoFixture {
+ protected:
+  static void SetUpTestSuite() { s_server = new test::PromoServer(); }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(s_server->port(), 0) << "the promotion server did not start";
+    app = StartApp();
+    app->_AdUrlRoot = s_server->Root();
+  }
+
+  // The title's button: a texture widget with a click area, and its drop-in tween.
+  game::AdButton* AddButton() {
+    engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Ad Button");
+    engine::GameObject* button = engine::UI::AddChild(holder, "Button");
+    button->AddComponent<engine::UITexture>();
+    auto* tween = holder->AddComponent<engine::TweenPosition>();
+    tween->SetEnabled(false);
+    auto* ad = holder->AddComponent<game::AdButton>();
+    ad->_Button = button;
+    ad->_Tween = tween;
+    return ad;
+  }
+  game::AdView* OpenPanel() {
+    auto prefab = engine::Resources::Load<engine::Prefab>("Ad/AdView");
+    engine::GameObject* panel = engine::UI::AddChild(uiRoot->gameObject(), prefab.get());
+    return panel ? panel->GetComponent<game::AdView>() : nullptr;
+  }
+  void UseList(std::vector<int32_t> list, std::vector<AdItemMessage> items) {
+    game::AdView::AdUrlRoot = s_server->Root();
+    game::AdView::Message = std::make_shared<AdMessage>();
+    game::AdView::Message->GoogleList = std::move(list);
+    game::AdView::Message->ADItemMessages = std::move(items);
+  }
+
+  static test::PromoServer* s_server;
+  game::App* app = nullptr;
+};
+test::PromoServer* PromoServerTest::s_server = nullptr;
+
+TEST_F(PromoServerTest, TheButtonFeaturesTheSecondAppOfAFixedListWithItsPictureAtHalfSize) {
+  game::AdButton* button = AddButton();
+  engine::WeakRef<engine::GameObject> widget = button->_Button;
+  Run(0.5);
+  EXPECT_EQ(button->m_Featured, 101);
+  ASSERT_TRUE(game::AdView::Message);
+  auto* texture = widget->GetComponent<engine::UITexture>();
+  ASSERT_TRUE(texture->texture);
+  EXPECT_EQ(texture->width, 200);
+  EXPECT_EQ(texture->height, 200);
+  EXPECT_TRUE(button->_Tween->enabled());
+  EXPECT_TRUE(Logged("AdButton: button picture " + s_server->Root() + "Texture/bubble_boats_button.png"));
+
+  // A tap opens the panel once and re-arms the button 0.3 s later.
+  auto* click = widget->GetComponent<engine::UIButton>();
+  ASSERT_TRUE(click && click->hasOnClick());
+  click->OnClick();
+  EXPECT_FALSE(click->hasOnClick());
+  Run(0.35);
+  EXPECT_TRUE(click->hasOnClick());
+  EXPECT_EQ(All<game::AdView>().size(), 1u);
+}
+
+TEST_F(PromoServerTest, WithoutAServerAddressOrANetworkTheButtonGoesAndAsksNothing) {
+  for (bool offline : {false, true}) {
+    app->_AdUrlRoot = offline ? s_server->Root() : "";
+    engine::Application::SetOffline(offline);
+    engine::WeakRef<game::AdButton> button = AddButton();
+    Frames(2);
+    EXPECT_FALSE(button) << (offline ? "offline" : "no address");
+    EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+    Run(0.5);
+    EXPECT_FALSE(game::AdView::Message);
+  }
+}
+
+TEST_F(PromoServerTest, AFailedListFetchFallsBackToTheLastGoodList) {
+  UseList({104}, {App(104, "garden_trains")});
+  app->_AdUrlRoot = s_server->Root() + "gone/";  // the server answers 404 there
+  game::AdButton* button = AddButton();
+  Run(0.5);
+  EXPECT_TRUE(Logged("Download failed: " + s_server->Root() + "gone/AdConfig.json?t="));
+  EXPECT_EQ(button->m_Featured, 104);
+  ASSERT_TRUE(game::AdView::Message);
+  EXPECT_EQ(game::AdView::Message->GoogleList, (std::vector<int32_t>{104}));
+
+  // With no earlier list the button stays as authored: no picture, no click.
+  game::AdView::ResetRunState();
+  game::AdButton* inert = AddButton();
+  Run(0.5);
+  EXPECT_EQ(inert->m_Featured, 0);
+  EXPECT_FALSE(inert->_Button->GetComponent<engine::UITexture>()->texture);
+  EXPECT_FALSE(inert->_Button->GetComponent<engine::UIButton>());
+}
+
+TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
+  UseList({7, 101, 102, 103, 104}, {App(7), App(101), App(102), App(103), App(104)});
+  game::AdView* panel = OpenPanel();
+  ASSERT_TRUE(panel);
+  std::vector<size_t> counts;
+  for (int i = 0; i < 4; ++i) {
+    Frames(1);
+    counts.push_back(All<game::AdItem>().size());
+    for (int f = 0; f < 11; ++f) Frames(1);  // 0.2 s at 60 frames a second
+  }
+  EXPECT_EQ(counts, (std::vector<size_t>{1, 2, 3, 4}));
+  std::vector<float> ys;
+  for (game::AdItem* item : All<game::AdItem>()) ys.push_back(item->gameObject()->transform().localPosition().y);
+  EXPECT_EQ(ys, (std::vector<float>{-170, -490, -810, -1130}));
+  EXPECT_EQ(panel->pos, -20 - 4 * 320);
+  // The scroll area spans from the title bar (160 high) to the bottom of the 1536-high screen.
+  auto* clip = panel->_MoveView->transform().parent()->gameObject()->GetComponent<engine::UIPanel>();
+  ASSERT_TRUE(clip);
+  EXPECT_TRUE(clip->clipping);
+  EXPECT_EQ(clip->clipCenter.y, -0.5f * 1536 - 80);
+  EXPECT_EQ(clip->clipSize.x, 2000);
+  EXPECT_EQ(clip->clipSize.y, 1536 - 160);
+  Run(0.5);
+  for (game::AdItem* item : All<game::AdItem>()) EXPECT_TRUE(item->Arrived());
+}
+
+TEST_F(PromoServerTest, AnEntryTappedBeforeItsPictureDoesNothingAfterwardsItAsksTheGate) {
+  UseList({7, 101, 102}, {App(101, "moon_bakery"), App(102, "garden_trains")});
+  OpenPanel();
+  Frames(1);  // the first entry exists, its picture is on its way
+  auto items = All<game::AdItem>();
+  ASSERT_EQ(items.size(), 1u);
+  game::AdItem* item = items[0];
+  EXPECT_FALSE(item->Arrived());
+  item->OnItemClick();
+  EXPECT_TRUE(All<game::NumLockView>().empty());
+
+  Run(0.5);
+  ASSERT_TRUE(item->Arrived());
+  auto* texture = item->gameObject()->GetComponent<engine::UITexture>();
+  EXPECT_EQ(texture->width, 800);
+  EXPECT_EQ(texture->height, 300);
+  item->OnItemClick();
+  auto gates = All<game::NumLockView>();
+  ASSERT_EQ(gates.size(), 1u);
+  game::NumLockView* gate = gates[0];
+  Frames(1);
+  engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
+  gate->OnAnsPress(right, true);
+  gate->OnAnsPress(right, false);
+  Run(0.7);
+  EXPECT_EQ(CountLogged("open-url market://details?id=example.app101"), 1);
+}
+
+TEST_F(PromoServerTest, OneAppIsCentredAndFixedAndThisAppAloneShowsNothing) {
+  UseList({103}, {App(103)});
+  game::AdView* panel = OpenPanel();
+  Frames(2);
+  auto items = All<game::AdItem>();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->gameObject()->transform().position().y, panel->gameObject()->transform().position().y);
+  EXPECT_FALSE(panel->_MoveView->GetComponent<engine::UIScrollView>()->enabled());
+  engine::DestroyImmediate(panel->gameObject());
+
+  UseList({7}, {App(7)});
+  engine::WeakRef<game::AdView> empty = OpenPanel();
+  Run(1);
+  EXPECT_TRUE(All<game::AdItem>().empty());
+  // An empty panel still closes.
+  engine::GameObject* close = empty->_Close.Get();
+  engine::UIEventListener::Get(close)->onPress.Raise(close, true);
+  Frames(1);
+  EXPECT_FALSE(empty);
+}
+
+TEST_F(PromoServerTest, AMissingPictureIsAskedForAgainAfterAGrowingPauseUntilThePanelCloses) {
+  UseList({7, 101}, {App(101, "no_such_app")});
+  engine::WeakRef<game::AdView> panel = OpenPanel();
+  const std::string url = s_server->Root() + "Texture/no_such_app_panel_en.jpg";
+  // Asked at about 0, 1, 3, 7, 15 and 31 s: six times in 40 s, not thousands.
+  Run(40);
+  auto items = All<game::AdItem>();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->m_Attempts, 6);
+  EXPECT_EQ(items[0]->m_RetryDelay, game::AdItem::kLongestRetry);
+  EXPECT_EQ(CountLogged("Download failed: " + url), 6);
+  EXPECT_FALSE(items[0]->Arrived());
+
+  engine::Destroy(panel->gameObject());
+  Run(90);
+  EXPECT_EQ(CountLogged("Download failed: " + url), 6);
+  EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+}
+
+TEST_F(PromoServerTest, ListNamesThatAreNotPlainFileNamesAreSkipped) {
+  AdItemMessage bad = App(101);
+  bad.BigAdTexNameEn = "../../etc/passwd";
+  UseList({7, 101}, {bad});
+  OpenPanel();
+  Run(1);
+  EXPECT_TRUE(Logged("is not a plain file name"));
+  EXPECT_FALSE(Logged("Download failed"));
+  EXPECT_EQ(All<game::AdItem>()[0]->m_Attempts, 0);
+}
+
+}  // namespace
