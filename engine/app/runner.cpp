@@ -20,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
+#include "engine/platform/folders.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -30,15 +31,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
-
-std::string DefaultContentDir() {
-  std::string dir = "content";
-  if (char* base = SDL_GetBasePath()) {
-    dir = std::string(base) + "content";
-    SDL_free(base);
-  }
-  return dir;
-}
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
   std::error_code ec;
@@ -156,7 +148,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     return 1;
   }
   if (options.seed) Random::Seed(*options.seed);
-  if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
+  if (options.contentDir.empty()) options.contentDir = Folders::ShippedContent();
   Application::SetLanguageOverride(options.language);
   Application::SetOffline(options.offline);
   Screen::SetSize(options.width, options.height);

@@ -121,6 +121,15 @@ void Perform(CURL* curl, WebDownloader::Job& job) {
   if (!result.ok) result.body.clear();
 }
 
+// A body that went to a file but is never delivered (the request was dropped after it had
+// arrived) is removed again: nobody would ever take it.
+void DropFile(WebDownloader::Job& job) {
+  if (!job.result.ok || job.request.toFile.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(job.request.toFile, ec);
+  job.result.ok = false;
+}
+
 }  // namespace
 
 bool IsAllowedDownloadUrl(std::string_view url) {
@@ -141,6 +150,7 @@ WebDownloader::~WebDownloader() {
   for (auto& [id, job] : m_jobs) job->cancelled.store(true);
   m_wake.notify_all();
   for (std::thread& worker : m_workers) worker.join();
+  for (const auto& job : m_finished) DropFile(*job);
 }
 
 uint64_t WebDownloader::Get(DownloadRequest request) {
@@ -232,7 +242,10 @@ void WebDownloader::Poll() {
   }
   for (const auto& job : finished) {
     auto it = m_jobs.find(job->id);
-    if (it == m_jobs.end() || job->cancelled.load()) continue;  // cancelled meanwhile
+    if (it == m_jobs.end() || job->cancelled.load()) {  // cancelled meanwhile
+      DropFile(*job);
+      continue;
+    }
     m_jobs.erase(it);
     if (!job->result.ok)
       Log::Warning("Download failed: " + job->request.url + ": " + job->result.error);

@@ -40,7 +40,8 @@ struct DownloadRequest {
   bool headOnly = false;       // ask without the body (reachability)
   // When set, the body goes to this file as it arrives instead of into memory, under the same
   // limit; the file appears whole (temporary file, flush, rename) only when the request succeeds,
-  // otherwise an older file there stays as it was.
+  // otherwise an older file there stays as it was. A file of the caller's own: when the request
+  // is dropped (Cancel, or the downloader ends) after its body arrived, the file is removed.
   std::filesystem::path toFile;
   std::function<void(const DownloadResult&)> done;
   std::function<void(uint64_t received, uint64_t total)> progress;  // total 0 if unknown

@@ -1,7 +1,8 @@
-// Whole-file reads through SDL's file streams. On Android a relative path opens a file
-// inside the application package's assets (content and the streaming-assets folder live
-// there), an absolute one a file of the device; on the desktop and iOS both are disk paths.
-// Safe to call from any thread: nothing here logs or touches the engine.
+// Whole-file reads through SDL's file streams, the one way content and packages are read.
+// On Android a relative path opens a file inside the application package's assets (content
+// and the streaming-assets folder live there), an absolute one a file of the device; on the
+// desktop and iOS both are disk paths. Safe on any thread (a worker that reads should be one
+// of BackgroundWork's, which SDL knows): nothing here logs or touches the engine.
 #pragma once
 
 #include <atomic>
@@ -22,13 +23,14 @@ enum class ReadStatus {
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::vector<uint8_t> bytes;  // the whole file when Ok
-  int64_t size = -1;           // the file's size when known (also when TooLarge)
+  int64_t size = -1;           // bytes in the file when known (also when TooLarge); -1 unknown
   std::string error;           // why, when not Ok
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Reads the file at `path` if it holds at most `maxBytes`. `cancel`, when given, is
-// checked between pieces, so a long read on a worker can be abandoned.
+// Reads the file at `path` if it holds at most `maxBytes`. A file whose size is known is
+// refused before any of it is read; one that grows while it is read stops at the limit.
+// `cancel`, when given, is checked between pieces, so a long read on a worker can be dropped.
 ReadResult ReadAll(const std::string& path, uint64_t maxBytes, const std::atomic<bool>* cancel = nullptr);
 
 // Whether `path` opens as a readable file (a folder does not count).

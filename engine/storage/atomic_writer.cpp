@@ -1,20 +1,35 @@
 #include "engine/storage/atomic_writer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
-#include "engine/storage/atomic_file.h"
 #include "engine/storage/file_sync.h"
 
 namespace engine {
 
 namespace {
+
 std::string ErrnoText() { return errno != 0 ? std::strerror(errno) : "I/O error"; }
+
+// Hidden, beside the target, and one of its own for every writer of this run: two downloads
+// of the same package at once must not write into each other's file. The numbers start
+// again in every run, so a file that a crash left behind is written over, not piled up.
+std::filesystem::path TempPathFor(const std::filesystem::path& path) {
+  static std::atomic<uint64_t> next{0};
+  std::string name = ".";  // built stepwise: GCC 12 misreports `"." + s + ".tmp"` at -O2
+  name += path.filename().string();
+  name += ".";
+  name += std::to_string(++next);
+  name += ".tmp";
+  return path.parent_path() / name;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path path)
-    : m_path(std::move(path)), m_temp(AtomicTempPath(m_path)) {}
+    : m_path(std::move(path)), m_temp(TempPathFor(m_path)) {}
 
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 

@@ -1,6 +1,8 @@
-// A file written piece by piece that appears whole or not at all: the pieces go to the
-// temporary file of WriteFileAtomic, which Commit flushes to the device and renames over
-// the target. Nothing here logs, so a worker thread may use it; errors come back as text.
+// A file written piece by piece that appears whole or not at all, as WriteFileAtomic writes
+// one at once: the pieces go to a hidden temporary file beside the target, which Commit
+// flushes to the device and renames over it. For bodies too large to hold in memory first
+// (a downloaded package). Nothing here logs, so a worker thread may use it; errors come
+// back as text.
 #pragma once
 
 #include <cstdint>

@@ -2,13 +2,14 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/downloads.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/file_stream.h"
 #include "engine/storage/atomic_writer.h"
 #include "game/core/services.h"
@@ -31,7 +32,7 @@ struct LocalPackageRead {
   std::atomic<bool> cancelled{false};
   engine::FileStream::ReadResult result;
   std::string path;
-  std::string storeError;  // copying into the download cache failed (the read still counts)
+  std::string cacheError;  // keeping a copy in the download cache failed (the read still counts)
 };
 
 namespace {
@@ -43,30 +44,54 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   return true;
 }
 
-// Where a read package is also kept: the download cache's file for it.
-struct CacheCopy {
-  std::filesystem::path file;  // empty: keep no copy
-  std::filesystem::path folder;
+// "scheme:" before any '/': an address, not a path.
+bool HasScheme(const std::string& url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0 || url.find('/') < colon) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    if (!(std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.')))) return false;
+  }
+  return true;
+}
+
+// What the worker does with the file once it is read. The cache is named by its folder, not
+// by the cache object, which lives on the main thread.
+struct AfterRead {
+  std::filesystem::path cacheFolder;  // empty: keep nothing
+  std::filesystem::path cacheFile;    // the cached file of that name and version
   std::string name;
   uint32_t version = 0;
+  // The file read is a download of our own (an arrival file of the cache): it is moved into
+  // the cache when it is to be kept and read whole, and removed otherwise.
+  bool arrival = false;
 };
 
-// The worker touches no engine object and logs nothing: it only reads (and copies) files.
-void StartLocalRead(PackageFetch& fetch, std::string path, CacheCopy copy = {}) {
+// The worker touches no engine object and logs nothing: it reads and moves files only.
+void ReadOnWorker(const std::shared_ptr<LocalPackageRead>& read, const AfterRead& after) {
+  read->result = engine::FileStream::ReadAll(read->path, engine::AssetPackage::kMaxPackageBytes, &read->cancelled);
+  const bool keep = read->result.ok() && !after.cacheFolder.empty() && !read->cancelled.load();
+  std::error_code ec;
+  if (after.arrival) {
+    if (!keep || !engine::PackageCache::Adopt(after.cacheFolder, read->path, after.name, after.version))
+      std::filesystem::remove(read->path, ec);
+  } else if (keep) {
+    engine::AtomicFileWriter writer(after.cacheFile);
+    if (writer.Open() && writer.Write(read->result.bytes) && writer.Commit())
+      engine::PackageCache::RemoveOtherVersions(after.cacheFolder, after.name, after.version);
+    else
+      read->cacheError = writer.error();
+  }
+}
+
+void StartLocalRead(PackageFetch& fetch, std::string path, AfterRead after = {}) {
   auto read = std::make_shared<LocalPackageRead>();
-  read->path = path;
+  read->path = std::move(path);
   fetch.local = read;
-  std::thread([read, path = std::move(path), copy = std::move(copy)] {
-    read->result = engine::FileStream::ReadAll(path, engine::AssetPackage::kMaxPackageBytes, &read->cancelled);
-    if (read->result.ok() && !copy.file.empty() && !read->cancelled.load()) {
-      engine::AtomicFileWriter writer(copy.file);
-      if (writer.Open() && writer.Write(read->result.bytes) && writer.Commit())
-        engine::PackageCache::RemoveOtherVersions(copy.folder, copy.name, copy.version);
-      else
-        read->storeError = writer.error();
-    }
+  engine::BackgroundWork::Start("package read", [read, after = std::move(after)] {
+    ReadOnWorker(read, after);
     read->finished.store(true, std::memory_order_release);
-  }).detach();
+  });
 }
 
 void Finish(PackageFetch& f, bool ok, std::string error) {
@@ -76,28 +101,31 @@ void Finish(PackageFetch& f, bool ok, std::string error) {
   if (!ok) f.bytes.clear();
 }
 
-// `cacheFile` set: the body goes to that file of the download cache, and is then read back.
-void Request(const std::shared_ptr<PackageFetch>& fetch, const std::string& url, CacheCopy cache = {}) {
+// A package from the network goes to an arrival file of the download cache as it comes in,
+// never whole into memory, and is then read back like any local package.
+void Request(const std::shared_ptr<PackageFetch>& fetch, const std::string& url, AfterRead after) {
+  after.arrival = true;
+  const std::filesystem::path arrival = DownloadCache().ArrivalFile();
   engine::DownloadRequest request;
   request.url = url;
   request.maxBytes = engine::AssetPackage::kMaxPackageBytes;
-  request.toFile = cache.file;
+  // Packages are large; a slow network still finishes one.
+  request.timeout = std::chrono::minutes(10);
+  request.toFile = arrival;
   std::weak_ptr<PackageFetch> weak = fetch;
-  request.done = [weak, cache](const engine::DownloadResult& result) {
+  request.done = [weak, after, arrival](const engine::DownloadResult& result) {
     auto f = weak.lock();
-    if (!f) return;
+    if (!f) {
+      std::error_code ec;
+      std::filesystem::remove(arrival, ec);
+      return;
+    }
     f->id = 0;
     if (!result.ok) {
       Finish(*f, false, result.error.empty() ? "download failed: " + result.url : result.error);
       return;
     }
-    if (cache.file.empty()) {
-      f->bytes = result.body;
-      Finish(*f, true, {});
-      return;
-    }
-    engine::PackageCache::RemoveOtherVersions(cache.folder, cache.name, cache.version);
-    StartLocalRead(*f, cache.file.string());
+    StartLocalRead(*f, arrival.string(), after);
   };
   fetch->id = engine::Downloads::Get().Get(std::move(request));
 }
@@ -108,7 +136,7 @@ bool PackageFetch::Poll() {
   if (done) return true;
   if (!local || !local->finished.load(std::memory_order_acquire)) return false;
   std::shared_ptr<LocalPackageRead> read = std::move(local);
-  if (!read->storeError.empty()) engine::Log::Warning("Package cache: " + read->storeError);
+  if (!read->cacheError.empty()) engine::Log::Warning("Package cache: " + read->cacheError);
   engine::FileStream::ReadResult& r = read->result;
   if (r.ok()) {
     bytes = std::move(r.bytes);
@@ -125,38 +153,40 @@ engine::WaitUntil UntilFetched(PackageFetch* fetch) {
   return engine::Until([fetch] { return fetch->Poll(); });
 }
 
-std::optional<std::string> LocalPackagePath(const std::string& url) {
-  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return std::nullopt;
-  if (StartsWithNoCase(url, "file://")) return url.substr(7);
-  return url;
+PackagePlace PlaceOfPackage(const std::string& url) {
+  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return PackagePlace::Web;
+  if (url.empty() || HasScheme(url)) return PackagePlace::Refused;
+  return PackagePlace::Folder;
 }
 
-std::shared_ptr<PackageFetch> StartPackageFetch(const std::string& url) {
+namespace {
+
+std::shared_ptr<PackageFetch> Fetch(const std::string& url, AfterRead after) {
   auto fetch = std::make_shared<PackageFetch>();
-  if (auto path = LocalPackagePath(url))
-    StartLocalRead(*fetch, *path);
-  else
-    Request(fetch, url);
+  switch (PlaceOfPackage(url)) {
+    case PackagePlace::Folder: StartLocalRead(*fetch, url, std::move(after)); break;
+    case PackagePlace::Web: Request(fetch, url, std::move(after)); break;
+    case PackagePlace::Refused:
+      Finish(*fetch, false, "refused package address (a folder path, or http or https): " + url);
+      break;
+  }
   return fetch;
 }
+
+}  // namespace
+
+std::shared_ptr<PackageFetch> StartPackageFetch(const std::string& url) { return Fetch(url, {}); }
 
 std::shared_ptr<PackageFetch> StartCachedPackageFetch(const std::string& url, const std::string& name,
                                                       uint32_t version) {
-  auto fetch = std::make_shared<PackageFetch>();
-  CacheCopy copy;
-  if (engine::PackageCache::IsPlainPackageName(name)) {
-    engine::PackageCache& cache = DownloadCache();
-    if (auto file = cache.Find(name, version)) {
-      StartLocalRead(*fetch, file->string());
-      return fetch;
-    }
-    copy = {cache.FileFor(name, version), cache.Folder(), name, version};
+  if (!engine::PackageCache::IsPlainPackageName(name)) return Fetch(url, {});
+  engine::PackageCache& cache = DownloadCache();
+  if (auto file = cache.Find(name, version)) {
+    auto fetch = std::make_shared<PackageFetch>();
+    StartLocalRead(*fetch, file->string());
+    return fetch;
   }
-  if (auto path = LocalPackagePath(url))
-    StartLocalRead(*fetch, *path, std::move(copy));
-  else
-    Request(fetch, url, std::move(copy));
-  return fetch;
+  return Fetch(url, {cache.Folder(), cache.FileFor(name, version), name, version, false});
 }
 
 void ReleasePackageFetch(std::shared_ptr<PackageFetch>& fetch) {

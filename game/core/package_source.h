@@ -50,17 +50,18 @@ struct PackageFetch {
 // holds it, and no temporary that owns anything lives in the co_await.
 engine::WaitUntil UntilFetched(PackageFetch* fetch);
 
-// Package addresses are a base + name + suffix. A base that is a folder path (or, as older
-// settings wrote it, a "file://" address, whose prefix is dropped) is read through the file
-// layer: on Android a relative folder is inside the application package. Only an http or
-// https base is downloaded. Returns the path to read, or nothing for a web address.
-std::optional<std::string> LocalPackagePath(const std::string& url);
+// Package addresses are a base + name + suffix. A base that is a folder path is read
+// through the file layer (on Android a relative folder is inside the application package);
+// an http or https base is downloaded; an address of any other scheme ("file:" too) is
+// refused: local files never go through the downloader.
+enum class PackagePlace { Folder, Web, Refused };
+PackagePlace PlaceOfPackage(const std::string& url);
 
 // The package at `url`, whole.
 std::shared_ptr<PackageFetch> StartPackageFetch(const std::string& url);
 // Through the download cache: a cached file of that name and version is read as it is;
-// otherwise the package is read or downloaded and stored in the cache (a download goes
-// straight to its cache file, never whole into memory first).
+// otherwise the package is read or downloaded and kept in the cache. A download goes to a
+// file of the cache as it arrives, never whole into memory first, and is read back from there.
 std::shared_ptr<PackageFetch> StartCachedPackageFetch(const std::string& url, const std::string& name,
                                                       uint32_t version);
 // Drops the fetch: a running download is cancelled, a running read stops at its next piece.

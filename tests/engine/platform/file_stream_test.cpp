@@ -58,7 +58,9 @@ TEST_F(FileStreamTest, ReadsWholeFilesUnderTheLimitAndTellsTheFailuresApart) {
     }
     EXPECT_EQ(r.ok(), c.status == ReadStatus::Ok);
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.bytes);
-    if (c.size >= -1) EXPECT_EQ(r.size, c.size);
+    if (c.size >= -1) {
+      EXPECT_EQ(r.size, c.size);
+    }
     EXPECT_EQ(r.error.empty(), r.ok()) << r.error;
   }
 }

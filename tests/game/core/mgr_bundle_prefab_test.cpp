@@ -122,34 +122,42 @@ TEST_F(PackageTest, TheCacheKeepsAPackageUntilItIsEmptied) {
   EXPECT_EQ(bundles->BundleURL("Crate").substr(bundles->m_URL.size()), "Crate.tcspack");
 }
 
-TEST_F(PackageTest, LocalBasesAreReadAsFilesAndOnlyWebBasesDownload) {
+TEST_F(PackageTest, FolderBasesAreReadAsFilesAndOnlyWebBasesDownload) {
+  using game::PackagePlace;
   struct Case {
     const char* base;
-    std::optional<std::string> path;
+    PackagePlace place;
   };
-  for (const Case& c : {Case{"content/StreamingAssets/", "content/StreamingAssets/"},
-                        Case{"/data/app/StreamingAssets/", "/data/app/StreamingAssets/"},
-                        Case{"file:///data/app/StreamingAssets/", "/data/app/StreamingAssets/"},
-                        Case{"FILE:///x/", "/x/"}, Case{"http://example.org/p/", std::nullopt},
-                        Case{"HTTPS://example.org/p/", std::nullopt}})
-    EXPECT_EQ(game::LocalPackagePath(c.base), c.path) << c.base;
+  for (const Case& c : {Case{"content/StreamingAssets/", PackagePlace::Folder},
+                        Case{"/data/app/StreamingAssets/", PackagePlace::Folder},
+                        Case{"/data/odd:name/StreamingAssets/", PackagePlace::Folder},
+                        Case{"http://example.org/p/", PackagePlace::Web},
+                        Case{"HTTPS://example.org/p/", PackagePlace::Web},
+                        Case{"file:///data/app/StreamingAssets/", PackagePlace::Refused},
+                        Case{"FILE:relative/", PackagePlace::Refused},
+                        Case{"ftp://example.org/p/", PackagePlace::Refused},
+                        Case{"content://media/p/", PackagePlace::Refused},
+                        Case{"", PackagePlace::Refused}})
+    EXPECT_EQ(game::PlaceOfPackage(c.base), c.place) << c.base;
 
-  // The folder path and the older "file://" form of it both open the package, with no
-  // download on the way.
-  for (const std::string& base : {streaming.generic_string() + "/",
-                                   "file://" + std::filesystem::absolute(streaming).generic_string() + "/"}) {
-    SCOPED_TRACE(base);
-    bundles->m_URL = base;
-    bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
-    EXPECT_FALSE(bundles->Contains("Crate")) << "read on a worker, taken over in a later frame";
-    RunUntil([&] { return bundles->Contains("Crate"); });
-    EXPECT_TRUE(bundles->Contains("Crate"));
-    EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
-    bundles->Unload("Crate");
-  }
+  // A folder path opens the package with no download on the way; a file address is refused
+  // with an error and never reaches the downloader.
+  bundles->m_URL = streaming.generic_string() + "/";
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  EXPECT_FALSE(bundles->Contains("Crate")) << "read on a worker, taken over in a later frame";
+  RunUntil([&] { return bundles->Contains("Crate"); });
+  EXPECT_TRUE(bundles->Contains("Crate"));
+  EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+  bundles->Unload("Crate");
   EXPECT_EQ(Errors(), 0);
-}
 
+  bundles->m_URL = "file://" + std::filesystem::absolute(streaming).generic_string() + "/";
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+  EXPECT_TRUE(Logged("refused package address")) << "a file address is no folder path";
+}
 TEST_F(PackageTest, TheCacheServesAPackageAfterItsFileIsGone) {
   bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
   RunUntil([&] { return bundles->Contains("Crate"); });
