@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/engine/storage/log_capture.h"
+#include "tests/engine/storage/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -270,6 +271,38 @@ TEST_F(WebDownloadTest, ABodyWrittenToAFileAppearsWholeOrNotAtAll) {
   EXPECT_FALSE(unwritable.ok);
   EXPECT_NE(unwritable.error.find("could not write"), std::string::npos) << unwritable.error;
   std::filesystem::remove_all(folder);
+}
+
+// A body that arrived in a file but is never delivered is nobody's: it goes again, whether
+// the request was dropped or the downloader ended before the frame loop took it.
+TEST_F(WebDownloadTest, ABodyInAFileThatIsNeverDeliveredIsRemoved) {
+  testrec::TempDir dir;
+  auto arrived = [](const std::filesystem::path& file) {
+    const auto limit = std::chrono::steady_clock::now() + 15s;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(2ms);
+    return std::filesystem::exists(file);
+  };
+  for (bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "dropped" : "downloader ended");
+    const auto target = dir.path() / (dropped ? "dropped.part" : "ended.part");
+    bool called = false;
+    {
+      WebDownloader downloader;
+      DownloadRequest request;
+      request.url = s_server->Url("/text");
+      request.toFile = target;
+      request.done = [&](const DownloadResult&) { called = true; };
+      const uint64_t id = downloader.Get(std::move(request));
+      ASSERT_TRUE(arrived(target)) << "the body did not arrive";
+      if (dropped) {
+        downloader.Cancel(id);
+        downloader.Poll();
+      }
+    }
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no temporary file either";
+  }
 }
 
 TEST_F(WebDownloadTest, HigherPriorityStartsFirst) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tests/engine/storage/temp_dir.h"
@@ -26,9 +27,10 @@ class FileStreamTest : public ::testing::Test {
 };
 
 TEST_F(FileStreamTest, ReadsWholeFilesUnderTheLimitAndTellsTheFailuresApart) {
-  // Larger than one read piece, with a pattern that shows a piece lost or repeated.
-  std::string long_text;
-  for (int i = 0; long_text.size() < 700 * 1024; ++i) long_text += std::to_string(i) + ",";
+  // Longer than one read piece and not a multiple of it, with a pattern that shows a piece
+  // lost or repeated.
+  std::string longText;
+  for (int i = 0; longText.size() < 700 * 1024; ++i) longText += std::to_string(i) + ",";
   std::filesystem::create_directories(dir / "folder");
   struct Case {
     const char* name;
@@ -36,30 +38,30 @@ TEST_F(FileStreamTest, ReadsWholeFilesUnderTheLimitAndTellsTheFailuresApart) {
     uint64_t maxBytes;
     ReadStatus status;
     std::string bytes;
-    int64_t size;
+    std::optional<int64_t> size;  // unchecked where the system decides
   } cases[] = {
       {"small", Write("small.txt", "hello"), 100, ReadStatus::Ok, "hello", 5},
       {"exactly at the limit", Write("at.txt", "12345"), 5, ReadStatus::Ok, "12345", 5},
       {"one byte over", Write("over.txt", "123456"), 5, ReadStatus::TooLarge, "", 6},
       {"empty", Write("empty.txt", ""), 5, ReadStatus::Ok, "", 0},
-      {"several pieces", Write("long.txt", long_text), 1 << 20, ReadStatus::Ok, long_text,
-       static_cast<int64_t>(long_text.size())},
-      {"missing", (dir / "nothing.txt").string(), 100, ReadStatus::Missing, "", -1},
-      {"a folder", (dir / "folder").string(), 1 << 20, ReadStatus::Failed, "", -2},
+      {"empty under a limit of nothing", Write("nothing.txt", ""), 0, ReadStatus::Ok, "", 0},
+      {"several pieces", Write("long.txt", longText), 1 << 20, ReadStatus::Ok, longText,
+       static_cast<int64_t>(longText.size())},
+      {"several pieces, one byte over", (dir / "long.txt").string(), longText.size() - 1, ReadStatus::TooLarge, "",
+       static_cast<int64_t>(longText.size())},
+      {"missing", (dir / "nothing-here.txt").string(), 100, ReadStatus::Missing, "", -1},
+      {"no name at all", "", 100, ReadStatus::Missing, "", -1},
+      // A folder opens as a stream here, claims some size and fails on the first read.
+      {"a folder", (dir / "folder").string(), 1 << 20, ReadStatus::Failed, "", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FileStream::ReadResult r = FileStream::ReadAll(c.path, c.maxBytes);
-    if (c.status == ReadStatus::Failed) {
-      // A folder may fail to open or open and yield nothing; either way it is no file.
-      EXPECT_TRUE(r.status == ReadStatus::Failed || r.status == ReadStatus::Missing) << static_cast<int>(r.status);
-    } else {
-      EXPECT_EQ(r.status, c.status) << r.error;
-    }
+    EXPECT_EQ(r.status, c.status) << r.error;
     EXPECT_EQ(r.ok(), c.status == ReadStatus::Ok);
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.bytes);
-    if (c.size >= -1) {
-      EXPECT_EQ(r.size, c.size);
+    if (c.size) {
+      EXPECT_EQ(r.size, *c.size);
     }
     EXPECT_EQ(r.error.empty(), r.ok()) << r.error;
   }

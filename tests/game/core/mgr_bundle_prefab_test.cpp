@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/content/instantiate.h"
@@ -16,6 +17,7 @@
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
+#include "tests/game/folder_server.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/package_maker.h"
 
@@ -158,6 +160,45 @@ TEST_F(PackageTest, FolderBasesAreReadAsFilesAndOnlyWebBasesDownload) {
   EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
   EXPECT_TRUE(Logged("refused package address")) << "a file address is no folder path";
 }
+// From a web address a package goes to a file of the download cache as it arrives and is
+// read back from there: a plain load keeps nothing, a load through the cache keeps it under
+// its name and version, and no file of a transfer is left behind, also not of a failed one.
+TEST_F(PackageTest, APackageFromTheWebArrivesThroughAFileOfTheCache) {
+  test::FolderServer server(streaming.string());
+  ASSERT_NE(server.port(), 0) << "the test server did not start";
+  bundles->m_URL = server.Root();
+  const std::filesystem::path cache = game::DownloadCache().Folder();
+  auto cacheFiles = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate") || Errors() > 0; });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  EXPECT_NE(engine::Resources::ReadFile("resources/Prefabs/Plank.json"), std::nullopt) << "opened whole";
+  EXPECT_TRUE(cacheFiles().empty()) << "a plain load keeps nothing";
+  bundles->Unload("Crate");
+
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate") || Errors() > 0; });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  EXPECT_EQ(cacheFiles(), std::set<std::string>{"Crate@0.tcspack"});
+  EXPECT_EQ(bytesOf(cache / "Crate@0.tcspack"), bytesOf(streaming / "Crate.tcspack"));
+  bundles->Unload("Crate");
+
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Nowhere"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_TRUE(Logged("HTTP 404"));
+  EXPECT_FALSE(bundles->Contains("Nowhere"));
+  EXPECT_EQ(cacheFiles(), std::set<std::string>{"Crate@0.tcspack"});
+}
+
 TEST_F(PackageTest, TheCacheServesAPackageAfterItsFileIsGone) {
   bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
   RunUntil([&] { return bundles->Contains("Crate"); });
