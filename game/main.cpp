@@ -1,4 +1,8 @@
 // Toy Car Studio: the game executable.
+// On Android and iOS SDL starts the app itself and calls SDL_main: this header renames main
+// to that (on the desktop it changes nothing).
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -68,8 +68,12 @@ bool OpenWindow(const Options& options, Window& out) {
     std::fprintf(stderr, "toycar: no display to open a window on (%s); try --headless\n", SDL_GetError());
     return false;
   }
+  // A phone's window fills the screen whatever is asked; asking for the full screen also
+  // hides the system bars there.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (Application::platform() != RuntimePlatform::Desktop) flags |= SDL_WINDOW_FULLSCREEN;
   out.window = SDL_CreateWindow("Toy Car Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                options.height, flags);
   if (!out.window) {
     std::fprintf(stderr, "toycar: the window could not be opened (%s)\n", SDL_GetError());
     return false;
