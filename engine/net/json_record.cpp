@@ -3,33 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
-
-// Counts bracket depth outside strings, so a deeply nested document is refused before the
-// parser builds it.
-int MaxDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
 
 template <typename I>
 bool ReadInteger(const nlohmann::json& value, I& out) {
@@ -56,7 +34,7 @@ std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, JsonLimits
                  std::to_string(limits.maxBytes));
     return std::nullopt;
   }
-  if (MaxDepth(text) > limits.maxDepth) {
+  if (JsonNestingDepth(text) > limits.maxDepth) {
     Log::Warning("JSON refused: nested deeper than " + std::to_string(limits.maxDepth));
     return std::nullopt;
   }

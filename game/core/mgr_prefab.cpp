@@ -13,7 +13,7 @@
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_tool.h"
-#include "game/menus/num_lock_view.h"
+#include "game/core/parent_gate.h"
 
 namespace game {
 
@@ -133,10 +133,10 @@ GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle)
   if (!root) root = engine::UIRoot::Create();
   GameObject* view = root ? engine::UI::AddChild(root->gameObject(), prefab.get()) : nullptr;
   if (!view) return nullptr;
-  if (NumLockView* lock = view->GetComponent<NumLockView>())
+  if (ParentGate* lock = view->GetComponent<ParentGate>())
     lock->Init(std::move(successfulHandle));
   else
-    App::LogError("CreateNumLockView: \"Lock/NumLockView\" carries no NumLockView.");
+    App::LogError("CreateNumLockView: \"Lock/NumLockView\" carries no number gate.");
   return view;
 }
 

@@ -13,10 +13,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/sequence.h"
 #include "engine/ui/ui_label.h"
+#include "game/core/parent_gate.h"
 
 namespace game {
 
-class NumLockView final : public engine::Behaviour {
+class NumLockView final : public engine::Behaviour, public ParentGate {
  public:
   engine::WeakRef<engine::GameObject> _Close;
   engine::WeakRef<engine::UILabel> _AddNum1, _AddNum2;
@@ -35,7 +36,7 @@ class NumLockView final : public engine::Behaviour {
   int32_t m_A = 0, m_B = 0;
   std::array<int32_t, 3> m_Answers{};  // the numbers shown, in the order of _AnsNums
 
-  void Init(std::function<void()> passedHandle) { m_PassedHandle = std::move(passedHandle); }
+  void Init(std::function<void()> passedHandle) override { m_PassedHandle = std::move(passedHandle); }
   void InitData();
   // Fills the labels for the question a + b with wrong offsets c and d, the right answer
   // at index trueId and a + b + c at index f.

@@ -9,7 +9,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ void Balloon::OnBump() {
 
 engine::Sequence Balloon::IE_LetCarThrough() {
   co_await engine::WaitSeconds{1};
-  Car* car = CarIn(AdventureScene());
+  Car* car = CarOf(Adventure());
   if (car) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), true);
 }
 

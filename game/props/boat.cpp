@@ -11,7 +11,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -53,8 +53,8 @@ void Boat::Start() {
 }
 
 engine::Sequence Boat::IE_Start() {
-  m_MgrScene = AdventureScene();
-  if (Car* car = CarIn(m_MgrScene)) m_CarRig = car->m_Rigidbody;
+  m_MgrScene = Adventure();
+  if (Car* car = CarOf(m_MgrScene)) m_CarRig = car->m_Rigidbody;
   m_Transform = &transform();
   SetActive(_Left, false);
   SetActive(_Right, true);
@@ -100,7 +100,7 @@ void Boat::OnExitStay(engine::Collider2D* other) {
 void Boat::_State(State state) {
   if (state == m_State) return;
   engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>();
-  Car* car = CarIn(m_MgrScene);
+  Car* car = CarOf(m_MgrScene);
   if (state == State::Move) {
     SetActive(_Left, false);
     SetActive(_Right, false);

@@ -4,7 +4,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ bool Booster::Acts(AccDirection direction, float vx) {
 }
 
 void Booster::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   engine::WeakRef<Booster> self = this;
   Collider2DEvent::Get(gameObject())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
     if (Booster* b = self.Get()) b->OnStay(c);
@@ -32,7 +32,7 @@ void Booster::OnStay(const engine::Collision2D& contact) {
 
 void Booster::OnRunUpStay(const engine::Collision2D&) {
   // Whatever touches the run-up, the car is the one pressed down: only the car rolls here.
-  Car* car = CarIn(m_MgrScene);
+  Car* car = CarOf(m_MgrScene);
   if (car && car->m_Rigidbody) car->m_Rigidbody->AddRelativeForce({0, -80000});
 }
 

@@ -8,12 +8,12 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
 void Box::Start() {
-  m_MgrScene = scenery::Adventure();
+  m_MgrScene = Adventure();
   engine::WeakRef<Box> self = this;
   Collider2DEvent::Get(gameObject())->Event_ColliderEnter2D.Subscribe(
       [self](engine::GameObject*, const engine::Collision2D& c) {
@@ -25,20 +25,20 @@ void Box::Start() {
 }
 
 void Box::OnHit(engine::GameObject* other) {
-  Car* car = scenery::CarOf(m_MgrScene);
+  Car* car = CarOf(m_MgrScene);
   if (!car || !other) return;
   if (other != car->gameObject() && other != car->_LeftWheel.Get() && other != car->_RightWheel.Get()) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(_IsBox ? "hit_box" : "bone_touch");
   engine::WeakRef<Box> self = this;
   if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(0.1f, [self] {
       Box* b = self.Get();
-      Car* c = b ? scenery::CarOf(b->m_MgrScene) : nullptr;
+      Car* c = b ? CarOf(b->m_MgrScene) : nullptr;
       if (c) c->IgnoreCollider(b->gameObject()->GetComponent<engine::Collider2D>(), true);
     });
 }
 
 void Box::OnHidden() {
-  if (Car* car = scenery::CarOf(m_MgrScene)) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), false);
+  if (Car* car = CarOf(m_MgrScene)) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), false);
 }
 
 }  // namespace game

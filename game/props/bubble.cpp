@@ -10,7 +10,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void Bubble::Awake() {
 }
 
 void Bubble::Start() {
-  m_MgrScene = scenery::Adventure();
+  m_MgrScene = Adventure();
   transform().SetPosition(m_StartPos);
   HoldSpring(false);
   m_Animator = gameObject()->GetComponent<engine::Animator>();
@@ -38,7 +38,7 @@ void Bubble::Start() {
 }
 
 void Bubble::OnEnter(engine::Collider2D* other) {
-  Car* car = scenery::CarOf(m_MgrScene);
+  Car* car = CarOf(m_MgrScene);
   if (!car || !other || !other->IsAlive() || other->gameObject() != car->_BodyCollider.Get()) return;
   // Only a bubble still waiting where it was made takes the car.
   if (transform().position().x != m_StartPos.x) return;
@@ -50,14 +50,14 @@ void Bubble::OnEnter(engine::Collider2D* other) {
 }
 
 void Bubble::End() {
-  Car* car = scenery::CarOf(m_MgrScene);
+  Car* car = CarOf(m_MgrScene);
   const engine::Transform& own = transform();
   // Carrying means holding the car itself as the one child, still under this bubble's control
   // and not yet arrived: a car taken over since, or at the finish, keeps what it has.
   const bool holdsCar = car && own.childCount() == 1 && own.GetChild(0) == &car->transform();
   const bool carried = holdsCar && car->_ControlState() == Car::ControlState::SystemControl &&
                        car->_DriveState() != Car::DriveState::Arrived;
-  const bool visible = scenery::RendererVisible(gameObject());
+  const bool visible = RendererVisible(gameObject());
   MgrAudio* audio = App::MgrAudio();
   if (carried) {
     if (visible && audio) audio->MultPlay("big_bubble_pop");

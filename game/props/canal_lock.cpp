@@ -8,6 +8,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void SetLocalY(engine::GameObject* o, float y) {
 }  // namespace
 
 void CanalLock::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   m_WaterTris.clear();
   if (_Water)
     for (engine::Collider2D* c : _Water->GetComponentsInChildren<engine::Collider2D>(true)) m_WaterTris.push_back(c);
@@ -48,7 +49,7 @@ void CanalLock::Start() {
 }
 
 void CanalLock::OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* other) {
-  if (!trigger || m_WaterState == WaterState::MoveUp || !machine::CarOf(m_MgrScene, other)) return;
+  if (!trigger || m_WaterState == WaterState::MoveUp || !CarByObject(m_MgrScene, other)) return;
   if (trigger == _UpTri.Get()) {
     _DoorState(DoorState::Down);
     _WaterState(WaterState::Up);
@@ -63,7 +64,7 @@ void CanalLock::OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* 
 
 void CanalLock::OnChamber(engine::GameObject* other) {
   if (m_WaterState != WaterState::Down && m_WaterState != WaterState::Mid) return;
-  if (machine::CarOf(m_MgrScene, other)) _DoorState(DoorState::MoveDown);
+  if (CarByObject(m_MgrScene, other)) _DoorState(DoorState::MoveDown);
 }
 
 void CanalLock::_DoorState(DoorState state) {

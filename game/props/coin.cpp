@@ -8,7 +8,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void Coin::Start() {
 }
 
 void Coin::OnEnter(engine::Collider2D* other) {
-  Car* car = scenery::CarByCollider(scenery::Adventure(), other);
+  Car* car = CarByCollider(Adventure(), other);
   engine::GameObject* money = _Money.Get();
   if (!car || !money) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("coin_magic");

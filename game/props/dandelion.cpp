@@ -8,7 +8,7 @@
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void Dandelion::Awake() {
 
 void Dandelion::Start() {
   if (!gameObject()->GetComponent<AE_Audio>()) gameObject()->AddComponent<AE_Audio>();
-  m_MgrScene = scenery::Adventure();
+  m_MgrScene = Adventure();
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
   if (engine::GameObject* area = _EnterTri.Get()) {
@@ -31,7 +31,7 @@ void Dandelion::Start() {
 }
 
 void Dandelion::OnEnter(engine::Collider2D* other) {
-  if (!m_CanFly || !scenery::CarByCollider(m_MgrScene, other)) return;
+  if (!m_CanFly || !CarByCollider(m_MgrScene, other)) return;
   m_CanFly = false;
   if (engine::Animator* animator = m_Animator.Get()) {
     animator->SetEnabled(true);

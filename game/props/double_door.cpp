@@ -10,6 +10,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
@@ -32,7 +33,7 @@ engine::JointAngleLimits2D DoubleDoor::RightOpenLimits() { return {-120, 0}; }
 engine::JointAngleLimits2D DoubleDoor::ShutLimits() { return {0, 0}; }
 
 void DoubleDoor::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   engine::WeakRef<DoubleDoor> self = this;
   auto near = [self](engine::GameObject*, engine::Collider2D* other) {
     if (DoubleDoor* door = self.Get(); door && other && other->IsAlive()) door->OnCarNear(other->gameObject());
@@ -53,7 +54,7 @@ void DoubleDoor::Start() {
 
 void DoubleDoor::OnCarNear(engine::GameObject* other) {
   if (m_OpenFlag) return;
-  Car* car = machine::CarOf(m_MgrScene, other);
+  Car* car = CarByObject(m_MgrScene, other);
   if (car && car->m_Rigidbody && car->m_Rigidbody->velocity().Length() < kSlowSpeed) Open();
 }
 

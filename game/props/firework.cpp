@@ -5,12 +5,12 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
 void Firework::Start() {
-  m_MgrScene = scenery::Adventure();
+  m_MgrScene = Adventure();
   m_Particles.clear();
   for (engine::ParticleSystem* p : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
     p->loop = false;
@@ -23,7 +23,7 @@ void Firework::Start() {
 }
 
 void Firework::OnEnter(engine::Collider2D* other) {
-  if (!scenery::CarByCollider(m_MgrScene, other)) return;
+  if (!CarByCollider(m_MgrScene, other)) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->RandomPlay({"fireworks_1", "fireworks_2", "fireworks_3"});
   for (auto& weak : m_Particles)
     if (engine::ParticleSystem* p = weak.Get()) p->Play();

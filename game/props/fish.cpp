@@ -8,7 +8,7 @@
 #include "game/core/app.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void Fish::Start() {
 }
 
 void Fish::Move() {
-  if (!scenery::RendererVisible(gameObject())) return;
+  if (!RendererVisible(gameObject())) return;
   const float dx = engine::Random::Range(_MinRange.x * 0.5f * m_Rate, m_Rate * _MaxRange.x * 0.5f);
   const engine::Vec3 here = transform().position();
   const float s = here.x < m_StartPos.x + dx ? 1.0f : -1.0f;  // heads right or left

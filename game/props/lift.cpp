@@ -9,6 +9,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void Later(float seconds, std::function<void()> step) {
 }  // namespace
 
 void Lift::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   engine::WeakRef<Lift> self = this;
   if (_Right)
     Collider2DEvent::Get(_Right.Get())->Event_ColliderEnter2D.Subscribe(
@@ -40,11 +41,11 @@ void Lift::Start() {
 }
 
 void Lift::OnTouchRight(engine::GameObject* other) {
-  if (m_State == State::Down && machine::CarOf(m_MgrScene, other)) _State(State::MoveUp);
+  if (m_State == State::Down && CarByObject(m_MgrScene, other)) _State(State::MoveUp);
 }
 
 void Lift::OnTouchLeft(engine::GameObject* other) {
-  if (m_State == State::Up && machine::CarOf(m_MgrScene, other)) _State(State::MoveDown);
+  if (m_State == State::Up && CarByObject(m_MgrScene, other)) _State(State::MoveDown);
 }
 
 void Lift::_State(State state) {

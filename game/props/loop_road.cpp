@@ -10,6 +10,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void SetSuspension(Car& car, float frequency) {
 }  // namespace
 
 void LoopRoad::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   engine::WeakRef<LoopRoad> self = this;
   for (engine::GameObject* trigger : {_EnterTrigger.Get(), _PoleModeTriLeft.Get(), _PoleModeTriRight.Get(),
                                       _ExitTriLeft.Get(), _ExitTriRight.Get(), _PreEnterTriLeft.Get(),
@@ -60,7 +61,7 @@ void LoopRoad::_PoleState(PoleState state) {
 }
 
 void LoopRoad::OnTrigger(engine::GameObject* trigger, engine::GameObject* other) {
-  Car* car = machine::CarOf(m_MgrScene, other);
+  Car* car = CarByObject(m_MgrScene, other);
   if (!car || !trigger) return;
   // A car that came after the first frame has its body let through here, before the loop.
   IgnoreBody(car);

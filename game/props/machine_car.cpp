@@ -4,24 +4,9 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "game/core/app.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 
 namespace game::machine {
-
-MS_Exp* Adventure() { return dynamic_cast<MS_Exp*>(App::MgrScene()); }
-
-Car* CarOf(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* other) {
-  MS_Exp* exp = scene.Get();
-  Car* car = exp ? exp->_Car.Get() : nullptr;
-  return car && other && other == car->gameObject() ? car : nullptr;
-}
-
-Car* CarOf(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
-  if (!other || !other->IsAlive()) return nullptr;
-  return CarOf(scene, other->gameObject());
-}
 
 void TakeCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;

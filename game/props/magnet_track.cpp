@@ -7,7 +7,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -53,37 +53,37 @@ void OnTrigger(T* owner, engine::GameObject* go, bool enter, void (T::*handler)(
 }  // namespace
 
 void MagnetTrack::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   OnTrigger(this, gameObject(), true, &MagnetTrack::OnEnter);
   OnTrigger(this, gameObject(), false, &MagnetTrack::OnLeave);
   if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrack::OnExit);
 }
 
 void MagnetTrack::OnEnter(engine::Collider2D* other) {
-  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Attach(*car);
+  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Attach(*car);
 }
 
 void MagnetTrack::OnLeave(engine::Collider2D* other) {
-  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, false);
+  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Detach(*car, false);
 }
 
 void MagnetTrack::OnExit(engine::Collider2D* other) {
-  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, true);
+  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Detach(*car, true);
 }
 
 void MagnetTrackTwoExits::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   OnTrigger(this, gameObject(), true, &MagnetTrackTwoExits::OnEnter);
   if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrackTwoExits::OnExit);
   if (_ExitTri2) OnTrigger(this, _ExitTri2.Get(), true, &MagnetTrackTwoExits::OnExit);
 }
 
 void MagnetTrackTwoExits::OnEnter(engine::Collider2D* other) {
-  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Attach(*car);
+  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Attach(*car);
 }
 
 void MagnetTrackTwoExits::OnExit(engine::Collider2D* other) {
-  if (Car* car = CarOwning(m_MgrScene, other)) magnet::Detach(*car, true);
+  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Detach(*car, true);
 }
 
 }  // namespace game

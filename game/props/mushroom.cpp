@@ -7,7 +7,7 @@
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void Mushroom::Start() {
 }
 
 void Mushroom::Open() {
-  if (m_IsOpen || !scenery::RendererVisible(gameObject())) return;
+  if (m_IsOpen || !RendererVisible(gameObject())) return;
   m_IsOpen = true;
   if (auto* animator = gameObject()->GetComponent<engine::Animator>()) animator->Play("Open");
   if (MgrAudio* audio = App::MgrAudio())

@@ -5,7 +5,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 #include "game/props/water.h"
 
 namespace game {
@@ -14,14 +14,14 @@ namespace {
 
 // The collider belongs to the car's body-collider object.
 bool IsCarBody(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
-  Car* car = CarIn(scene);
+  Car* car = CarOf(scene);
   return car && other && other->IsAlive() && car->_BodyCollider && other->gameObject() == car->_BodyCollider.Get();
 }
 
 }  // namespace
 
 void PipeEntrance::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   engine::WeakRef<PipeEntrance> self = this;
   Collider2DEvent::Get(gameObject())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
     if (PipeEntrance* p = self.Get()) p->OnEnter(other);
@@ -33,7 +33,7 @@ void PipeEntrance::OnEnter(engine::Collider2D* other) {
 }
 
 void PipeExit::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   engine::WeakRef<PipeExit> self = this;
   Collider2DEvent::Get(gameObject())->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
     if (PipeExit* p = self.Get()) p->OnLeave(other);

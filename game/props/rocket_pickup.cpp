@@ -8,7 +8,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/carrier_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ bool RocketPickup::Kick(bool doubleDir, bool right, float rate, float vx, float&
 }
 
 void RocketPickup::Start() {
-  m_MgrScene = AdventureScene();
+  m_MgrScene = Adventure();
   engine::Vec3 up = transform().position() + engine::Vec3{0, 0.5f, 0};
   engine::Tweens::Move(gameObject(), up, 1).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::PingPong);
   engine::WeakRef<RocketPickup> self = this;
@@ -40,7 +40,7 @@ void RocketPickup::Start() {
 }
 
 void RocketPickup::OnCarEnter(engine::Collider2D* other) {
-  Car* car = CarOwning(m_MgrScene, other);
+  Car* car = CarByCollider(m_MgrScene, other);
   if (!car) return;
   const float vx = car->m_Rigidbody ? car->m_Rigidbody->velocity().x : 0.0f;
   float ratio = 0;

@@ -10,12 +10,13 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
 
 void Seesaw::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   if (_Ball) m_BallStartPos = _Ball->transform().position();
   engine::WeakRef<Seesaw> self = this;
   if (_Body)
@@ -31,7 +32,7 @@ void Seesaw::Start() {
 }
 
 void Seesaw::OnEnter(engine::GameObject* other) {
-  Car* car = machine::CarOf(m_MgrScene, other);
+  Car* car = CarByObject(m_MgrScene, other);
   engine::GameObject* ball = _Ball.Get();
   if (!car || !ball || !car->m_Rigidbody || car->m_Rigidbody->velocity().x <= 2) return;
   engine::Tweens::Fade(ball, 1, 0.1f);

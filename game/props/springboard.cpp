@@ -10,6 +10,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
@@ -34,7 +35,7 @@ std::string Springboard::Fault() const {
 }
 
 void Springboard::Start() {
-  m_MgrScene = machine::Adventure();
+  m_MgrScene = Adventure();
   if (std::string fault = Fault(); !fault.empty()) {
     m_Inert = true;
     App::LogWarning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
@@ -74,7 +75,7 @@ void Springboard::LayOutSprings() {
 }
 
 void Springboard::OnEnter(engine::GameObject* other) {
-  Car* car = machine::CarOf(m_MgrScene, other);
+  Car* car = CarByObject(m_MgrScene, other);
   if (!car || !car->m_Rigidbody) return;
   const engine::Vec2 v = car->m_Rigidbody->velocity();
   const bool fromDown = v.y < -3;

@@ -6,7 +6,7 @@
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ constexpr float kLift = 15;  // upward force per unit of mass: half again the pu
 }  // namespace
 
 void Updraft::Start() {
-  m_MgrScene = scenery::Adventure();
+  m_MgrScene = Adventure();
   engine::WeakRef<Updraft> self = this;
   Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
   relay->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
@@ -29,14 +29,14 @@ void Updraft::Start() {
 }
 
 void Updraft::OnEnter(engine::Collider2D* other) {
-  Car* car = scenery::CarByCollider(m_MgrScene, other);
+  Car* car = CarByCollider(m_MgrScene, other);
   if (!car) return;
   m_FloatingBody = car->gameObject()->GetComponent<engine::Rigidbody2D>();
   if (MgrAudio* audio = App::MgrAudio()) audio->Play("alalolo", true);
 }
 
 void Updraft::OnExit(engine::Collider2D* other) {
-  if (!scenery::CarByCollider(m_MgrScene, other)) return;
+  if (!CarByCollider(m_MgrScene, other)) return;
   m_FloatingBody = nullptr;
   if (MgrAudio* audio = App::MgrAudio()) audio->Stop("alalolo");
 }

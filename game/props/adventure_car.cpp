@@ -1,12 +1,13 @@
-#include "game/props/scenery_car.h"
+#include "game/props/adventure_car.h"
 
+#include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/renderer.h"
 #include "game/core/app.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
-namespace game::scenery {
+namespace game {
 
 MS_Exp* Adventure() { return dynamic_cast<MS_Exp*>(App::MgrScene()); }
 
@@ -25,10 +26,20 @@ Car* CarByCollider(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* oth
   return CarByObject(scene, other->gameObject());
 }
 
+Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object) {
+  Car* car = CarOf(scene);
+  if (!car) return nullptr;
+  // A wheel's collider may sit on a child of the wheel.
+  for (engine::GameObject* o = object; o && o != car->gameObject();
+       o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+    if (o == car->_LeftWheel.Get() || o == car->_RightWheel.Get()) return car;
+  return nullptr;
+}
+
 bool RendererVisible(const engine::GameObject* go) {
   if (!go) return false;
   const auto* renderer = go->GetComponent<engine::Renderer>();
   return renderer && renderer->isVisible();
 }
 
-}  // namespace game::scenery
+}  // namespace game

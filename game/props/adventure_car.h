@@ -1,19 +1,18 @@
-// How the scenery reaches the adventure's car: through the scene controller only.
+// How the props reach the adventure's car: through the scene controller only, and only when a
+// touch belongs to the car's own object (or, for the boosters, one of its wheels).
 #pragma once
 
-#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace engine {
 class Collider2D;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
 class Car;
 class MS_Exp;
-
-namespace scenery {
 
 // The running adventure's controller, or null in any other scene.
 MS_Exp* Adventure();
@@ -22,8 +21,9 @@ Car* CarOf(const engine::WeakRef<MS_Exp>& scene);
 // The car when `other` is the car's own object (not a wheel or a decoration), else null.
 Car* CarByObject(const engine::WeakRef<MS_Exp>& scene, const engine::GameObject* other);
 Car* CarByCollider(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other);
+// The car when `object` is one of its two wheels or a child of one.
+Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object);
 // Whether the object's own renderer is seen by a camera; an object without one is not.
 bool RendererVisible(const engine::GameObject* go);
 
-}  // namespace scenery
 }  // namespace game
