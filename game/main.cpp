@@ -1,4 +1,8 @@
 // Toy Car Studio: the game executable.
+// On Android and iOS SDL starts the app itself and calls SDL_main: this header renames main
+// to that (on the desktop it changes nothing).
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,8 +20,15 @@ std::filesystem::path DataFolder(const engine::Options& options) {
   return options.dataDir.empty() ? game::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
 }
 
+constexpr const char* kNoDataFolder = "toycar: the system gives no folder for saved cars; name one with --data-dir\n";
+
 int PrintSaves(const engine::Options& options) {
-  game::SetDataDirectory(DataFolder(options));
+  std::filesystem::path folder = DataFolder(options);
+  if (folder.empty()) {
+    std::fputs(kNoDataFolder, stderr);
+    return 1;
+  }
+  game::SetDataDirectory(folder);
   std::string error;
   auto list = game::SavedCarsJson(game::SaveStore(), error);
   if (!list) {
@@ -34,9 +45,14 @@ int main(int argc, char** argv) {
   engine::Options options;
   std::string error;
   // Listing the saves needs no engine; every other option is the runner's.
-  if (engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error) && options.printSaves &&
-      !options.help)
-    return PrintSaves(options);
+  const bool parsed = engine::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error);
+  if (parsed && options.printSaves && !options.help) return PrintSaves(options);
+  // A run keeps cars from its first scene on; without a folder for them there is no game
+  // rather than one that loses them. (The content check keeps nothing.)
+  if (parsed && !options.help && !options.validate && DataFolder(options).empty()) {
+    std::fputs(kNoDataFolder, stderr);
+    return 1;
+  }
 
   engine::GameSetup setup;
   setup.startScene = "start";

@@ -20,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
+#include "engine/platform/folders.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -30,15 +31,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
-
-std::string DefaultContentDir() {
-  std::string dir = "content";
-  if (char* base = SDL_GetBasePath()) {
-    dir = std::string(base) + "content";
-    SDL_free(base);
-  }
-  return dir;
-}
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
   std::error_code ec;
@@ -76,8 +68,12 @@ bool OpenWindow(const Options& options, Window& out) {
     std::fprintf(stderr, "toycar: no display to open a window on (%s); try --headless\n", SDL_GetError());
     return false;
   }
+  // A phone's window fills the screen whatever is asked; asking for the full screen also
+  // hides the system bars there.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (Application::platform() != RuntimePlatform::Desktop) flags |= SDL_WINDOW_FULLSCREEN;
   out.window = SDL_CreateWindow("Toy Car Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                options.height, flags);
   if (!out.window) {
     std::fprintf(stderr, "toycar: the window could not be opened (%s)\n", SDL_GetError());
     return false;
@@ -156,7 +152,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     return 1;
   }
   if (options.seed) Random::Seed(*options.seed);
-  if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
+  if (options.contentDir.empty()) options.contentDir = Folders::ShippedContent();
   Application::SetLanguageOverride(options.language);
   Application::SetOffline(options.offline);
   Screen::SetSize(options.width, options.height);

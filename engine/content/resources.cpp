@@ -1,18 +1,15 @@
 #include "engine/content/resources.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_stream.h"
 
 namespace engine::Resources {
 
 namespace {
-
 
 struct KindEntry {
   std::string kindName;
@@ -30,6 +27,11 @@ struct State {
 State& S() {
   static State state;
   return state;
+}
+
+std::string FullPath(const std::string& path) {
+  if (S().root.empty()) return path;
+  return S().root.back() == '/' ? S().root + path : S().root + "/" + path;
 }
 
 }  // namespace
@@ -70,26 +72,24 @@ std::optional<std::string> ReadFile(const std::string& path) {
       Log::Warning(path + ": " + std::to_string(text->size()) + " bytes, over the limit of a content file");
       return std::nullopt;
     }
-  std::filesystem::path full = std::filesystem::path(S().root) / path;
-  std::error_code ec;
-  auto size = std::filesystem::file_size(full, ec);
-  if (ec) return std::nullopt;
-  if (size > kMaxContentFileBytes) {
-    Log::Warning(path + ": " + std::to_string(size) + " bytes, over the limit of a content file");
-    return std::nullopt;
+  // Through the file layer: on Android a relative content root is inside the application package.
+  FileStream::ReadResult file = FileStream::ReadAll(FullPath(path), kMaxContentFileBytes);
+  switch (file.status) {
+    case FileStream::ReadStatus::Ok: return std::string(file.bytes.begin(), file.bytes.end());
+    case FileStream::ReadStatus::Missing: return std::nullopt;
+    case FileStream::ReadStatus::TooLarge:
+      Log::Warning(path + ": " + std::to_string(file.size) + " bytes, over the limit of a content file");
+      return std::nullopt;
+    case FileStream::ReadStatus::Failed:
+    case FileStream::ReadStatus::Cancelled: Log::Warning(path + ": " + file.error); return std::nullopt;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return std::nullopt;
 }
 
 bool FileExists(const std::string& path) {
   for (auto& source : S().sources)
     if (source->Exists(path)) return true;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(std::filesystem::path(S().root) / path, ec);
+  return IsSafeName(path) && FileStream::Exists(FullPath(path));
 }
 
 void RegisterKind(std::type_index kind, std::string kindName, Loader loader) {

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/storage/atomic_writer.h"
 
 namespace engine {
 
@@ -14,12 +15,15 @@ struct WebDownloader::Job {
   uint64_t id = 0;
   uint64_t sequence = 0;
   DownloadRequest request;
+  std::string caFile;     // certificates to trust instead of the system's
   DownloadResult result;  // written by the worker, read by Poll after it is finished
   std::atomic<bool> cancelled{false};
   std::atomic<uint64_t> received{0};
   std::atomic<uint64_t> total{0};
   uint64_t reportedReceived = 0;  // main thread only
   bool tooLarge = false;          // worker only
+  uint64_t bodyBytes = 0;         // worker only
+  std::unique_ptr<AtomicFileWriter> file;  // worker only: the body's file, when asked for
 };
 
 namespace {
@@ -34,13 +38,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* job = static_cast<WebDownloader::Job*>(user);
   const size_t n = size * count;
-  std::vector<uint8_t>& body = job->result.body;
-  if (body.size() + n > job->request.maxBytes) {
+  if (job->bodyBytes + n > job->request.maxBytes) {
     job->tooLarge = true;
     return 0;  // aborts the transfer
   }
-  body.insert(body.end(), data, data + n);
-  job->received.store(body.size());
+  if (job->file) {
+    if (!job->file->Write({reinterpret_cast<const uint8_t*>(data), n})) return 0;
+  } else {
+    job->result.body.insert(job->result.body.end(), data, data + n);
+  }
+  job->bodyBytes += n;
+  job->received.store(job->bodyBytes);
   return n;
 }
 
@@ -56,9 +64,12 @@ void Perform(CURL* curl, WebDownloader::Job& job) {
   char errors[CURL_ERROR_SIZE] = {};
   curl_easy_reset(curl);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  // A server may move us between http and https, never onto a file or another scheme.
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  // A server may move a plain transfer on to https, never a secure one back to http, and
+  // nothing ever onto a file or another scheme.
+  const bool secure = StartsWithNoCase(request.url, "https://");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  if (!job.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -73,6 +84,14 @@ void Perform(CURL* curl, WebDownloader::Job& job) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
   if (request.headOnly) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  if (!request.toFile.empty() && !request.headOnly) {
+    job.file = std::make_unique<AtomicFileWriter>(request.toFile);
+    if (!job.file->Open()) {
+      result.error = job.file->error();
+      job.file.reset();
+      return;
+    }
+  }
 
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
@@ -85,21 +104,36 @@ void Perform(CURL* curl, WebDownloader::Job& job) {
   } else if (code == CURLE_COULDNT_CONNECT) {
     result.error = "could not connect: " + detail;
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-    result.error = "refused scheme (only http, https and file): " + detail;
+    // The address itself was checked before: only a redirect gets here.
+    result.error = secure ? "refused redirect (a transfer begun on https stays on https): " + detail
+                          : "refused redirect (only to http or https): " + detail;
+  } else if (job.file && !job.file->error().empty()) {
+    result.error = job.file->error();
   } else if (code != CURLE_OK) {
     result.error = detail;
   } else if (result.httpStatus >= 400 && !request.headOnly) {
     result.error = "HTTP " + std::to_string(result.httpStatus);
   }
+  if (result.error.empty() && job.file && !job.file->Commit()) result.error = job.file->error();
+  if (job.file) job.file->Abandon();  // after a failure the older file stays
+  job.file.reset();
   result.ok = result.error.empty();
   if (!result.ok) result.body.clear();
+}
+
+// A body that went to a file but is never delivered (the request was dropped after it had
+// arrived) is removed again: nobody would ever take it.
+void DropFile(WebDownloader::Job& job) {
+  if (!job.result.ok || job.request.toFile.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(job.request.toFile, ec);
+  job.result.ok = false;
 }
 
 }  // namespace
 
 bool IsAllowedDownloadUrl(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-         StartsWithNoCase(url, "file://");
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 WebDownloader::WebDownloader(int workers) {
@@ -116,6 +150,7 @@ WebDownloader::~WebDownloader() {
   for (auto& [id, job] : m_jobs) job->cancelled.store(true);
   m_wake.notify_all();
   for (std::thread& worker : m_workers) worker.join();
+  for (const auto& job : m_finished) DropFile(*job);
 }
 
 uint64_t WebDownloader::Get(DownloadRequest request) {
@@ -124,11 +159,12 @@ uint64_t WebDownloader::Get(DownloadRequest request) {
   job->result.id = job->id;
   job->result.url = request.url;
   job->request = std::move(request);
+  job->caFile = m_caFile.string();
   m_jobs[job->id] = job;
 
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!IsAllowedDownloadUrl(job->request.url)) {
-    job->result.error = "refused address (only http, https and file): " + job->request.url;
+    job->result.error = "refused address (only http and https are downloaded): " + job->request.url;
     m_finished.push_back(job);
     return job->id;
   }
@@ -206,7 +242,10 @@ void WebDownloader::Poll() {
   }
   for (const auto& job : finished) {
     auto it = m_jobs.find(job->id);
-    if (it == m_jobs.end() || job->cancelled.load()) continue;  // cancelled meanwhile
+    if (it == m_jobs.end() || job->cancelled.load()) {  // cancelled meanwhile
+      DropFile(*job);
+      continue;
+    }
     m_jobs.erase(it);
     if (!job->result.ok)
       Log::Warning("Download failed: " + job->request.url + ": " + job->result.error);

@@ -1,5 +1,6 @@
 #include "engine/storage/package_cache.h"
 
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "engine/storage/package_format.h"
 
 namespace engine {
+
+namespace {
+std::string CachedName(std::string_view name, uint32_t version) {
+  return std::string(name) + "@" + std::to_string(version) + std::string(kPackageSuffix);
+}
+}  // namespace
 
 PackageCache::PackageCache(std::filesystem::path folder) : m_folder(std::move(folder)) {
   std::error_code ec;
@@ -27,7 +34,22 @@ bool PackageCache::IsPlainPackageName(std::string_view name) {
 }
 
 std::filesystem::path PackageCache::FileFor(std::string_view name, uint32_t version) const {
-  return m_folder / (std::string(name) + "@" + std::to_string(version) + std::string(kPackageSuffix));
+  return m_folder / CachedName(name, version);
+}
+
+std::filesystem::path PackageCache::ArrivalFile() const {
+  static std::atomic<uint64_t> next{0};
+  return m_folder / (".arriving-" + std::to_string(++next) + ".part");
+}
+
+bool PackageCache::Adopt(const std::filesystem::path& folder, const std::filesystem::path& arrival,
+                         std::string_view name, uint32_t version) {
+  if (!IsPlainPackageName(name)) return false;
+  std::error_code ec;
+  std::filesystem::rename(arrival, folder / CachedName(name, version), ec);
+  if (ec) return false;
+  RemoveOtherVersions(folder, name, version);
+  return true;
 }
 
 std::optional<std::filesystem::path> PackageCache::Find(std::string_view name,
@@ -48,16 +70,21 @@ bool PackageCache::Store(std::string_view name, uint32_t version,
   std::filesystem::path file = FileFor(name, version);
   if (!WriteFileAtomic(file, bytes)) return false;
 
+  RemoveOtherVersions(m_folder, name, version);
+  return true;
+}
+
+void PackageCache::RemoveOtherVersions(const std::filesystem::path& folder, std::string_view name,
+                                       uint32_t version) {
+  const std::string keep = CachedName(name, version);
   const std::string prefix = std::string(name) + "@";
   std::error_code ec;
   std::vector<std::filesystem::path> older;
-  for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     std::string other = entry.path().filename().string();
-    if (entry.path() != file && other.starts_with(prefix) && other.ends_with(kPackageSuffix))
-      older.push_back(entry.path());
+    if (other != keep && other.starts_with(prefix) && other.ends_with(kPackageSuffix)) older.push_back(entry.path());
   }
   for (const auto& path : older) std::filesystem::remove(path, ec);
-  return true;
 }
 
 void PackageCache::Clear() {

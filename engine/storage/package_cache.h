@@ -21,12 +21,26 @@ class PackageCache final {
   // Removes every cached package.
   void Clear();
 
+  // Where Store puts that version. Only for plain package names.
+  std::filesystem::path FileFor(std::string_view name, uint32_t version) const;
+  // A file of its own in the cache folder for a package on its way (a download goes there as
+  // it arrives): no cached version, so Clear leaves it alone; its owner removes it or moves
+  // it in with Adopt. Hidden, numbered afresh in every run.
+  std::filesystem::path ArrivalFile() const;
+
+  // These may run on any thread (they log nothing and take the folder, not the cache):
+  // Drops every cached version of `name` but `version`.
+  static void RemoveOtherVersions(const std::filesystem::path& folder, std::string_view name, uint32_t version);
+  // Renames `arrival` (a file of `folder`) to the cached `version` of `name` and drops the
+  // other versions. False when the rename fails; the arrival then stays where it was.
+  static bool Adopt(const std::filesystem::path& folder, const std::filesystem::path& arrival, std::string_view name,
+                    uint32_t version);
+
   // Letters, digits, '_', '-' and '.' (not first, no ".."), at most 128 bytes.
   static bool IsPlainPackageName(std::string_view name);
   const std::filesystem::path& Folder() const { return m_folder; }
 
  private:
-  std::filesystem::path FileFor(std::string_view name, uint32_t version) const;
   std::filesystem::path m_folder;
 };
 

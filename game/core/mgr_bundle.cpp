@@ -4,7 +4,6 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/platform/application.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
 
@@ -28,12 +27,6 @@ bool IsJson(const std::string& entry) { return entry.size() > 5 && entry.compare
 }  // namespace
 
 void MgrBundle::Awake() { m_URL = StreamingAssetsURL(); }
-
-void MgrBundle::Start() {
-  // On Android the folder is already an address inside the application package.
-  if (engine::Application::platform() == engine::RuntimePlatform::Android)
-    m_URL = StreamingAssetsFolder().generic_string() + "/";
-}
 
 void MgrBundle::Close(Bundle& bundle, bool force) {
   engine::Resources::RemoveSource(bundle.source.get());

@@ -34,8 +34,8 @@ class MgrBundle final : public engine::Behaviour {
   uint64_t m_Clears = 0;  // counts Clear calls: a load that sees it change delivers nothing
   std::string m_URL;
 
+  // The streaming-assets folder on every platform; an http(s) base would download instead.
   void Awake() override;
-  void Start() override;
 
   std::string BundleURL(const std::string& bundleName) const { return m_URL + bundleName + std::string(m_FileSuffix); }
   bool Contains(const std::string& bundleName) const { return m_Bundlers.count(bundleName) > 0; }

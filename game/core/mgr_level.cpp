@@ -50,11 +50,7 @@ void DestroyQuitApp() {
 
 }  // namespace
 
-void MgrLevel::Awake() {
-  m_URL = StreamingAssetsURL();
-  if (engine::Application::platform() == engine::RuntimePlatform::Android)
-    m_URL = StreamingAssetsFolder().generic_string() + "/";
-}
+void MgrLevel::Awake() { m_URL = StreamingAssetsURL(); }
 
 void MgrLevel::OnEnable() {
   engine::WeakRef<MgrLevel> self = this;

@@ -1,16 +1,16 @@
 #include "game/core/services.h"
 
-#include <SDL.h>
-
 #include <memory>
 
 #include "engine/content/resources.h"
+#include "engine/core/log.h"
+#include "engine/platform/folders.h"
 
 namespace game {
 
 namespace {
 struct Services {
-  std::filesystem::path folder = "toycar-data";
+  std::filesystem::path folder;  // empty until set or asked for: then the platform's
   std::unique_ptr<engine::SavePackage> saves;
   std::unique_ptr<engine::Preferences> preferences;
   std::unique_ptr<engine::PackageCache> cache;
@@ -29,13 +29,15 @@ void SetDataDirectory(std::filesystem::path folder) {
   S().folder = std::move(folder);
 }
 
-const std::filesystem::path& DataDirectory() { return S().folder; }
+const std::filesystem::path& DataDirectory() {
+  if (S().folder.empty()) S().folder = DefaultDataDirectory();
+  return S().folder;
+}
 
 std::filesystem::path DefaultDataDirectory() {
-  char* pref = SDL_GetPrefPath("ToyCarStudio", "ToyCarStudio");
-  if (!pref) return "toycar-data";
-  std::filesystem::path folder = pref;
-  SDL_free(pref);
+  std::string error;
+  std::filesystem::path folder = engine::Folders::UserData("ToyCarStudio", "ToyCarStudio", error);
+  if (folder.empty()) engine::Log::Error("No data folder: " + error);
   return folder;
 }
 
@@ -47,23 +49,23 @@ std::filesystem::path StreamingAssetsFolder() {
 }
 
 std::string StreamingAssetsURL() {
-  std::string folder = std::filesystem::absolute(StreamingAssetsFolder()).generic_string();
-  if (!folder.empty() && folder.front() != '/') folder = "/" + folder;  // drive letters: file:///C:/...
-  return "file://" + folder + "/";
+  std::string folder = StreamingAssetsFolder().generic_string();
+  if (folder.empty() || folder.back() != '/') folder += "/";
+  return folder;
 }
 
 engine::PackageCache& DownloadCache() {
-  if (!S().cache) S().cache = std::make_unique<engine::PackageCache>(S().folder / "PackageCache");
+  if (!S().cache) S().cache = std::make_unique<engine::PackageCache>(DataDirectory() / "PackageCache");
   return *S().cache;
 }
 
 engine::SavePackage& SaveStore() {
-  if (!S().saves) S().saves = std::make_unique<engine::SavePackage>(S().folder);
+  if (!S().saves) S().saves = std::make_unique<engine::SavePackage>(DataDirectory());
   return *S().saves;
 }
 
 engine::Preferences& PreferenceStore() {
-  if (!S().preferences) S().preferences = std::make_unique<engine::Preferences>(S().folder);
+  if (!S().preferences) S().preferences = std::make_unique<engine::Preferences>(DataDirectory());
   return *S().preferences;
 }
 

@@ -11,19 +11,23 @@
 
 namespace game {
 
-// Where saved cars and preferences live; set once at start-up (--data-dir or the
-// platform's per-user folder). Changing it closes the stores opened so far.
+// Where saved cars, preferences and the package cache live; set once at start-up
+// (--data-dir or the platform's folder). Changing it closes the stores opened so far.
+// Never set, it is the platform's folder.
 void SetDataDirectory(std::filesystem::path folder);
 const std::filesystem::path& DataDirectory();
 
-// The platform's per-user folder for this game; "toycar-data" when the platform has none.
+// The platform's private folder for this game (the app's internal storage on Android, the
+// per-user preference folder elsewhere); empty, with the reason logged as an error, when the
+// system gives none.
 std::filesystem::path DefaultDataDirectory();
 
 // The folder of asset and scene packages shipped with the game: the content root +
 // "/StreamingAssets" unless set (tests set their own).
 void SetStreamingAssetsFolder(std::filesystem::path folder);
 std::filesystem::path StreamingAssetsFolder();
-// Base address of package files: "file://" + the folder + "/".
+// Base address of package files: the folder + "/", a path that the package loader reads
+// through the file layer on every platform (inside the application package on Android).
 std::string StreamingAssetsURL();
 
 // Opened on first use in the data folder.

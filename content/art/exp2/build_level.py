@@ -35,8 +35,9 @@ ROCKET_X = 146.0               # just before the loop: its kick carries the car 
 LOOP_A, LOOP_B = 160.0, 186.0  # faces of the loop's left and right walls
 LOOP_TOP = 13.0                # underside of its ceiling
 BEND = 5.0                     # radius of its corners: a car needs room to turn
-PIT = (159.0, 175.0)           # the shaft under the left wall: the rocket's kick carries the car
-                               # over it, a car let go at the foot of the left wall drops in
+PIT = (159.0, 178.0)           # the shaft under the left wall: the rocket's kick carries the car
+                               # over it, a car let go at the foot of the left wall drops in, also
+                               # one that leaves the wall nose first and still driving
 CHUTE_Y = -9.5
 SLAB_UNDER = -4.0              # the loop's floor is thick: no wheel gets caught under its edge
 TANK = (222.0, 270.0)          # the pipe's ramps down and up
@@ -88,7 +89,7 @@ def shapes():
 
     # The loop's floor: a slab over the chute, curving up into the right wall.
     # Its near end slopes down into the shaft: a car falling onto it slides in.
-    slab = [(PIT[1], -1.5), (PIT[1] + 3.0, 0.0), (LOOP_B - BEND, 0.0)]
+    slab = [(PIT[1], -1.5), (LOOP_B - BEND, 0.0)]
     slab += arc(LOOP_B - BEND, BEND, BEND, 270, 360, 12)[1:]
     slab += [(LOOP_B, LOOP_TOP - BEND)]
     slab += arc(LOOP_B - BEND, LOOP_TOP - BEND, BEND, 0, 90, 12)[1:]

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <thread>
 
 #include "engine/content/instantiate.h"
@@ -341,6 +344,34 @@ TEST_F(ContentFixture, OversizedFilesAreRefusedBeforeParsing) {
   EXPECT_FALSE(Content::Parse("scenes/big.json", big, errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0].Text(), HasSubstr("scenes/big.json: 8388610 bytes, over the limit"));
+}
+
+TEST_F(ContentFixture, LooseContentFilesAreReadUnderTheContentLimit) {
+  const auto root = std::filesystem::temp_directory_path() / ("toycar-loose-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(root / "resources");
+  std::ofstream(root / "resources/Small.json", std::ios::binary) << R"({"name":"Small"})";
+  // Sparse: the size is what counts, and nothing that large is written or read.
+  std::ofstream(root / "resources/Huge.json", std::ios::binary).put('{');
+  std::filesystem::resize_file(root / "resources/Huge.json", Resources::kMaxContentFileBytes + 1);
+  std::filesystem::create_directories(root / "resources/Folder.json");
+  Resources::SetRoot(root.string());
+  std::vector<std::string> warnings;
+  int token = Log::Subscribe([&](LogLevel, const std::string& text) { warnings.push_back(text); });
+
+  EXPECT_EQ(Resources::ReadFile("resources/Small.json"), R"({"name":"Small"})");
+  EXPECT_TRUE(Resources::FileExists("resources/Small.json"));
+  EXPECT_FALSE(Resources::ReadFile("resources/Missing.json"));
+  EXPECT_FALSE(Resources::FileExists("resources/Missing.json"));
+  EXPECT_TRUE(warnings.empty()) << "a missing file is no fault: every source is asked";
+  EXPECT_FALSE(Resources::FileExists("resources/Folder.json"));
+  EXPECT_FALSE(Resources::FileExists("../" + root.filename().string() + "/resources/Small.json"));
+
+  EXPECT_FALSE(Resources::ReadFile("resources/Huge.json"));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("resources/Huge.json: " + std::to_string(Resources::kMaxContentFileBytes + 1) +
+                                         " bytes, over the limit of a content file"));
+  Log::Unsubscribe(token);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(ContentFixture, AFileThatIsNoSceneLoadsNoScene) {

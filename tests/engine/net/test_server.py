@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""HTTP server for the download tests, on 127.0.0.1 and a free port.
+"""HTTP and HTTPS servers for the download tests, on 127.0.0.1 and free ports.
 
-Prints the port on the first line of stdout, then serves until killed (or 120 s pass).
+Prints "<http port> <https port> <certificate file>" on the first line of stdout, then
+serves until killed (or 120 s pass). The HTTPS server has a throwaway self-signed
+certificate for 127.0.0.1 made with the openssl tool; without that tool its port is 0.
+Both serve:
   /text             200 "hello from the server"
   /status/<code>    that status with a short body
   /slow?ms=<n>      headers at once, then the body after n ms
@@ -11,8 +14,12 @@ Prints the port on the first line of stdout, then serves until killed (or 120 s 
   /redirect?to=<u>  302 to that address
 """
 import http.server
+import os
 import socketserver
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -94,11 +101,36 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
+def secure_server():
+    """The HTTPS server and its certificate file, or (None, "") without the openssl tool."""
+    folder = tempfile.mkdtemp(prefix="toycar-tls-")
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    try:
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                        "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert,
+                        "-days", "2", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True, timeout=30)
+    except (OSError, subprocess.SubprocessError):
+        return None, ""
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    os.remove(key)
+    server = Server(("127.0.0.1", 0), Handler)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server, cert
+
+
 def main():
     server = Server(("127.0.0.1", 0), Handler)
-    print(server.server_address[1], flush=True)
+    secure, cert = secure_server()
+    secure_port = secure.server_address[1] if secure else 0
+    print(server.server_address[1], secure_port, cert or "-", flush=True)
     # Stops by itself even if the test that started it died.
     threading.Timer(120, server.shutdown).start()
+    if secure:
+        threading.Timer(120, secure.shutdown).start()
+        threading.Thread(target=secure.serve_forever, daemon=True).start()
     server.serve_forever()
     sys.exit(0)
 

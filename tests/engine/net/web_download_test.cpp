@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/engine/storage/log_capture.h"
+#include "tests/engine/storage/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -38,23 +39,36 @@ class TestServer final {
     }
     close(out[1]);
     FILE* stream = fdopen(out[0], "r");
-    if (stream != nullptr && std::fscanf(stream, "%d", &m_port) != 1) m_port = 0;
+    char cert[1024] = {};
+    if (stream != nullptr && std::fscanf(stream, "%d %d %1023s", &m_port, &m_securePort, cert) != 3)
+      m_port = m_securePort = 0;
     if (stream != nullptr) std::fclose(stream);
+    if (m_securePort != 0) m_cert = cert;
   }
   ~TestServer() {
     if (m_pid > 0) {
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);
     }
+    std::error_code ec;
+    if (!m_cert.empty()) std::filesystem::remove_all(m_cert.parent_path(), ec);
   }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
   }
+  // The same routes over TLS, with a certificate of its own (see Certificate()).
+  std::string SecureUrl(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(m_securePort) + path;
+  }
   int port() const { return m_port; }
+  int securePort() const { return m_securePort; }
+  const std::filesystem::path& Certificate() const { return m_cert; }
 
  private:
   pid_t m_pid = -1;
   int m_port = 0;
+  int m_securePort = 0;
+  std::filesystem::path m_cert;
 };
 
 // A loopback port with nobody listening on it.
@@ -91,6 +105,7 @@ class WebDownloadTest : public ::testing::Test {
 
   DownloadResult Fetch(DownloadRequest request) {
     WebDownloader downloader;
+    downloader.SetTrustedCertificates(s_server->Certificate());
     DownloadResult got;
     int calls = 0;
     request.done = [&](const DownloadResult& r) {
@@ -138,7 +153,7 @@ TEST_F(WebDownloadTest, OutcomesAreReportedClearly) {
       {"redirect to http", "/redirect?to=/text", 10s, kDefaultMaxDownloadBytes, true,
        "hello from the server"},
       {"redirect to file", "/redirect?to=file:///etc/hostname", 10s, kDefaultMaxDownloadBytes,
-       false, "refused scheme"},
+       false, "refused redirect"},
   };
   for (const FetchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,25 +180,129 @@ TEST_F(WebDownloadTest, OutcomesAreReportedClearly) {
   }
 }
 
-TEST_F(WebDownloadTest, ReadsFileAddresses) {
+TEST_F(WebDownloadTest, LocalFilesAreNeverDownloaded) {
+  // Local files go through the file layer; a file address here is refused before any transfer.
   const auto file = std::filesystem::temp_directory_path() / ("toycar-dl-" + std::to_string(getpid()));
   std::ofstream(file, std::ios::binary) << std::string(3000, 'f');
-  DownloadRequest request;
-  request.url = "file://" + file.string();
-  DownloadResult ok = Fetch(request);
-  EXPECT_TRUE(ok.ok) << ok.error;
-  EXPECT_EQ(ok.body.size(), 3000u);
-
-  request.maxBytes = 2999;
-  DownloadResult big = Fetch(request);
-  EXPECT_FALSE(big.ok);
-  EXPECT_NE(big.error.find("larger than"), std::string::npos) << big.error;
-
+  for (const std::string& url : {"file://" + file.string(), "FILE://" + file.string(), "file:" + file.string()}) {
+    SCOPED_TRACE(url);
+    log.Clear();
+    DownloadRequest request;
+    request.url = url;
+    DownloadResult refused = Fetch(request);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_NE(refused.error.find("only http and https"), std::string::npos) << refused.error;
+    EXPECT_TRUE(log.Reported("Download failed")) << log.All();
+  }
   std::filesystem::remove(file);
+}
+
+TEST_F(WebDownloadTest, RedirectsKeepASecureTransferSecure) {
+  if (s_server->securePort() == 0) GTEST_SKIP() << "no openssl tool to make the test server's certificate";
+  const std::string plainText = s_server->Url("/text");
+  const std::string secureText = s_server->SecureUrl("/text");
+  const FetchCase cases[] = {
+      {"https itself", secureText, 10s, kDefaultMaxDownloadBytes, true, "hello from the server"},
+      {"https to https", "/redirect?to=" + secureText, 10s, kDefaultMaxDownloadBytes, true,
+       "hello from the server"},
+      {"https to http", "/redirect?to=" + plainText, 10s, kDefaultMaxDownloadBytes, false,
+       "stays on https"},
+      {"http to https", s_server->Url("/redirect?to=" + secureText), 10s, kDefaultMaxDownloadBytes, true,
+       "hello from the server"},
+  };
+  for (const FetchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DownloadRequest request;
+    request.url = c.path.starts_with("/") ? s_server->SecureUrl(c.path) : c.path;
+    DownloadResult result = Fetch(std::move(request));
+    EXPECT_EQ(result.ok, c.ok) << result.error;
+    if (c.ok)
+      EXPECT_EQ(result.Text(), c.bodyOrError);
+    else
+      EXPECT_NE(result.error.find(c.bodyOrError), std::string::npos) << result.error;
+  }
+}
+
+TEST_F(WebDownloadTest, ABodyWrittenToAFileAppearsWholeOrNotAtAll) {
+  const auto folder = std::filesystem::temp_directory_path() / ("toycar-dlfile-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto target = folder / "pack.tcspack";
+  auto contents = [&] {
+    std::ifstream in(target, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto leftovers = [&] {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path() != target;
+    return files;
+  };
+  DownloadRequest request;
+  request.toFile = target;
+  request.url = s_server->Url("/drip?n=5000");
+  DownloadResult whole = Fetch(request);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  EXPECT_TRUE(whole.body.empty()) << "the body went to the file, not into memory";
+  EXPECT_EQ(contents(), std::string(5000, 'd'));
+
+  // A failed transfer leaves the earlier file as it was and no temporary file behind.
+  struct Broken {
+    const char* name;
+    std::string path;
+    size_t maxBytes;
+    const char* error;
+  } broken[] = {{"over the limit, unannounced", "/stream?n=300000", 100000, "larger than 100000 bytes"},
+                {"server error", "/status/500", kDefaultMaxDownloadBytes, "HTTP 500"}};
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.name);
+    request.url = s_server->Url(b.path);
+    request.maxBytes = b.maxBytes;
+    DownloadResult failed = Fetch(request);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find(b.error), std::string::npos) << failed.error;
+    EXPECT_EQ(contents(), std::string(5000, 'd'));
+    EXPECT_EQ(leftovers(), 0);
+  }
+
+  request.url = s_server->Url("/text");
   request.maxBytes = kDefaultMaxDownloadBytes;
-  DownloadResult missing = Fetch(request);
-  EXPECT_FALSE(missing.ok);
-  EXPECT_FALSE(missing.error.empty());
+  request.toFile = folder / "missing-folder" / "pack.tcspack";
+  DownloadResult unwritable = Fetch(request);
+  EXPECT_FALSE(unwritable.ok);
+  EXPECT_NE(unwritable.error.find("could not write"), std::string::npos) << unwritable.error;
+  std::filesystem::remove_all(folder);
+}
+
+// A body that arrived in a file but is never delivered is nobody's: it goes again, whether
+// the request was dropped or the downloader ended before the frame loop took it.
+TEST_F(WebDownloadTest, ABodyInAFileThatIsNeverDeliveredIsRemoved) {
+  testrec::TempDir dir;
+  auto arrived = [](const std::filesystem::path& file) {
+    const auto limit = std::chrono::steady_clock::now() + 15s;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(2ms);
+    return std::filesystem::exists(file);
+  };
+  for (bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "dropped" : "downloader ended");
+    const auto target = dir.path() / (dropped ? "dropped.part" : "ended.part");
+    bool called = false;
+    {
+      WebDownloader downloader;
+      DownloadRequest request;
+      request.url = s_server->Url("/text");
+      request.toFile = target;
+      request.done = [&](const DownloadResult&) { called = true; };
+      const uint64_t id = downloader.Get(std::move(request));
+      ASSERT_TRUE(arrived(target)) << "the body did not arrive";
+      if (dropped) {
+        downloader.Cancel(id);
+        downloader.Poll();
+      }
+    }
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no temporary file either";
+  }
 }
 
 TEST_F(WebDownloadTest, HigherPriorityStartsFirst) {
@@ -271,11 +390,10 @@ TEST_F(WebDownloadTest, ReachabilityCheck) {
   EXPECT_EQ(down, false);
 }
 
-TEST(DownloadUrls, OnlyWebAndFileSchemes) {
+TEST(DownloadUrls, OnlyWebSchemes) {
   EXPECT_TRUE(IsAllowedDownloadUrl("http://a/b"));
   EXPECT_TRUE(IsAllowedDownloadUrl("HTTPS://a/b"));
-  EXPECT_TRUE(IsAllowedDownloadUrl("file:///sdcard/x"));
-  for (const char* url : {"ftp://a/b", "gopher://a", "javascript:alert(1)", "", "http:/a",
+  for (const char* url : {"file:///sdcard/x", "file:relative", "ftp://a/b", "gopher://a", "javascript:alert(1)", "", "http:/a",
                           "data:text/plain,hi", " http://a"})
     EXPECT_FALSE(IsAllowedDownloadUrl(url)) << url;
 }

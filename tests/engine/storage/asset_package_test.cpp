@@ -194,6 +194,31 @@ TEST_F(PackageCacheTest, PackageOpenFromTheCacheSurvivesClearing) {
   EXPECT_EQ(package->Read("readme.txt"), Bytes("v1"));  // POSIX keeps the open file
 }
 
+// A download lands in an arrival file first: Clear leaves it alone (a scene change while it
+// comes in), and adopting it makes it the cached version and drops the older ones.
+TEST_F(PackageCacheTest, AnArrivalIsNoCachedVersionUntilItIsAdopted) {
+  const auto first = cache.ArrivalFile();
+  const auto second = cache.ArrivalFile();
+  EXPECT_NE(first, second) << "two downloads at once never share a file";
+  EXPECT_EQ(first.parent_path(), cache.Folder());
+  ASSERT_TRUE(cache.Store("cars", 1, SamplePackage("v1")));
+  testrec::WriteBytes(first, SamplePackage("v2"));
+  cache.Clear();
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_FALSE(cache.Find("cars", 1));
+
+  ASSERT_TRUE(cache.Store("cars", 1, SamplePackage("v1")));
+  EXPECT_FALSE(PackageCache::Adopt(cache.Folder(), first, "../cars", 2)) << "only plain names";
+  ASSERT_TRUE(PackageCache::Adopt(cache.Folder(), first, "cars", 2));
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_FALSE(cache.Find("cars", 1));
+  auto v2 = cache.Find("cars", 2);
+  ASSERT_TRUE(v2);
+  EXPECT_EQ(AssetPackage::OpenFile("cars", *v2)->Read("readme.txt"), Bytes("v2"));
+  EXPECT_FALSE(PackageCache::Adopt(cache.Folder(), second, "cars", 3)) << "nothing arrived there";
+  EXPECT_TRUE(cache.Find("cars", 2));
+}
+
 TEST_F(PackageCacheTest, RefusesNamesThatAreNotPlain) {
   for (const char* name : {"", "../x", "a/b", ".hidden", "a..b", "sp ace", "a@1"}) {
     SCOPED_TRACE(name);

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/content/instantiate.h"
@@ -13,6 +17,7 @@
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
+#include "tests/game/folder_server.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/package_maker.h"
 
@@ -115,8 +120,116 @@ TEST_F(PackageTest, TheCacheKeepsAPackageUntilItIsEmptied) {
   RunUntil([&] { return bundles->Contains("Crate"); });
   EXPECT_TRUE(bundles->Contains("Crate"));
   EXPECT_TRUE(game::DownloadCache().Find("Crate", 0));
-  EXPECT_TRUE(bundles->m_URL.rfind("file://", 0) == 0);
+  EXPECT_EQ(bundles->m_URL, streaming.generic_string() + "/") << "a folder path, read through the file layer";
   EXPECT_EQ(bundles->BundleURL("Crate").substr(bundles->m_URL.size()), "Crate.tcspack");
+}
+
+TEST_F(PackageTest, FolderBasesAreReadAsFilesAndOnlyWebBasesDownload) {
+  using game::PackagePlace;
+  struct Case {
+    const char* base;
+    PackagePlace place;
+  };
+  for (const Case& c : {Case{"content/StreamingAssets/", PackagePlace::Folder},
+                        Case{"/data/app/StreamingAssets/", PackagePlace::Folder},
+                        Case{"/data/odd:name/StreamingAssets/", PackagePlace::Folder},
+                        Case{"http://example.org/p/", PackagePlace::Web},
+                        Case{"HTTPS://example.org/p/", PackagePlace::Web},
+                        Case{"file:///data/app/StreamingAssets/", PackagePlace::Refused},
+                        Case{"FILE:relative/", PackagePlace::Refused},
+                        Case{"ftp://example.org/p/", PackagePlace::Refused},
+                        Case{"content://media/p/", PackagePlace::Refused},
+                        Case{"", PackagePlace::Refused}})
+    EXPECT_EQ(game::PlaceOfPackage(c.base), c.place) << c.base;
+
+  // A folder path opens the package with no download on the way; a file address is refused
+  // with an error and never reaches the downloader.
+  bundles->m_URL = streaming.generic_string() + "/";
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  EXPECT_FALSE(bundles->Contains("Crate")) << "read on a worker, taken over in a later frame";
+  RunUntil([&] { return bundles->Contains("Crate"); });
+  EXPECT_TRUE(bundles->Contains("Crate"));
+  EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+  bundles->Unload("Crate");
+  EXPECT_EQ(Errors(), 0);
+
+  bundles->m_URL = "file://" + std::filesystem::absolute(streaming).generic_string() + "/";
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  EXPECT_EQ(engine::Downloads::Get().Outstanding(), 0u);
+  EXPECT_TRUE(Logged("refused package address")) << "a file address is no folder path";
+}
+// From a web address a package goes to a file of the download cache as it arrives and is
+// read back from there: a plain load keeps nothing, a load through the cache keeps it under
+// its name and version, and no file of a transfer is left behind, also not of a failed one.
+TEST_F(PackageTest, APackageFromTheWebArrivesThroughAFileOfTheCache) {
+  test::FolderServer server(streaming.string());
+  ASSERT_NE(server.port(), 0) << "the test server did not start";
+  bundles->m_URL = server.Root();
+  const std::filesystem::path cache = game::DownloadCache().Folder();
+  auto cacheFiles = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+
+  bundles->StartSequence(bundles->IE_LoadBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate") || Errors() > 0; });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  EXPECT_NE(engine::Resources::ReadFile("resources/Prefabs/Plank.json"), std::nullopt) << "opened whole";
+  EXPECT_TRUE(cacheFiles().empty()) << "a plain load keeps nothing";
+  bundles->Unload("Crate");
+
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate") || Errors() > 0; });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  EXPECT_EQ(cacheFiles(), std::set<std::string>{"Crate@0.tcspack"});
+  EXPECT_EQ(bytesOf(cache / "Crate@0.tcspack"), bytesOf(streaming / "Crate.tcspack"));
+  bundles->Unload("Crate");
+
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Nowhere"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_TRUE(Logged("HTTP 404"));
+  EXPECT_FALSE(bundles->Contains("Nowhere"));
+  EXPECT_EQ(cacheFiles(), std::set<std::string>{"Crate@0.tcspack"});
+}
+
+TEST_F(PackageTest, TheCacheServesAPackageAfterItsFileIsGone) {
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return bundles->Contains("Crate"); });
+  ASSERT_TRUE(bundles->Contains("Crate"));
+  bundles->Unload("Crate");
+  std::filesystem::remove(streaming / ("Crate" + std::string(MgrBundle::m_FileSuffix)));
+
+  std::shared_ptr<engine::Prefab> crate;
+  bundles->StartSequence(bundles->IE_LoadCacheAsset<engine::Prefab>("Crate", "Crate", [&](auto p) { crate = p; }));
+  RunUntil([&] { return crate != nullptr; });
+  EXPECT_NE(crate, nullptr) << "read from the cache file";
+  EXPECT_EQ(Errors(), 0);
+
+  game::DownloadCache().Clear();
+  bundles->StartSequence(bundles->IE_LoadCacheBundle("Crate"));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_FALSE(bundles->Contains("Crate"));
+  EXPECT_TRUE(Logged("cannot read package")) << "neither in the cache nor in the folder";
+}
+
+TEST_F(PackageTest, APackageOverTheLimitIsRefusedUnread) {
+  const auto file = streaming / ("Huge" + std::string(MgrBundle::m_FileSuffix));
+  std::ofstream(file, std::ios::binary).put('P');
+  std::filesystem::resize_file(file, engine::AssetPackage::kMaxPackageBytes + 1);  // sparse
+  int calls = 0;
+  bundles->StartSequence(bundles->IE_LoadCacheAsset("Huge", "Crate", [&](auto) { ++calls; }));
+  RunUntil([&] { return Errors() > 0; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(Logged("larger than " + std::to_string(engine::AssetPackage::kMaxPackageBytes) + " bytes"));
+  EXPECT_FALSE(game::DownloadCache().Find("Huge", 0)) << "nothing stored";
 }
 
 TEST_F(PackageTest, TemplatePackageNames) {

@@ -9,6 +9,7 @@
 
 #include "engine/content/scene_manager.h"
 #include "engine/net/downloads.h"
+#include "engine/platform/background_work.h"
 #include "game/core/app.h"
 #include "game/core/fade_scene.h"
 #include "game/core/mgr_audio.h"
@@ -45,10 +46,11 @@ class LevelTest : public test::GameFixture {
     App::SetSettingOverrides({});
   }
   std::string Active() { return engine->activeScene().name(); }
-  // Headless frames take no time, but a background scene read does: while one runs,
-  // each frame lasts a few milliseconds as it would on a device.
+  // Headless frames take no time, but a background scene or package read does: while one
+  // runs, each frame lasts a few milliseconds as it would on a device.
   void Frame() {
-    if (engine::SceneManager::Get().busy() || engine::Downloads::Get().Outstanding() > 0)
+    if (engine::SceneManager::Get().busy() || engine::Downloads::Get().Outstanding() > 0 ||
+        engine::BackgroundWork::Running() > 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(4));
     Frames(1);
   }

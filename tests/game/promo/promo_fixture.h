@@ -3,10 +3,6 @@
 // download in flight arrive before game time moves on, so results do not race the clock.
 #pragma once
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,43 +15,15 @@
 #include "engine/ui/ui_root.h"
 #include "game/core/app.h"
 #include "game/promo/ad_view.h"
+#include "tests/game/folder_server.h"
 #include "tests/game/game_fixture.h"
 
 namespace test {
 
 // The fixture folder's server, started by the test itself; any port the system gives.
-class PromoServer final {
+class PromoServer final : public FolderServer {
  public:
-  PromoServer() {
-    int out[2];
-    if (pipe(out) != 0) return;
-    m_pid = fork();
-    if (m_pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      const std::string script = std::string(TOYCAR_TEST_DIR) + "/game/promo/promo_server.py";
-      const std::string folder = std::string(TOYCAR_TEST_DIR) + "/fixtures/promo";
-      execlp("python3", "python3", script.c_str(), folder.c_str(), "--for", "600", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* stream = fdopen(out[0], "r");
-    if (stream != nullptr && std::fscanf(stream, "%d", &m_port) != 1) m_port = 0;
-    if (stream != nullptr) std::fclose(stream);
-  }
-  ~PromoServer() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  std::string Root() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-  int port() const { return m_port; }
-
- private:
-  pid_t m_pid = -1;
-  int m_port = 0;
+  PromoServer() : FolderServer(std::string(TOYCAR_TEST_DIR) + "/fixtures/promo") {}
 };
 
 class PromoFixture : public GameFixture {
