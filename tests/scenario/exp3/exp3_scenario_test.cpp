@@ -200,6 +200,32 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay
   }
 }
 
+// A finger that first lifts after `first` seconds, then every `every` seconds for a moment.
+struct Rhythm {
+  int body;
+  double first, every;
+};
+
+std::string FingerAtRhythm(const Rhythm& r) {
+  std::string script = "wait-until @Car 5\nwait 1.5\ndown 0.95 0.5\nwait " + std::to_string(r.first) + "\n";
+  for (double t = r.first; t < 45; t += r.every + 0.3)
+    script += "up\nwait 0.3\ndown 0.95 0.5\nwait " + std::to_string(r.every) + "\n";
+  return script + "wait-scene newcar 60\nup\nquit\n";
+}
+
+// A child lifts the finger at any rhythm. Several of these once threw the car off the seesaw
+// nose first into the lift's pit, where it stood on end against the gate for good.
+TEST_F(Exp3Scenario, AFingerLiftedAtAnyRhythmBringsTheCarToTheGarage) {
+  const Rhythm rhythms[] = {{0, 1, 20}, {0, 4.5, 3}, {0, 4.5, 4.5}, {0, 4.5, 8}, {0, 1, 12}, {3, 4.5, 6}};
+  for (const Rhythm& r : rhythms) {
+    SCOPED_TRACE("body " + std::to_string(r.body) + ", first lifted after " + std::to_string(r.first) +
+                 " s, then every " + std::to_string(r.every) + " s");
+    const std::string script = dir_ + "/rhythm.script";
+    std::ofstream(script) << FingerAtRhythm(r);
+    EXPECT_EQ(Play(script, "--seed 5 --lang en --scene exp3 --set _Car._ID=" + std::to_string(r.body)), 0) << errors_;
+  }
+}
+
 TEST_F(Exp3Scenario, ItsPostcardInTheAdventureChoiceOpensIt) {
   EXPECT_EQ(Play("exp3_button.script", "--seed 5 --lang en --scene selectexp"), 0) << errors_;
 }
