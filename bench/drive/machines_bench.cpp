@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/content/loader.h"
@@ -30,13 +31,40 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kLapEnd = 255;  // past the loop road, before the finish
+constexpr float kLapEnd = 290;  // past the loop road and the boxes after it, before the finish
 
-// The park afresh, without its finish, the car settled at the start; null when it has no car.
-game::Car* LoadPark(engine::Engine& engine) {
+enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
+const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
+
+// The scenery's roots in the park's scene.
+const char* const kSceneryRoots[] = {"Props", "Clouds"};
+
+void Undress(engine::Engine& engine, Dress dress) {
+  if (dress == Dressed) return;
+  for (const char* name : kSceneryRoots) {
+    engine::GameObject* root = engine::GameObject::Find(name);
+    if (!root) continue;
+    if (dress == Bare) {
+      engine.DestroyImmediate(root);
+      continue;
+    }
+    // Boxes keep their behaviour (it has no per-step work, only its knock), or they would
+    // stop the car for good and it would not drive the same road.
+    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Firework",
+                                           "Windmill", "Updraft",   "Curtain", "Fish",          "ChildFish",
+                                           "DriftingCloud", "Tether", "BallTether"};
+    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
+      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
+  }
+}
+
+// The park afresh, dressed as asked, without its finish, the car settled at the start; null
+// when it has no car.
+game::Car* LoadPark(engine::Engine& engine, Dress dress) {
   engine::SceneManager::Get().LoadSceneNow("exp3");
   auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
   if (!exp || !exp->_Car) return nullptr;
+  Undress(engine, dress);
   for (engine::GameObject* finish = nullptr;;) {
     engine.ForEachObject([&](engine::GameObject* o) {
       if (!finish && o->GetComponent<game::Destnation>()) finish = o;
@@ -52,7 +80,8 @@ game::Car* LoadPark(engine::Engine& engine) {
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }
 
 void BM_DriveMachines(benchmark::State& state) {
-  const bool draw = state.range(0) != 0;
+  const auto dress = static_cast<Dress>(state.range(0));
+  const bool draw = state.range(1) != 0;
   game::RegisterComponents();
   engine::Content::RegisterTemplateKind();
   engine::Log::SetEcho(false);
@@ -65,7 +94,7 @@ void BM_DriveMachines(benchmark::State& state) {
     engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
     game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
     engine::RenderSystem::Get().drawEveryFrame = draw;
-    game::Car* car = LoadPark(*engine);
+    game::Car* car = LoadPark(*engine, dress);
     if (!car) {
       state.SkipWithError("the park has no car");
       return;
@@ -82,7 +111,7 @@ void BM_DriveMachines(benchmark::State& state) {
       if (car->transform().position().x > kLapEnd) {
         state.PauseTiming();
         Finger(engine::PointerEvent::Kind::Up);
-        car = LoadPark(*engine);
+        car = LoadPark(*engine, dress);
         Finger(engine::PointerEvent::Kind::Down);
         ++laps;
         state.ResumeTiming();
@@ -94,12 +123,16 @@ void BM_DriveMachines(benchmark::State& state) {
     }
     state.counters["laps"] = static_cast<double>(laps);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.SetLabel(std::string("exp3") + (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
-                                               : ", not drawn"));
+    state.SetLabel(std::string("exp3 ") + kDressNames[dress] +
+                   (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
     engine.reset();
   }
   engine::Resources::Reset();
 }
-BENCHMARK(BM_DriveMachines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(20);
+// {dress, draw}
+BENCHMARK(BM_DriveMachines)
+    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
+    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(20);
 
 }  // namespace

@@ -20,7 +20,7 @@ SUN, TANGERINE, TOMATO, CREAM = "#FFC93C", "#FF9F1C", "#FF5A4E", "#FFF4D6"
 SKY, SEA, GRAPE, GRASS, BUBBLEGUM = "#5BC0EB", "#2E86DE", "#8E6CEF", "#5CC85A", "#FF8CC6"
 TEX = "Textures/exp3/"
 
-LEFT, RIGHT = -20.0, 300.0
+LEFT = -20.0
 WALL_TOP = 24.0
 BOTTOM = -16.0
 TILE = 10.0
@@ -30,11 +30,16 @@ OVERLAP = 0.1
 DIP = (20.0, 32.0, -3.0)            # tipping plank: left bank, right bank (the hinge), floor
 PIT = (46.0, 56.0, -2.2, 60.0)      # springboard: pit left, pit right, floor, top of the way out
 SEESAW_X = 88.0
-LIFT_X, LIFT_W, UPPER = 108.5, 9.0, 6.0  # lift: centre, platform width, upper road height
-LOCK_X, LOCK_W, LOCK_FLOOR, LOCK_TOP = 152.0, 12.0, -4.0, 4.0
-DOOR_X = 185.0
-LOOP_X, LOOP_R = 225.0, 6.0
-PRE_X, FINISH_X = 262.0, 272.0
+# A car thrown off the seesaw's high end flies far: it must come down on the road before the
+# lift, not nose first into the lift's pit, where it would stand on end against the gate.
+RUNOUT = 34.0
+LIFT_X, LIFT_W, UPPER = 108.5 + RUNOUT, 9.0, 6.0  # lift: centre, platform width, upper road height
+UPPER_END = LIFT_X + LIFT_W / 2 + 11.0  # where the upper road starts down the rubble slope
+LOCK_X, LOCK_W, LOCK_FLOOR, LOCK_TOP = UPPER_END + 28.0, 12.0, -4.0, 4.0
+DOOR_X = LOCK_X + 33.0
+LOOP_X, LOOP_R = DOOR_X + 40.0, 6.0
+PRE_X, FINISH_X = LOOP_X + 37.0, LOOP_X + 47.0
+RIGHT = FINISH_X + 28.0
 
 
 def profile():
@@ -44,11 +49,11 @@ def profile():
     lock_l, lock_r = LOCK_X - LOCK_W / 2, LOCK_X + LOCK_W / 2
     p = [(LEFT, WALL_TOP), (LEFT, 0.0), (l0, 0.0), (l0, floor), (l1, floor), (l1, 0.0),
          (p0, 0.0), (p0, pfloor), (p1, pfloor), (pout, 0.0),
-         (lift_l, 0.0), (lift_l, -0.8), (lift_r, -0.8), (lift_r, UPPER), (124.0, UPPER)]
+         (lift_l, 0.0), (lift_l, -0.8), (lift_r, -0.8), (lift_r, UPPER), (UPPER_END, UPPER)]
     # down the rubble slope to the lower road
     for i in range(1, 17):
         t = i / 16
-        p.append((124.0 + 16 * t, UPPER * (1 - (1 - math.cos(math.pi * t)) / 2)))
+        p.append((UPPER_END + 16 * t, UPPER * (1 - (1 - math.cos(math.pi * t)) / 2)))
     p += [(lock_l, 0.0), (lock_l, LOCK_FLOOR), (lock_r, LOCK_FLOOR), (lock_r, LOCK_TOP),
           (RIGHT, LOCK_TOP), (RIGHT, WALL_TOP)]
     return [(round(x, 3), round(y, 3)) for x, y in p]
@@ -476,8 +481,107 @@ def loop_road():
                  trigger("Before Right", (20, y - cy + 2.5), (1, 5))]}]
 
 
+# The scenery that answers the car. A child holding a finger right of the car meets one every
+# few seconds: coins along the road, up the lift's shaft, over the lock and round the loop;
+# boxes to knock; wrecking balls that swing; balloons, dandelions between the rubble, and
+# fireworks at the finish. Nothing stands where a machine moves or could be pushed into one,
+# and nothing tips the car just before one: a car that meets the lock's raised gate nose up
+# wedges under it. No windmill: its sails lift the front of a tall car and can turn it over.
+BALL_PIVOT = 3.6  # a wrecking ball's hinge above the ground: it swings against the car's roof
+
+
+def wrecking_balls():
+    return [SEESAW_X + 30, DOOR_X + 14]
+
+
+def draw_scenery_art():
+    s = 3
+    # Shown at scale 1 on the template's ball (full scale): the ring at its top reaches the hinge.
+    write("wrecking_ball", 120, 160, f'''  <g stroke="{INK}" stroke-width="6" stroke-linejoin="round">
+    <path d="M60 6 L60 26" stroke-width="10" stroke-linecap="round"/>
+    <circle cx="60" cy="18" r="9" fill="none" stroke-width="6"/>
+    <circle cx="60" cy="80" r="54" fill="{GRAPE}"/>
+    <path d="M24 66 Q30 40 56 34" fill="none" stroke="#B9A4F7" stroke-width="9" stroke-linecap="round"/>
+    <circle cx="44" cy="80" r="6" fill="{INK}" stroke="none"/><circle cx="76" cy="80" r="6" fill="{INK}" stroke="none"/>
+    <circle cx="41" cy="77" r="2" fill="#FFFFFF" stroke="none"/><circle cx="73" cy="77" r="2" fill="#FFFFFF" stroke="none"/>
+    <path d="M46 98 q14 12 28 0" fill="none" stroke-width="5" stroke-linecap="round"/>
+    <circle cx="32" cy="96" r="7" fill="{BUBBLEGUM}" stroke="none" opacity="0.8"/><circle cx="88" cy="96" r="7" fill="{BUBBLEGUM}" stroke="none" opacity="0.8"/>
+  </g>
+''', "A round, friendly wrecking ball that swings when the car bumps it.")
+    # A little crane over a wrecking ball: mast on the left, the chain ends at the ball's hinge.
+    top = BALL_PIVOT + 2.2
+    w, h = 4.0 * HALF, top * HALF
+    chain_x, chain_end = 3.2 * HALF, (top - BALL_PIVOT) * HALF
+    links = "".join(f'<ellipse cx="{chain_x:.0f}" cy="{y:.0f}" rx="4" ry="7" fill="none" stroke="{INK}" stroke-width="3"/>'
+                    for y in range(int(0.9 * HALF), int(chain_end) - 4, 12))
+    write("jib", w, h, f'''  <ellipse cx="{0.5 * HALF}" cy="{h - 5}" rx="{0.8 * HALF}" ry="5" fill="{INK}" opacity="0.15"/>
+  <g stroke="{INK}" stroke-width="{s}" stroke-linejoin="round">
+    <rect x="{0.3 * HALF}" y="{0.5 * HALF}" width="{0.45 * HALF}" height="{h - 0.5 * HALF - 4}" rx="5" fill="{SUN}"/>
+    {"".join(f'<path d="M{0.34 * HALF} {y} L{0.72 * HALF} {y + 18}" stroke="#E8A94A" stroke-width="3"/>' for y in range(int(0.8 * HALF), int(h) - 30, 30))}
+    <rect x="4" y="{0.3 * HALF}" width="{w - 8}" height="{0.5 * HALF}" rx="8" fill="{TANGERINE}"/>
+    <path d="M12 {0.42 * HALF} L{w - 16} {0.42 * HALF}" stroke="#FFD08A" stroke-width="4" stroke-linecap="round"/>
+    <rect x="{chain_x - 9}" y="{0.75 * HALF}" width="18" height="10" rx="3" fill="{TOMATO}"/>
+  </g>
+  {links}
+''', "A little crane whose chain holds a wrecking ball.")
+
+
+def wrecking_ball_jibs():
+    return [sprite(f"Jib {k}", (x - 1.2, ground_y(x) + (BALL_PIVOT + 2.2) / 2), TEX + "jib", -9)
+            for k, x in enumerate(wrecking_balls())]
+
+
+def props():
+    def at(template, name, x, y, **extra):
+        o = {"template": f"Prefabs/Scenery/{template}", "name": name, "position": [round(x, 3), round(y, 3), 0]}
+        o.update(extra)
+        return o
+
+    def on_ground(template, name, x, lift, **extra):
+        return at(template, name, x, ground_y(x) + lift, **extra)
+
+    cy = LOCK_TOP + LOOP_R
+    low = [-6.5, -5.2, 2, 3.5, 13, 15, 35, 37, 114, 116, UPPER_END - 5, UPPER_END - 3, UPPER_END + 5, UPPER_END + 9,
+           UPPER_END + 13, LOCK_X + 10, LOCK_X + 12, LOCK_X + 14, DOOR_X + 5, DOOR_X + 7, PRE_X - 8, PRE_X - 6, PRE_X - 4]
+    high = [(61, 3.8), (65, 4.3), (69, 4.0),  # where the springboard throws the car
+            (98, 5.0), (102, 4.6), (106, 4.0),  # and where the seesaw does
+            # up the lift's shaft and over the lock's chamber, eaten on the way up
+            (LIFT_X + 1.2, 4.6), (LIFT_X + 1.2, 6.6), (LIFT_X + 1.2, 8.6), (LOCK_X + 2.5, 3.6), (LOCK_X + 2.5, 5.6)]
+    # round the inside of the loop, where the car's body passes
+    high += [(LOOP_X + 4.1 * math.cos(math.radians(a)), cy + 4.1 * math.sin(math.radians(a))) for a in (45, 90, 135)]
+    coins = [on_ground("Coin", "", x, 1.3) for x in low] + [at("Coin", "", x, y) for x, y in high]
+    coins.sort(key=lambda c: c["position"][0])
+    for k, c in enumerate(coins):
+        c["name"] = f"Coin {k}"
+
+    # A knocked box slides on: drag keeps it within a few units, and each stack stands where the
+    # road ahead is long and free (the start, the seesaw's run-out, the last stretch).
+    def box(name, x, lift, template="Box"):
+        return on_ground(template, name, x, lift, set={"": {"Rigidbody2D.drag": 2}})
+
+    boxes = [box("Box 0", -3.15, 0.61), box("Box 1", -1.85, 0.61), box("Box 2", -2.5, 1.83),
+             box("Box 3", SEESAW_X + 20, 0.61), box("Box 4", SEESAW_X + 21.3, 0.61),
+             box("Box 5", LOOP_X + 27, 0.61), box("Box 6", LOOP_X + 28.3, 0.61), box("Box 7", LOOP_X + 27.65, 1.83),
+             box("Bone", LOOP_X + 33, 0.26, "Bone")]
+    balls = [on_ground("Tethered Ball", f"Wrecking Ball {k}", x, BALL_PIVOT,
+                       set={"Ball": {"SpriteRenderer.sprite": TEX + "wrecking_ball"}, "Post": {"SpriteRenderer.enabled": False}})
+             for k, x in enumerate(wrecking_balls())]
+    others = [on_ground("Balloons", "Balloons 0", 17, 1.1), on_ground("Balloons", "Balloons 1", FINISH_X + 11, 1.1),
+              *[on_ground("Dandelion", f"Dandelion {k}", x, 1.0)
+                for k, x in enumerate([7, 42, LOCK_X + 17, LOOP_X + 31])],
+              on_ground("Fireworks", "Fireworks 0", FINISH_X - 4, 0.7),
+              on_ground("Fireworks", "Fireworks 1", FINISH_X + 5, 0.7)]
+    return coins + boxes + balls + others
+
+
+def drifting_clouds():
+    return [{"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [-24 + 7 * k, 8, 0],
+             "scale": 0.7 if k % 2 else 1} for k in range(7)]
+
+
 def build_scene():
     draw_art()
+    draw_scenery_art()
     ground = []
     x, i = LEFT, 0
     while x < RIGHT - 1e-6:
@@ -493,15 +597,18 @@ def build_scene():
         return sprite(name, (x, ground_y(x) + lift), tex, order, scale)
 
     scenery = []
-    for k, x in enumerate([-6, 40, 96, 170, 250]):
+    for k, x in enumerate([-6, 40, 100, LIFT_X + 18, DOOR_X - 14, LOOP_X + 25]):
         scenery.append(on_ground(f"Crane {k}", x, TEX + "crane", -12, 4.1))
-    for k, x in enumerate([8, 64, 130, 200, 284]):
+    for k, x in enumerate([8, 64, 110, UPPER_END + 12, DOOR_X + 8, FINISH_X + 14]):
         scenery.append(on_ground(f"Rock Pile {k}", x, TEX + "rock_pile", -4, 1.2))
-    for k, x in enumerate([-12, 14, 38, 62, 98, 120, 166, 178, 206, 256]):
+    for k, x in enumerate([-12, 14, 38, 62, 98, 126, LIFT_X + 8, UPPER_END + 8, LOCK_X + 14, DOOR_X - 7, DOOR_X + 21,
+                           LOOP_X + 31]):
         scenery.append(on_ground(f"Cone {k}", x, TEX + "cone", -3, 0.75, 1.2))
-    for k, (x, lift_, sc) in enumerate([(4, 6.5, 1.6), (72, 7.5, 2.2), (140, 9.5, 1.4), (212, 11.5, 2.0), (280, 8.5, 1.8)]):
+    for k, (x, lift_, sc) in enumerate([(4, 6.5, 1.6), (72, 7.5, 2.2), (118, 8.5, 1.8), (LIFT_X + 12, 11.5, 1.4),
+                                        (LOCK_X + 26, 11.5, 2.0), (LOOP_X + 21, 14.5, 1.6), (FINISH_X + 8, 10.5, 1.8)]):
         scenery.append(sprite(f"Cog {k}", (x, lift_), TEX + "cog", -11, sc))
     scenery.append(on_ground("Start Sign", -16.0, TEX + "sign", -9, 1.4))
+    scenery += wrecking_ball_jibs()
 
     terrain = {"name": "Terrain", "tag": "Terrain",
                "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in CHAIN], "friction": 0.9}]}
@@ -512,8 +619,6 @@ def build_scene():
 
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32, None)]),
-        layer("Clouds", [0.88, 1], [sprite(f"Cloud {k}", (-7.5 + 11 * k, 4.6 + (1.0 if k % 2 else 0)),
-                                           "Textures/exp1/cloud", -31, 0.7 if k % 2 else None) for k in range(6)]),
         layer("Mountains", [0.92, 1], [sprite(f"Mountains {k}", (32 * k, -2.6), "Textures/exp1/far_hills", -30, 2,
                                               flip=bool(k % 2)) for k in range(-1, 3)]),
     ]
@@ -523,7 +628,11 @@ def build_scene():
                   {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#BFE6F7"},
                   {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
                    "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 12.0],
-                   "_XOffset": 3.0, "_YOffset": 1.2}]}
+                   "_XOffset": 3.0, "_YOffset": 1.2}],
+              # The sky goes wherever the camera goes, on every screen shape.
+              "children": [{"name": "Sky", "position": [0, 0, 20], "scale": 10,
+                            "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
+                                            "sortingOrder": -1000, "color": "#BFE6F7"}]}]}
 
     finish = {"name": "Finish", "position": [FINISH_X, LOCK_TOP, 0],
               "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]},
@@ -536,7 +645,8 @@ def build_scene():
     home = {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
                            {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
-                            "_NextLevel": "newcar"}],
+                            "_NextLevel": "newcar"},
+                           {"type": "ScreenAnchor", "anchor": [0, 1], "offset": [150, -160]}],
             "children": [
                 {"name": "Lock", "layer": "UI",
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
@@ -563,6 +673,8 @@ def build_scene():
         *canal_lock(),
         *double_door(),
         *loop_road(),
+        {"name": "Clouds", "children": drifting_clouds()},
+        {"name": "Props", "children": props()},
         pre,
         finish,
         {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
