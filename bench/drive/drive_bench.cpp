@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/common/game_start.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -61,17 +62,8 @@ void BM_DriveHills(benchmark::State& state) {
     return;
   }
   const bool draw = state.range(1) != 0;
-  game::RegisterComponents();
-  engine::Content::RegisterTemplateKind();
-  engine::Log::SetEcho(false);
-  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR);
-  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
-  engine::Screen::SetSize(1280, 720);
   {
-    auto engine = std::make_unique<engine::Engine>();
-    engine->headless = true;
-    engine::Resources::SetRoot(root);
-    game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+    auto engine = bench::StartGame(root.c_str(), TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow(road.scene);
     auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
     if (!exp || !exp->_Car) {

@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "bench/common/game_start.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -66,16 +67,7 @@ void Frame(engine::Engine& engine) {
 }
 
 std::unique_ptr<engine::Engine> StartIn(const char* scene) {
-  game::RegisterComponents();
-  engine::Content::RegisterTemplateKind();
-  engine::Log::SetEcho(false);
-  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR);
-  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
-  engine::Screen::SetSize(1280, 720);
-  auto engine = std::make_unique<engine::Engine>();
-  engine->headless = true;
-  engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+  auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
   engine::SceneManager::Get().LoadSceneNow(scene);
   engine::RenderSystem::Get().drawEveryFrame = true;
   return engine;
