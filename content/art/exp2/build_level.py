@@ -30,6 +30,13 @@ OVERLAP = 0.1
 POOL = (8.0, 24.0)             # its banks
 RIVER = (40.0, 68.0)           # the two quays
 RIVER_BED = -2.2
+CREEK = (71.5, 77.5)           # its banks: the bubbles set the car down past it with room to run
+CREEK_BED = -1.4               # up to the booster as fast as from the ferry before
+CREEK_SLOPE = 1.5              # gentle enough that a car drives down and up again
+BUBBLE_X = 69.5                # where the bubbles wait on the quay, just off the ferry
+BUBBLE_SCALE = 1.6             # big enough to hold a whole car; the path grows with it
+UPDRAFT_X = -1.0               # on the first quay: the car comes to it with speed
+UPDRAFT_WIDTH = 2.0            # times the template's column
 BOOSTER_X = 94.0               # the run-up lies before it
 ROCKET_X = 146.0               # just before the loop: its kick carries the car over the shaft
 LOOP_A, LOOP_B = 160.0, 186.0  # faces of the loop's left and right walls
@@ -65,9 +72,8 @@ def shapes():
     p = [(LEFT - 4, DEEP), (LEFT - 4, TOP), (LEFT, TOP), (LEFT, 0.0), (POOL[0], 0.0)]
     p += [(POOL[0] + 3.5, -2.6), (POOL[1] - 3.5, -2.6), (POOL[1], 0.0)]
     p += [(RIVER[0], 0.0), (RIVER[0], RIVER_BED), (RIVER[1], RIVER_BED), (RIVER[1], 0.0)]
-    # A gentle rise after the river and down again before the booster.
-    for i in range(1, 13):
-        p.append((RIVER[1] + 3 + i, 0.8 * (1 - math.cos(2 * math.pi * i / 12)) / 2))
+    # The creek the bubbles carry the car over; a car they miss splashes through it.
+    p += [(CREEK[0], 0.0), (CREEK[0] + CREEK_SLOPE, CREEK_BED), (CREEK[1] - CREEK_SLOPE, CREEK_BED), (CREEK[1], 0.0)]
     # A low kicker at the shaft's near edge lifts a kicked car over it.
     p += [(PIT[0] - 4.0, 0.0), (PIT[0], 0.4), (PIT[0], CHUTE_Y)]
     # The chute under the loop and its ramp back up.
@@ -358,6 +364,88 @@ def balloons():
     return out
 
 
+# ---------------------------------------------------------------- scenery that answers the car
+
+
+def template(name, kind, pos, scale=None, set_=None):
+    o = {"template": f"Prefabs/Scenery/{kind}", "name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
+    if scale is not None:
+        o["scale"] = scale
+    if set_:
+        o["set"] = set_
+    return o
+
+
+def creek():
+    # Bubbles form at the near bank one after another from the same spot, so that whenever a
+    # car comes one is there to take it; each rises and floats it over the creek and bursts
+    # above the far bank. The harbour's bubbles keep their full size all the while they can
+    # take a car (they fade in instead of growing: a car caught in a growing bubble would grow
+    # with it), and their delays share out the 8.5 s round between the three.
+    rest_y = 3.0
+    bubbles = [template(f"Bubble {k}", "Bubble", (BUBBLE_X, rest_y), BUBBLE_SCALE,
+                        {"Bubble": {"Bubble._Delay": delay, "Animator.controller": "Animations/harbour_bubble"}})
+               for k, delay in enumerate([0.1, 2.93, 5.77])]
+    # A waterfall tumbles off a rock behind the creek; the bubbles rise in front of it.
+    falls_x = (CREEK[0] + CREEK[1]) / 2
+    rock = sprite("Falls Rock", (falls_x, 3.3), "Textures/exp2/falls_rock", -7)
+    falls = template("Waterfall", "Waterfall", (falls_x, 3.6))
+    return [water("Creek Water", CREEK[0] + 0.3, CREEK[1] - 0.3, -0.3, CREEK_BED, shape="BottomEllipse"),
+            {"name": "Bubbles", "children": bubbles}, rock, falls]
+
+
+def updraft(name, x, coins):
+    # A column of rising air over a vent: it lifts a car driving through, and a car lifted
+    # high enough eats the coins up in it.
+    y = ground_y(x)
+    out = [template(name, "Updraft", (x, y + 4.5), [UPDRAFT_WIDTH, 1]),
+           sprite(f"{name} Vent", (x, y + 0.05), "Textures/exp2/vent", 4)]
+    out += [template(f"{name} Coin {k}", "Coin", (x + dx, y + dy)) for k, (dx, dy) in enumerate(coins)]
+    return out
+
+
+def school(name, pos, scale, reach, rise):
+    # A mother fish and her young swimming about `pos`: `reach` to each side, `rise` up and
+    # down. The young keep their place behind her and drift up to a unit above it.
+    x, y = pos
+    return template(name, "Fish School", pos, scale,
+                    {"Mother": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})
+
+
+def lone_fish(name, pos, scale, reach, rise):
+    # The fish sets its own size when it swims; the holder keeps it small for shallow water.
+    return {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0], "scale": scale,
+            "children": [template("Fish", "Fish", (0, 0),
+                                  set_={"": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})]}
+
+
+def fish():
+    return [school("Pool Fish", ((POOL[0] + POOL[1]) / 2, -1.8), 0.45, 2.5, 0.2),
+            lone_fish("Creek Fish", ((CREEK[0] + CREEK[1]) / 2 + 1, -1.05), 0.35, 1.8, 0.1),
+            school("River Fish", ((RIVER[0] + RIVER[1]) / 2 - 3, -1.75), 0.45, 5.0, 0.15),
+            lone_fish("River Fish Alone", (RIVER[1] - 6, -1.3), 0.4, 3.0, 0.2),
+            school("Tank Fish", ((TANK[0] + TANK[1]) / 2, -1.6), 0.8, 5.0, 2.0),
+            lone_fish("Tank Fish Alone", ((TANK[0] + TANK[1]) / 2 + 4, 0.2), 0.7, 4.0, 1.5)]
+
+
+def coins():
+    # Along the road wherever the car drives on its own: on the quays, in the air where the
+    # bubbles float the car, in the chute under the loop, in the glass pipe, before the finish.
+    on_road = [-7, -5.5, 27, 29, 31, 33, 86.5, 110, 114, 118, 126, 130, 196, 200, 274, 277, 280, 301, 304]
+    out = [template(f"Coin {k}", "Coin", (x, ground_y(x) + 1.8)) for k, x in enumerate(on_road)]
+    deep = [(178, CHUTE_Y + 1.8), (182, CHUTE_Y + 1.8), (186, CHUTE_Y + 1.8),  # the chute
+            (240, PIPE_Y + 1.8), (244, PIPE_Y + 1.8), (248, PIPE_Y + 1.8), (252, PIPE_Y + 1.8)]  # the pipe
+    out += [template(f"Coin {len(on_road) + k}", "Coin", p) for k, p in enumerate(deep)]
+    # High over the creek, only a car floating in a bubble reaches these.
+    aloft = [(72.0, 6.8), (74.5, 7.0), (77.0, 7.2)]
+    out += [template(f"Bubble Ride Coin {k}", "Coin", p) for k, p in enumerate(aloft)]
+    return out
+
+
+def drifting_clouds():
+    return [template(f"Cloud {k}", "Cloud", (-24 + 7 * k, 8), 0.7 if k % 2 else 1) for k in range(7)]
+
+
 # ---------------------------------------------------------------- scene
 
 
@@ -378,9 +466,9 @@ def build_scene():
         return sprite(name, (x, ground_y(x) + lift), tex, order, scale, flip=flip)
 
     scenery = []
-    for k, x in enumerate([-6, 30, 72, 104, 136, 204, 258, 288]):
+    for k, x in enumerate([-6, 30, 84.5, 104, 136, 204, 258, 288]):
         scenery.append(on_ground(f"Palm {k}", x, "Textures/exp2/palm", -10, 2.0, flip=bool(k % 2)))
-    for k, x in enumerate([-15, 4, 34, 78, 128, 200, 254, 284, 312]):
+    for k, x in enumerate([-15, 4, 34, 83, 128, 200, 254, 284, 312]):
         scenery.append(on_ground(f"Bush {k}", x, "Textures/exp1/bush", -4, 0.2))
     for k, x in enumerate([-12, 28, 68, 110, 148, 208, 262, 296]):
         scenery.append(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3))
@@ -392,8 +480,6 @@ def build_scene():
 
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
-        layer("Clouds", [0.88, 1], [sprite(f"Cloud {k}", (-7.5 + 11 * k, 4.6 + (1.0 if k % 2 else 0)),
-                                           "Textures/exp1/cloud", -31, 0.7 if k % 2 else None) for k in range(6)]),
         layer("Sea", [0.9, 1], [sprite(f"Sea {k}", (-12 + 24 * k, -0.8), "Textures/exp2/sea", -30, 2)
                                 for k in range(4)]),
         layer("Lighthouse", [0.85, 1], [sprite("Lighthouse", (44.0, 2.2), "Textures/exp2/lighthouse", -29)]),
@@ -432,8 +518,9 @@ def build_scene():
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
 
     props = pool() + river() + booster() + rocket() + magnet_loop() + pipe() + balloons()
-    # Left for the reactive scenery: schools of fish in the river and the tank, bubbles that
-    # carry the car over a gap, an up-draft and a curtain (add them here).
+    # The scenery that answers the car, under roots of its own.
+    scenery_props = (creek() + updraft("Updraft", UPDRAFT_X, [(-1.5, 4.2), (0, 5.4), (1.5, 4.2)]) +
+                     fish() + coins())
 
     objects = [
         camera,
@@ -449,6 +536,8 @@ def build_scene():
         {"name": "Ground Art", "children": tiles},
         {"name": "Scenery", "children": scenery},
         *props,
+        {"name": "Clouds", "children": drifting_clouds()},
+        {"name": "Props", "children": scenery_props},
         pre,
         finish,
         {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
