@@ -34,7 +34,7 @@ CREEK = (71.5, 77.5)           # its banks: the bubbles set the car down past it
 CREEK_BED = -1.4               # up to the booster as fast as from the ferry before
 CREEK_SLOPE = 1.5              # gentle enough that a car drives down and up again
 BUBBLE_X = 69.5                # where the bubbles wait on the quay, just off the ferry
-BUBBLE_SCALE = 1.6             # big enough to hold a whole car; the path grows with it
+BUBBLE_SCALE = 2.0             # big enough to hold a whole car; its path grows with it
 UPDRAFT_X = -1.0               # on the first quay: the car comes to it with speed
 UPDRAFT_WIDTH = 2.0            # times the template's column
 BOOSTER_X = 94.0               # the run-up lies before it
@@ -382,9 +382,13 @@ def creek():
     # above the far bank. The harbour's bubbles keep their full size all the while they can
     # take a car (they fade in instead of growing: a car caught in a growing bubble would grow
     # with it), and their delays share out the 8.5 s round between the three.
-    rest_y = 3.0
+    # A short spring from the car's balance point holds it in the middle of its bubble and
+    # level: hung from any other point the car would swing and tumble.
+    rest_y = 2.6
     bubbles = [template(f"Bubble {k}", "Bubble", (BUBBLE_X, rest_y), BUBBLE_SCALE,
-                        {"Bubble": {"Bubble._Delay": delay, "Animator.controller": "Animations/harbour_bubble"}})
+                        {"Bubble": {"Bubble._Delay": delay, "Animator.controller": "Animations/harbour_bubble",
+                                    "SpringJoint2D.distance": 0.1,
+                                    "SpringJoint2D.connectedAnchor": [0.1, -0.6]}})
                for k, delay in enumerate([0.1, 2.93, 5.77])]
     # A waterfall tumbles off a rock behind the creek; the bubbles rise in front of it.
     falls_x = (CREEK[0] + CREEK[1]) / 2
@@ -437,7 +441,7 @@ def coins():
             (240, PIPE_Y + 1.8), (244, PIPE_Y + 1.8), (248, PIPE_Y + 1.8), (252, PIPE_Y + 1.8)]  # the pipe
     out += [template(f"Coin {len(on_road) + k}", "Coin", p) for k, p in enumerate(deep)]
     # High over the creek, only a car floating in a bubble reaches these.
-    aloft = [(72.0, 6.8), (74.5, 7.0), (77.0, 7.2)]
+    aloft = [(72.0, 7.4), (74.5, 7.7), (77.0, 7.9)]
     out += [template(f"Bubble Ride Coin {k}", "Coin", p) for k, p in enumerate(aloft)]
     return out
 
@@ -481,7 +485,9 @@ def build_scene():
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
         layer("Sea", [0.9, 1], [sprite(f"Sea {k}", (-12 + 24 * k, -0.8), "Textures/exp2/sea", -30, 2)
-                                for k in range(4)]),
+                                for k in range(4)] +
+              # Deeper water below, for when the camera climbs with a car floating in a bubble.
+              [sprite(f"Deep Sea {k}", (-12 + 24 * k, -6.79), "Textures/exp2/sea_deep", -30, 2) for k in range(4)]),
         layer("Lighthouse", [0.85, 1], [sprite("Lighthouse", (44.0, 2.2), "Textures/exp2/lighthouse", -29)]),
         layer("Sailboats", [0.8, 1], [sprite(f"Sailboat {k}", (-4 + 19 * k, 0.6), "Textures/exp2/sailboat", -29,
                                              0.8 if k % 2 else None, flip=bool(k % 2)) for k in range(5)]),
