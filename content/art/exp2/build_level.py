@@ -30,9 +30,10 @@ OVERLAP = 0.1
 POOL = (8.0, 24.0)             # its banks
 RIVER = (40.0, 68.0)           # the two quays
 RIVER_BED = -2.2
-CREEK = (71.5, 77.5)           # its banks: the bubbles set the car down past it with room to run
-CREEK_BED = -1.4               # up to the booster as fast as from the ferry before
-CREEK_SLOPE = 1.5              # gentle enough that a car drives down and up again
+RIVER_RAMP = 4.5
+CREEK = (71.0, 79.0)           # its banks: the bubbles set the car down past it with room to run
+CREEK_BED = -1.3               # up to the booster
+CREEK_SLOPE = 3.0              # gentle enough that a car the bubbles miss drives down and up again
 BUBBLE_X = 69.5                # where the bubbles wait on the quay, just off the ferry
 BUBBLE_SCALE = 2.0             # big enough to hold a whole car; its path grows with it
 UPDRAFT_X = -1.0               # on the first quay: the car comes to it with speed
@@ -45,7 +46,8 @@ BEND = 5.0                     # radius of its corners: a car needs room to turn
 PIT = (159.0, 175.0)           # the shaft under the left wall: the rocket's kick carries the car
                                # over it, a car let go at the foot of the left wall drops in
 CHUTE_Y = -9.5
-SLAB_UNDER = -4.0              # the loop's floor is thick: no wheel gets caught under its edge
+SLAB_UNDER = -3.0              # the chute under the loop's floor is taller than a car is long:
+                               # a car standing on its nose in the shaft has room to fall over
 TANK = (222.0, 270.0)          # the pipe's ramps down and up
 PIPE_Y = -4.2
 ROOF = 1.2                     # underside of the pipe's roof: the big bus fits under it
@@ -71,7 +73,9 @@ def shapes():
     # The main ground from the left wall to the loop's pit: the pool's basin and the river.
     p = [(LEFT - 4, DEEP), (LEFT - 4, TOP), (LEFT, TOP), (LEFT, 0.0), (POOL[0], 0.0)]
     p += [(POOL[0] + 3.5, -2.6), (POOL[1] - 3.5, -2.6), (POOL[1], 0.0)]
-    p += [(RIVER[0], 0.0), (RIVER[0], RIVER_BED), (RIVER[1], RIVER_BED), (RIVER[1], 0.0)]
+    # The river's far end is a ramp out of the water, under where the ferry lands (the ferry
+    # passes through the ground): a car that misses the ferry and falls in drives out there.
+    p += [(RIVER[0], 0.0), (RIVER[0], RIVER_BED), (RIVER[1] - RIVER_RAMP, RIVER_BED), (RIVER[1], 0.0)]
     # The creek the bubbles carry the car over; a car they miss splashes through it.
     p += [(CREEK[0], 0.0), (CREEK[0] + CREEK_SLOPE, CREEK_BED), (CREEK[1] - CREEK_SLOPE, CREEK_BED), (CREEK[1], 0.0)]
     # A low kicker at the shaft's near edge lifts a kicked car over it.
@@ -93,16 +97,18 @@ def shapes():
     out.append({"name": "Ground", "points": rounded(p), "kind": "ground"})
 
     # The loop's floor: a slab over the chute, curving up into the right wall.
-    # Its near end slopes down into the shaft: a car falling onto it slides in.
-    slab = [(PIT[1], -1.5), (PIT[1] + 3.0, 0.0), (LOOP_B - BEND, 0.0)]
+    # Its near end is one ramp down into the shaft, with no steep face: a car falling onto it
+    # slides in, and one that ends up on it drives up it or rolls down it, never pinned to a
+    # wall by its own wheels.
+    slab = [(PIT[1], SLAB_UNDER), (LOOP_B - BEND, 0.0)]
     slab += arc(LOOP_B - BEND, BEND, BEND, 270, 360, 12)[1:]
     slab += [(LOOP_B, LOOP_TOP - BEND)]
     slab += arc(LOOP_B - BEND, LOOP_TOP - BEND, BEND, 0, 90, 12)[1:]
     slab += [(LOOP_A + BEND, LOOP_TOP)]
     slab += arc(LOOP_A + BEND, LOOP_TOP - BEND, BEND, 90, 180, 12)[1:]
     slab += [(LOOP_A, 3.5), (LOOP_A - 1.5, 3.5), (LOOP_A - 1.5, LOOP_TOP + 1.2),
-             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, SLAB_UNDER), (PIT[1], SLAB_UNDER)]
-    inner = len(slab) - 5  # the track runs from the shaft's edge to the left wall's foot
+             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, SLAB_UNDER)]
+    inner = len(slab) - 4  # the track runs from the shaft's edge to the left wall's foot
     out.append({"name": "Magnet Loop", "points": rounded(slab), "kind": "loop", "track": inner})
 
     # The tank's walls around the pipe and the pipe's roof under the water.
@@ -391,11 +397,14 @@ def creek():
                                     "SpringJoint2D.connectedAnchor": [0.1, -0.6]}})
                for k, delay in enumerate([0.1, 2.93, 5.77])]
     # A waterfall tumbles off a rock behind the creek; the bubbles rise in front of it.
-    falls_x = (CREEK[0] + CREEK[1]) / 2
-    rock = sprite("Falls Rock", (falls_x, 3.3), "Textures/exp2/falls_rock", -7)
-    falls = template("Waterfall", "Waterfall", (falls_x, 3.6))
-    return [water("Creek Water", CREEK[0] + 0.3, CREEK[1] - 0.3, -0.3, CREEK_BED, shape="BottomEllipse"),
-            {"name": "Bubbles", "children": bubbles}, rock, falls]
+    falls = template("Waterfall", "Waterfall", ((CREEK[0] + CREEK[1]) / 2, 3.6))
+    return [{"name": "Bubbles", "children": bubbles}, falls]
+
+
+def creek_water():
+    # The creek's water and the rock the waterfall spills from belong to the harbour itself.
+    rock = sprite("Falls Rock", ((CREEK[0] + CREEK[1]) / 2, 3.3), "Textures/exp2/falls_rock", -7)
+    return [water("Creek Water", CREEK[0] + 0.3, CREEK[1] - 0.3, -0.3, CREEK_BED, shape="BottomEllipse"), rock]
 
 
 def updraft(name, x, coins):
@@ -425,7 +434,7 @@ def lone_fish(name, pos, scale, reach, rise):
 
 def fish():
     return [school("Pool Fish", ((POOL[0] + POOL[1]) / 2, -1.8), 0.45, 2.5, 0.2),
-            lone_fish("Creek Fish", ((CREEK[0] + CREEK[1]) / 2 + 1, -1.05), 0.35, 1.8, 0.1),
+            lone_fish("Creek Fish", ((CREEK[0] + CREEK[1]) / 2 + 1, -0.85), 0.35, 1.8, 0.1),
             school("River Fish", ((RIVER[0] + RIVER[1]) / 2 - 3, -1.75), 0.45, 5.0, 0.15),
             lone_fish("River Fish Alone", (RIVER[1] - 6, -1.3), 0.4, 3.0, 0.2),
             school("Tank Fish", ((TANK[0] + TANK[1]) / 2, -1.6), 0.8, 5.0, 2.0),
@@ -523,7 +532,7 @@ def build_scene():
                 {"name": "Unlock", "layer": "UI",
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
 
-    props = pool() + river() + booster() + rocket() + magnet_loop() + pipe() + balloons()
+    props = pool() + river() + creek_water() + booster() + rocket() + magnet_loop() + pipe() + balloons()
     # The scenery that answers the car, under roots of its own.
     scenery_props = (creek() + updraft("Updraft", UPDRAFT_X, [(-1.5, 4.2), (0, 5.4), (1.5, 4.2)]) +
                      fish() + coins())
