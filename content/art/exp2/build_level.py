@@ -124,8 +124,10 @@ def shapes():
 
 
 SHAPES = shapes()
+# The cave wall behind the chute follows the ramp out of it, so that no sky shows between.
+CHUTE_RAMP = [(LOOP_B + 6 + 26 * i / 20, CHUTE_Y * (1 + math.cos(math.pi * i / 20)) / 2) for i in range(21)]
 BACKDROPS = [
-    ([(PIT[0], 0.0), (LOOP_B + 32, 0.0), (LOOP_B + 6, CHUTE_Y), (PIT[0], CHUTE_Y)], "#B98350"),
+    ([(PIT[0], 0.0)] + CHUTE_RAMP[::-1] + [(PIT[0], CHUTE_Y)], "#B98350"),
     ([(LOOP_A - 1.5, LOOP_TOP + 1.2), (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, 0.0), (LOOP_A - 1.5, 0.0)], "#DCE8F2"),
 ]
 
@@ -172,6 +174,10 @@ def write_tile(index, a, b):
     Each picture reaches only as high as its shapes and as deep as the camera can look, so
     that the screen is not filled with transparent pixels."""
     top, bottom = min(highest(a - 1, b + 1), TOP) + 1.2, VIEW_BOTTOM
+    # A cave wall reaches as high as its own top: it is not cut off at the ground's.
+    for pts, _ in BACKDROPS:
+        if min(x for x, _ in pts) < b and max(x for x, _ in pts) > a:
+            top = max(top, max(y for _, y in pts) + 0.2)
     w, h = (b - a) * HALF, (top - bottom) * HALF
 
     def px(x, y):
