@@ -5,10 +5,12 @@ follow the colliders exactly, with its props placed along the way.
 Run from the repository root:  python3 content/art/exp2/build_level.py
 It rewrites content/art/exp2/tile_*.svg and content/scenes/exp2.json.
 
-Along the way, left to right: a pool with floating crates, a ball and a duck; a river the
-boat ferries the car over; a run-up and a booster strip; a rocket pick-up; a magnet loop up
-a wall, along a ceiling and down into a chute; a pipe through a tank of water; balloons;
-the finish. Each prop is one function call in build_scene(); to add one, add a call there.
+Along the way, left to right: an up-draft on the first quay; a pool with floating crates, a
+ball and a duck; a river the boat ferries the car over; a creek by a waterfall that bubbles
+float the car over; a run-up and a booster strip; a rocket pick-up; a magnet loop up a wall,
+along a ceiling and down into a chute; a pipe through a tank of water; balloons; the finish.
+Fish swim in every water and coins line the way. Each prop is one function call in
+build_scene(); to add one, add a call there.
 Ground pictures are drawn at half scale (50 px per unit) and shown at scale 2.
 """
 import json
