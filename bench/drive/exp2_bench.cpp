@@ -1,16 +1,25 @@
 // The harbour adventure headless, driven as a child drives it: one finger held right of
-// the car, lifted and put down again every three game seconds (the ferry gives the car
-// back braked, and only a new touch drives it off). One 1/60 s frame per iteration, with
-// or without drawing at 1280x720; "game_s_per_wall_s" is how many seconds of play run in
-// one second of the machine's time.
+// the car, lifted and put down again every three game seconds (the ferry and the bubbles
+// give the car back braked, and only a new touch drives it off). One 1/60 s frame per
+// iteration, with or without drawing at 1280x720; "game_s_per_wall_s" is how many seconds
+// of play run in one second of the machine's time.
+//
+// The harbour runs with its scenery as shipped, with the scenery's objects present but
+// their behaviours switched off, and with no scenery at all. Compare them side by side:
+// dressed against inert is the cost of the scenery's own per-step and per-frame work,
+// dressed against bare the cost of the scenery altogether (its sprites, colliders, clips
+// and particles too). Inert bubbles take no car, so that car splashes through the creek
+// instead of floating over it: the road is nearly but not exactly the same.
 //
 // The finish is taken away and the car is put back at the start after the balloons, so it
 // keeps meeting the props; the ferry is put back at its first quay with it, as it stood
 // when the car first came. Each run starts from a fresh load of the built "exp2".
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/content/loader.h"
@@ -36,9 +45,35 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kEnd = 302;        // past the balloons, before the finish
 constexpr int kLiftEvery = 180;    // frames between lifting and putting the finger down
+constexpr int kStuckFrames = 1200;  // 20 s without going a unit either way: stuck
+
+enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
+const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
+
+// The roots of the harbour's scenery that answers the car, and its drifting clouds; the
+// ferry, the booster, the rocket, the magnet loop, the pipe and the balloons stay.
+const char* const kSceneryRoots[] = {"Props", "Clouds"};
+
+void Undress(engine::Engine& engine, Dress dress) {
+  if (dress == Dressed) return;
+  // The waterfall's curtain keeps its behaviour: its only work is to switch the waterfall
+  // off while it is out of sight, and without it the waterfall would run all the time.
+  const std::set<std::string> scenery = {"Bubble", "Coin", "Updraft", "Fish", "ChildFish", "DriftingCloud"};
+  for (const char* name : kSceneryRoots) {
+    engine::GameObject* root = engine::GameObject::Find(name);
+    if (!root) continue;
+    if (dress == Bare) {
+      engine.DestroyImmediate(root);
+      continue;
+    }
+    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
+      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
+  }
+}
 
 void BM_DriveHarbour(benchmark::State& state) {
-  const bool draw = state.range(0) != 0;
+  const auto dress = static_cast<Dress>(state.range(0));
+  const bool draw = state.range(1) != 0;
   game::RegisterComponents();
   engine::Content::RegisterTemplateKind();
   engine::Log::SetEcho(false);
@@ -56,6 +91,7 @@ void BM_DriveHarbour(benchmark::State& state) {
       state.SkipWithError("the adventure has no car");
       return;
     }
+    Undress(*engine, dress);
     engine::GameObject* finish = nullptr;
     game::Boat* boat = nullptr;
     engine->ForEachObject([&](engine::GameObject* o) {
@@ -73,8 +109,14 @@ void BM_DriveHarbour(benchmark::State& state) {
     auto& input = engine::InputSystem::Get();
     input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 360});
     game::Car* car = exp->_Car.Get();
-    int64_t frames = 0, laps = 0;
-    float furthest = 0;
+    auto ferryHome = [&] {
+      boat->transform().SetPosition(boatHome);
+      if (auto* body = boat->gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetPosition({boatHome.x, boatHome.y});
+      boat->_Left->SetActive(false);
+      boat->_Right->SetActive(true);
+    };
+    int64_t frames = 0, laps = 0, putBack = 0, stillSince = 0;
+    float furthest = 0, stillAt = car->transform().position().x;
     for (auto _ : state) {
       if (frames % kLiftEvery == kLiftEvery - 20) input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 360});
       if (frames % kLiftEvery == 0 && frames > 0) input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 360});
@@ -84,22 +126,36 @@ void BM_DriveHarbour(benchmark::State& state) {
       if (x > furthest) furthest = x;
       if (x > kEnd && boat->_State() == game::Boat::State::Wait) {
         car->ResetPos();
-        boat->transform().SetPosition(boatHome);
-        if (auto* body = boat->gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetPosition({boatHome.x, boatHome.y});
-        boat->_Left->SetActive(false);
-        boat->_Right->SetActive(true);
+        ferryHome();
         ++laps;
+      } else if (frames - stillSince > kStuckFrames) {
+        // The car has not moved for a long while: it lies where no finger gets it out (a
+        // car thrown back by the rocket can land in the river behind the waiting ferry).
+        // It goes back to the start, so that the figures are of driving and not of waiting.
+        car->ResetPos();
+        ferryHome();
+        ++putBack;
+      }
+      if (std::fabs(car->transform().position().x - stillAt) > 1) {
+        stillAt = car->transform().position().x;
+        stillSince = frames;
       }
     }
     input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 360});
     state.counters["furthest_x"] = furthest;
     state.counters["laps"] = static_cast<double>(laps);
+    state.counters["put_back"] = static_cast<double>(putBack);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.SetLabel(draw ? "exp2, drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : "exp2, not drawn");
+    state.SetLabel(std::string("exp2 ") + kDressNames[dress] +
+                   (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
     engine.reset();
   }
   engine::Resources::Reset();
 }
-BENCHMARK(BM_DriveHarbour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// {dress, draw}
+BENCHMARK(BM_DriveHarbour)
+    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
+    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -44,6 +44,9 @@ void Bubble::OnEnter(engine::Collider2D* other) {
   if (transform().position().x != m_StartPos.x) return;
   // A car that has arrived or that another prop holds is left alone.
   if (car->_DriveState() == Car::DriveState::Arrived || car->_ControlState() == Car::ControlState::LostControl) return;
+  // A car already floating in a bubble stays in it: bubbles that rise one after another from
+  // one spot would otherwise each hook their spring to it and pull it apart between them.
+  if (car->_ControlState() == Car::ControlState::SystemControl) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->Play("bubble_click2");
   HoldSpring(true);
   car->Follow(gameObject());

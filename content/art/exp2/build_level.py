@@ -5,10 +5,12 @@ follow the colliders exactly, with its props placed along the way.
 Run from the repository root:  python3 content/art/exp2/build_level.py
 It rewrites content/art/exp2/tile_*.svg and content/scenes/exp2.json.
 
-Along the way, left to right: a pool with floating crates, a ball and a duck; a river the
-boat ferries the car over; a run-up and a booster strip; a rocket pick-up; a magnet loop up
-a wall, along a ceiling and down into a chute; a pipe through a tank of water; balloons;
-the finish. Each prop is one function call in build_scene(); to add one, add a call there.
+Along the way, left to right: an up-draft on the first quay; a pool with floating crates, a
+ball and a duck; a river the boat ferries the car over; a creek by a waterfall that bubbles
+float the car over; a run-up and a booster strip; a rocket pick-up; a magnet loop up a wall,
+along a ceiling and down into a chute; a pipe through a tank of water; balloons; the finish.
+Fish swim in every water and coins line the way. Each prop is one function call in
+build_scene(); to add one, add a call there.
 Ground pictures are drawn at half scale (50 px per unit) and shown at scale 2.
 """
 import json
@@ -30,16 +32,24 @@ OVERLAP = 0.1
 POOL = (8.0, 24.0)             # its banks
 RIVER = (40.0, 68.0)           # the two quays
 RIVER_BED = -2.2
+RIVER_RAMP = 4.5
+CREEK = (71.0, 79.0)           # its banks: the bubbles set the car down past it with room to run
+CREEK_BED = -1.3               # up to the booster
+CREEK_SLOPE = 3.0              # gentle enough that a car the bubbles miss drives down and up again
+BUBBLE_X = 69.5                # where the bubbles wait on the quay, just off the ferry
+BUBBLE_SCALE = 2.0             # big enough to hold a whole car; its path grows with it
+UPDRAFT_X = -1.0               # on the first quay: the car comes to it with speed
+UPDRAFT_WIDTH = 2.0            # times the template's column
 BOOSTER_X = 94.0               # the run-up lies before it
 ROCKET_X = 146.0               # just before the loop: its kick carries the car over the shaft
 LOOP_A, LOOP_B = 160.0, 186.0  # faces of the loop's left and right walls
 LOOP_TOP = 13.0                # underside of its ceiling
 BEND = 5.0                     # radius of its corners: a car needs room to turn
-PIT = (159.0, 178.0)           # the shaft under the left wall: the rocket's kick carries the car
-                               # over it, a car let go at the foot of the left wall drops in, also
-                               # one that leaves the wall nose first and still driving
+PIT = (159.0, 175.0)           # the shaft under the left wall: the rocket's kick carries the car
+                               # over it, a car let go at the foot of the left wall drops in
 CHUTE_Y = -9.5
-SLAB_UNDER = -4.0              # the loop's floor is thick: no wheel gets caught under its edge
+SLAB_UNDER = -3.0              # the chute under the loop's floor is taller than a car is long:
+                               # a car standing on its nose in the shaft has room to fall over
 TANK = (222.0, 270.0)          # the pipe's ramps down and up
 PIPE_Y = -4.2
 ROOF = 1.2                     # underside of the pipe's roof: the big bus fits under it
@@ -65,10 +75,11 @@ def shapes():
     # The main ground from the left wall to the loop's pit: the pool's basin and the river.
     p = [(LEFT - 4, DEEP), (LEFT - 4, TOP), (LEFT, TOP), (LEFT, 0.0), (POOL[0], 0.0)]
     p += [(POOL[0] + 3.5, -2.6), (POOL[1] - 3.5, -2.6), (POOL[1], 0.0)]
-    p += [(RIVER[0], 0.0), (RIVER[0], RIVER_BED), (RIVER[1], RIVER_BED), (RIVER[1], 0.0)]
-    # A gentle rise after the river and down again before the booster.
-    for i in range(1, 13):
-        p.append((RIVER[1] + 3 + i, 0.8 * (1 - math.cos(2 * math.pi * i / 12)) / 2))
+    # The river's far end is a ramp out of the water, under where the ferry lands (the ferry
+    # passes through the ground): a car that misses the ferry and falls in drives out there.
+    p += [(RIVER[0], 0.0), (RIVER[0], RIVER_BED), (RIVER[1] - RIVER_RAMP, RIVER_BED), (RIVER[1], 0.0)]
+    # The creek the bubbles carry the car over; a car they miss splashes through it.
+    p += [(CREEK[0], 0.0), (CREEK[0] + CREEK_SLOPE, CREEK_BED), (CREEK[1] - CREEK_SLOPE, CREEK_BED), (CREEK[1], 0.0)]
     # A low kicker at the shaft's near edge lifts a kicked car over it.
     p += [(PIT[0] - 4.0, 0.0), (PIT[0], 0.4), (PIT[0], CHUTE_Y)]
     # The chute under the loop and its ramp back up.
@@ -88,16 +99,18 @@ def shapes():
     out.append({"name": "Ground", "points": rounded(p), "kind": "ground"})
 
     # The loop's floor: a slab over the chute, curving up into the right wall.
-    # Its near end slopes down into the shaft: a car falling onto it slides in.
-    slab = [(PIT[1], -1.5), (LOOP_B - BEND, 0.0)]
+    # Its near end is one ramp down into the shaft, with no steep face: a car falling onto it
+    # slides in, and one that ends up on it drives up it or rolls down it, never pinned to a
+    # wall by its own wheels.
+    slab = [(PIT[1], SLAB_UNDER), (LOOP_B - BEND, 0.0)]
     slab += arc(LOOP_B - BEND, BEND, BEND, 270, 360, 12)[1:]
     slab += [(LOOP_B, LOOP_TOP - BEND)]
     slab += arc(LOOP_B - BEND, LOOP_TOP - BEND, BEND, 0, 90, 12)[1:]
     slab += [(LOOP_A + BEND, LOOP_TOP)]
     slab += arc(LOOP_A + BEND, LOOP_TOP - BEND, BEND, 90, 180, 12)[1:]
     slab += [(LOOP_A, 3.5), (LOOP_A - 1.5, 3.5), (LOOP_A - 1.5, LOOP_TOP + 1.2),
-             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, SLAB_UNDER), (PIT[1], SLAB_UNDER)]
-    inner = len(slab) - 5  # the track runs from the shaft's edge to the left wall's foot
+             (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, SLAB_UNDER)]
+    inner = len(slab) - 4  # the track runs from the shaft's edge to the left wall's foot
     out.append({"name": "Magnet Loop", "points": rounded(slab), "kind": "loop", "track": inner})
 
     # The tank's walls around the pipe and the pipe's roof under the water.
@@ -113,8 +126,10 @@ def shapes():
 
 
 SHAPES = shapes()
+# The cave wall behind the chute follows the ramp out of it, so that no sky shows between.
+CHUTE_RAMP = [(LOOP_B + 6 + 26 * i / 20, CHUTE_Y * (1 + math.cos(math.pi * i / 20)) / 2) for i in range(21)]
 BACKDROPS = [
-    ([(PIT[0], 0.0), (LOOP_B + 32, 0.0), (LOOP_B + 6, CHUTE_Y), (PIT[0], CHUTE_Y)], "#B98350"),
+    ([(PIT[0], 0.0)] + CHUTE_RAMP[::-1] + [(PIT[0], CHUTE_Y)], "#B98350"),
     ([(LOOP_A - 1.5, LOOP_TOP + 1.2), (LOOP_B + 2, LOOP_TOP + 1.2), (LOOP_B + 2, 0.0), (LOOP_A - 1.5, 0.0)], "#DCE8F2"),
 ]
 
@@ -161,6 +176,10 @@ def write_tile(index, a, b):
     Each picture reaches only as high as its shapes and as deep as the camera can look, so
     that the screen is not filled with transparent pixels."""
     top, bottom = min(highest(a - 1, b + 1), TOP) + 1.2, VIEW_BOTTOM
+    # A cave wall reaches as high as its own top: it is not cut off at the ground's.
+    for pts, _ in BACKDROPS:
+        if min(x for x, _ in pts) < b and max(x for x, _ in pts) > a:
+            top = max(top, max(y for _, y in pts) + 0.2)
     w, h = (b - a) * HALF, (top - bottom) * HALF
 
     def px(x, y):
@@ -359,6 +378,95 @@ def balloons():
     return out
 
 
+# ---------------------------------------------------------------- scenery that answers the car
+
+
+def template(name, kind, pos, scale=None, set_=None):
+    o = {"template": f"Prefabs/Scenery/{kind}", "name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
+    if scale is not None:
+        o["scale"] = scale
+    if set_:
+        o["set"] = set_
+    return o
+
+
+def creek():
+    # Bubbles form at the near bank one after another from the same spot, so that whenever a
+    # car comes one is there to take it; each rises and floats it over the creek and bursts
+    # above the far bank. The harbour's bubbles keep their full size all the while they can
+    # take a car (they fade in instead of growing: a car caught in a growing bubble would grow
+    # with it), and their delays share out the 8.5 s round between the three.
+    # A short spring from the car's balance point holds it in the middle of its bubble and
+    # level: hung from any other point the car would swing and tumble.
+    rest_y = 2.6
+    bubbles = [template(f"Bubble {k}", "Bubble", (BUBBLE_X, rest_y), BUBBLE_SCALE,
+                        {"Bubble": {"Bubble._Delay": delay, "Animator.controller": "Animations/harbour_bubble",
+                                    "SpringJoint2D.distance": 0.1,
+                                    "SpringJoint2D.connectedAnchor": [0.1, -0.6]}})
+               for k, delay in enumerate([0.1, 2.93, 5.77])]
+    # A waterfall tumbles off a rock behind the creek; the bubbles rise in front of it.
+    falls = template("Waterfall", "Waterfall", ((CREEK[0] + CREEK[1]) / 2, 3.6))
+    return [{"name": "Bubbles", "children": bubbles}, falls]
+
+
+def creek_water():
+    # The creek's water and the rock the waterfall spills from belong to the harbour itself.
+    rock = sprite("Falls Rock", ((CREEK[0] + CREEK[1]) / 2, 3.3), "Textures/exp2/falls_rock", -7)
+    return [water("Creek Water", CREEK[0] + 0.3, CREEK[1] - 0.3, -0.3, CREEK_BED, shape="BottomEllipse"), rock]
+
+
+def updraft(name, x, coins):
+    # A column of rising air over a vent: it lifts a car driving through, and a car lifted
+    # high enough eats the coins up in it.
+    y = ground_y(x)
+    out = [template(name, "Updraft", (x, y + 4.5), [UPDRAFT_WIDTH, 1]),
+           sprite(f"{name} Vent", (x, y + 0.05), "Textures/exp2/vent", 4)]
+    out += [template(f"{name} Coin {k}", "Coin", (x + dx, y + dy)) for k, (dx, dy) in enumerate(coins)]
+    return out
+
+
+def school(name, pos, scale, reach, rise):
+    # A mother fish and her young swimming about `pos`: `reach` to each side, `rise` up and
+    # down. The young keep their place behind her and drift up to a unit above it.
+    x, y = pos
+    return template(name, "Fish School", pos, scale,
+                    {"Mother": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})
+
+
+def lone_fish(name, pos, scale, reach, rise):
+    # The fish sets its own size when it swims; the holder keeps it small for shallow water.
+    return {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0], "scale": scale,
+            "children": [template("Fish", "Fish", (0, 0),
+                                  set_={"": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})]}
+
+
+def fish():
+    return [school("Pool Fish", ((POOL[0] + POOL[1]) / 2, -1.8), 0.45, 2.5, 0.2),
+            lone_fish("Creek Fish", ((CREEK[0] + CREEK[1]) / 2 + 1, -0.85), 0.35, 1.8, 0.1),
+            school("River Fish", ((RIVER[0] + RIVER[1]) / 2 - 3, -1.75), 0.45, 5.0, 0.15),
+            lone_fish("River Fish Alone", (RIVER[1] - 6, -1.3), 0.4, 3.0, 0.2),
+            school("Tank Fish", ((TANK[0] + TANK[1]) / 2, -1.6), 0.8, 5.0, 2.0),
+            lone_fish("Tank Fish Alone", ((TANK[0] + TANK[1]) / 2 + 4, 0.2), 0.7, 4.0, 1.5)]
+
+
+def coins():
+    # Along the road wherever the car drives on its own: on the quays, in the air where the
+    # bubbles float the car, in the chute under the loop, in the glass pipe, before the finish.
+    on_road = [-7, -5.5, 27, 29, 31, 33, 86.5, 110, 114, 118, 126, 130, 196, 200, 274, 277, 280, 301, 304]
+    out = [template(f"Coin {k}", "Coin", (x, ground_y(x) + 1.8)) for k, x in enumerate(on_road)]
+    deep = [(178, CHUTE_Y + 1.8), (182, CHUTE_Y + 1.8), (186, CHUTE_Y + 1.8),  # the chute
+            (240, PIPE_Y + 1.8), (244, PIPE_Y + 1.8), (248, PIPE_Y + 1.8), (252, PIPE_Y + 1.8)]  # the pipe
+    out += [template(f"Coin {len(on_road) + k}", "Coin", p) for k, p in enumerate(deep)]
+    # High over the creek, only a car floating in a bubble reaches these.
+    aloft = [(72.0, 7.4), (74.5, 7.7), (77.0, 7.9)]
+    out += [template(f"Bubble Ride Coin {k}", "Coin", p) for k, p in enumerate(aloft)]
+    return out
+
+
+def drifting_clouds():
+    return [template(f"Cloud {k}", "Cloud", (-24 + 7 * k, 8), 0.7 if k % 2 else 1) for k in range(7)]
+
+
 # ---------------------------------------------------------------- scene
 
 
@@ -379,9 +487,9 @@ def build_scene():
         return sprite(name, (x, ground_y(x) + lift), tex, order, scale, flip=flip)
 
     scenery = []
-    for k, x in enumerate([-6, 30, 72, 104, 136, 204, 258, 288]):
+    for k, x in enumerate([-6, 30, 84.5, 104, 136, 204, 258, 288]):
         scenery.append(on_ground(f"Palm {k}", x, "Textures/exp2/palm", -10, 2.0, flip=bool(k % 2)))
-    for k, x in enumerate([-15, 4, 34, 78, 128, 200, 254, 284, 312]):
+    for k, x in enumerate([-15, 4, 34, 83, 128, 200, 254, 284, 312]):
         scenery.append(on_ground(f"Bush {k}", x, "Textures/exp1/bush", -4, 0.2))
     for k, x in enumerate([-12, 28, 68, 110, 148, 208, 262, 296]):
         scenery.append(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3))
@@ -393,10 +501,10 @@ def build_scene():
 
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
-        layer("Clouds", [0.88, 1], [sprite(f"Cloud {k}", (-7.5 + 11 * k, 4.6 + (1.0 if k % 2 else 0)),
-                                           "Textures/exp1/cloud", -31, 0.7 if k % 2 else None) for k in range(6)]),
         layer("Sea", [0.9, 1], [sprite(f"Sea {k}", (-12 + 24 * k, -0.8), "Textures/exp2/sea", -30, 2)
-                                for k in range(4)]),
+                                for k in range(4)] +
+              # Deeper water below, for when the camera climbs with a car floating in a bubble.
+              [sprite(f"Deep Sea {k}", (-12 + 24 * k, -6.79), "Textures/exp2/sea_deep", -30, 2) for k in range(4)]),
         layer("Lighthouse", [0.85, 1], [sprite("Lighthouse", (44.0, 2.2), "Textures/exp2/lighthouse", -29)]),
         layer("Sailboats", [0.8, 1], [sprite(f"Sailboat {k}", (-4 + 19 * k, 0.6), "Textures/exp2/sailboat", -29,
                                              0.8 if k % 2 else None, flip=bool(k % 2)) for k in range(5)]),
@@ -432,9 +540,10 @@ def build_scene():
                 {"name": "Unlock", "layer": "UI",
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
 
-    props = pool() + river() + booster() + rocket() + magnet_loop() + pipe() + balloons()
-    # Left for the reactive scenery: schools of fish in the river and the tank, bubbles that
-    # carry the car over a gap, an up-draft and a curtain (add them here).
+    props = pool() + river() + creek_water() + booster() + rocket() + magnet_loop() + pipe() + balloons()
+    # The scenery that answers the car, under roots of its own.
+    scenery_props = (creek() + updraft("Updraft", UPDRAFT_X, [(-1.5, 4.2), (0, 5.4), (1.5, 4.2)]) +
+                     fish() + coins())
 
     objects = [
         camera,
@@ -450,6 +559,8 @@ def build_scene():
         {"name": "Ground Art", "children": tiles},
         {"name": "Scenery", "children": scenery},
         *props,
+        {"name": "Clouds", "children": drifting_clouds()},
+        {"name": "Props", "children": scenery_props},
         pre,
         finish,
         {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],

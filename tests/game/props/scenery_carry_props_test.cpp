@@ -54,6 +54,25 @@ TEST_F(BubbleTest, ABubbleThatHasMovedSidewaysDoesNotTakeTheCar) {
   EXPECT_EQ(car->_ControlState(), Car::ControlState::SystemControl) << "rising straight up it still may";
 }
 
+TEST_F(BubbleTest, ACarFloatingInOneBubbleIsNotSnatchedByTheNextUntilItIsHandedBack) {
+  engine::GameObject* next = Prop("Next Bubble", 0.5f, 2.5f);
+  next->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+  next->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  auto* nextSpring = next->AddComponent<engine::SpringJoint2D>();
+  next->AddComponent<game::Bubble>();
+  Frames(1);
+  Enter(go, BodyCollider());
+  Enter(next, BodyCollider());
+  EXPECT_EQ(car->transform().parent(), &go->transform());
+  EXPECT_EQ(nextSpring->connectedBody(), nullptr) << "only the bubble that holds the car pulls it";
+  EXPECT_EQ(spring->connectedBody(), Body());
+  bubble->End();
+  ASSERT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  Enter(next, BodyCollider());
+  EXPECT_EQ(car->transform().parent(), &next->transform()) << "a car let go of may be caught again";
+  EXPECT_EQ(nextSpring->connectedBody(), Body());
+}
+
 // What the burst does with the car, by what became of the car since it was caught.
 struct Burst {
   const char* name;

@@ -44,6 +44,8 @@ const Screen kScreens[] = {
     {"adventure_choice", "selectexp", "wait 2\n"},
     {"exp1_start", "exp1", "wait 2\n"},
     {"exp1_middle", "exp1", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
+    {"exp2_start", "exp2", "wait 2\n"},
+    {"exp2_middle", "exp2", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
     {"exp3_start", "exp3", "wait 2\n"},
     {"exp3_middle", "exp3", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
 };
