@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 
+#include "bench/common/game_start.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -74,17 +75,8 @@ void Undress(engine::Engine& engine, Dress dress) {
 void BM_DriveHarbour(benchmark::State& state) {
   const auto dress = static_cast<Dress>(state.range(0));
   const bool draw = state.range(1) != 0;
-  game::RegisterComponents();
-  engine::Content::RegisterTemplateKind();
-  engine::Log::SetEcho(false);
-  std::filesystem::remove_all(TOYCAR_BENCH_DATA_DIR);
-  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
-  engine::Screen::SetSize(1280, 720);
   {
-    auto engine = std::make_unique<engine::Engine>();
-    engine->headless = true;
-    engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
-    game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+    auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow("exp2");
     auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
     if (!exp || !exp->_Car) {
