@@ -143,6 +143,36 @@ void BM_Stroke200_Painter(benchmark::State& state) {
 }
 BENCHMARK(BM_Stroke200_Painter)->Unit(benchmark::kMicrosecond);
 
+// The painter's stroke in its two parts, to see which one a change moves: the 200 stamps
+// alone, and the one upload of what they changed alone (the stamps between uploads are
+// left out of the timing, which itself costs a little per iteration).
+void BM_Stroke200_StampsOnly(benchmark::State& state) {
+  auto texture = BodyTexture();
+  game::PaintCanvas canvas;
+  canvas.ReadTexture(*texture);
+  canvas.MakeRoundBrush(5, kRed);
+  for (auto _ : state) {
+    for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Stroke200_StampsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_Stroke200_UploadOnly(benchmark::State& state) {
+  DrawnBody drawn;
+  game::PaintCanvas canvas;
+  canvas.ReadTexture(*drawn.texture);
+  canvas.MakeRoundBrush(5, kRed);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
+    state.ResumeTiming();
+    canvas.UploadTo(*drawn.texture);
+  }
+  state.SetLabel(drawn.rendererName);
+}
+BENCHMARK(BM_Stroke200_UploadOnly)->Unit(benchmark::kMicrosecond);
+
 // The plain way to paint: read and write each pixel through the texture, then upload the
 // texture once for the stroke. Same brush, same blend, same alpha mask. (Until this
 // painter uploaded after every stamp, which made the comparison about uploads.)
