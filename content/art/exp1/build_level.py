@@ -9,6 +9,10 @@ Ground tiles are drawn at half scale (50 px per unit) and shown at scale 2.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import adventure_kit  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
@@ -212,36 +216,14 @@ def build_scene():
                                             "sortingOrder": -1000, "color": "#A8DDF5"}]}]}
 
     finish_x, pre_x = 195.0, 185.0
-    finish = {"name": "Finish", "position": [finish_x, 0, 0],
-              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]},
-                             {"type": "Destnation", "_PreEndTri": "Pre Finish"}],
-              "children": [sprite("Arch", (0, 3.9), "Textures/exp1/finish_arch", -8),
-                           sprite("Flag", (4.6, 1.5), "Textures/exp1/flag", -9)]}
-    pre = {"name": "Pre Finish", "position": [pre_x, 0, 0],
-           "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]}]}
+    finish, pre = adventure_kit.finish_line(finish_x, pre_x)
 
-    home = {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
-            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
-                           {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
-                            "_NextLevel": "newcar"},
-                           {"type": "ScreenAnchor", "anchor": [0, 1], "offset": [150, -160]}],
-            "children": [
-                {"name": "Lock", "layer": "UI",
-                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
-                {"name": "Unlock", "layer": "UI",
-                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
+    home = adventure_kit.home_button()
 
     objects = [
         camera,
         *far,
-        {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
-        {"name": "MS_Exp",
-         "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
-                         "_CarPos": "Start Point"},
-                        {"type": "FireBaseLog"}]},
-        # The level loader destroys the back-key watcher's whole object when a load starts.
-        {"name": "Back Key", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
-        {"name": "Start Point", "position": [-10, 3.0, 0]},
+        *adventure_kit.controller_objects(),
         terrain,
         {"name": "Ground Art", "children": ground},
         {"name": "Hills", "components": [{"type": "ParallaxLayer", "factor": [0.4, 0]}], "children": hills},

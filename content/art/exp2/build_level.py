@@ -16,6 +16,10 @@ Ground pictures are drawn at half scale (50 px per unit) and shown at scale 2.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import adventure_kit  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
@@ -521,24 +525,9 @@ def build_scene():
                             "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
                                             "sortingOrder": -1000, "color": "#A8DDF5"}]}]}
 
-    finish = {"name": "Finish", "position": [FINISH_X, 0, 0],
-              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]},
-                             {"type": "Destnation", "_PreEndTri": "Pre Finish"}],
-              "children": [sprite("Arch", (0, 3.9), "Textures/exp1/finish_arch", -8),
-                           sprite("Flag", (4.6, 1.5), "Textures/exp1/flag", -9)]}
-    pre = {"name": "Pre Finish", "position": [PRE_X, 0, 0],
-           "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]}]}
+    finish, pre = adventure_kit.finish_line(FINISH_X, PRE_X)
 
-    home = {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
-            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
-                           {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
-                            "_NextLevel": "newcar"},
-                           {"type": "ScreenAnchor", "anchor": [0, 1], "offset": [150, -160]}],
-            "children": [
-                {"name": "Lock", "layer": "UI",
-                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
-                {"name": "Unlock", "layer": "UI",
-                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
+    home = adventure_kit.home_button()
 
     props = pool() + river() + creek_water() + booster() + rocket() + magnet_loop() + pipe() + balloons()
     # The scenery that answers the car, under roots of its own.
@@ -548,13 +537,7 @@ def build_scene():
     objects = [
         camera,
         *far,
-        {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
-        {"name": "MS_Exp",
-         "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
-                         "_CarPos": "Start Point"},
-                        {"type": "FireBaseLog"}]},
-        {"name": "Back Key", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
-        {"name": "Start Point", "position": [-10, 3.0, 0]},
+        *adventure_kit.controller_objects(),
         *solids,
         {"name": "Ground Art", "children": tiles},
         {"name": "Scenery", "children": scenery},

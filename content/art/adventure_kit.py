@@ -1,0 +1,46 @@
+"""What every adventure's scene holds besides its own road: the controller objects, the finish
+line and the home button. The adventures' build_level.py scripts import it."""
+
+
+def controller_objects():
+    """The finger input, the adventure's controller with the four car bodies, the back key and
+    the car's start point."""
+    return [
+        {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
+        {"name": "MS_Exp",
+         "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
+                         "_CarPos": "Start Point"},
+                        {"type": "FireBaseLog"}]},
+        # The level loader destroys the back-key watcher's whole object when a load starts.
+        {"name": "Back Key", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
+        {"name": "Start Point", "position": [-10, 3.0, 0]},
+    ]
+
+
+def finish_line(finish_x, pre_x, y=0):
+    """The finish arch with its flag, and the trigger just before it that readies the finish."""
+    def arch_part(name, pos, tex, order):
+        return {"name": name, "position": [pos[0], pos[1], 0],
+                "components": [{"type": "SpriteRenderer", "sprite": tex, "sortingOrder": order}]}
+    finish = {"name": "Finish", "position": [finish_x, y, 0],
+              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]},
+                             {"type": "Destnation", "_PreEndTri": "Pre Finish"}],
+              "children": [arch_part("Arch", (0, 3.9), "Textures/exp1/finish_arch", -8),
+                           arch_part("Flag", (4.6, 1.5), "Textures/exp1/flag", -9)]}
+    pre = {"name": "Pre Finish", "position": [pre_x, y, 0],
+           "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 30.0], "offset": [0, 10]}]}
+    return finish, pre
+
+
+def home_button():
+    """The home button in the top left corner of every screen shape."""
+    return {"name": "Home", "layer": "UI", "position": [-930, 630, 0],
+            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [170, 170]},
+                           {"type": "Home", "_LockSprite": "UI Root/Home/Lock", "_UnlockSprite": "UI Root/Home/Unlock",
+                            "_NextLevel": "newcar"},
+                           {"type": "ScreenAnchor", "anchor": [0, 1], "offset": [150, -160]}],
+            "children": [
+                {"name": "Lock", "layer": "UI",
+                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
+                {"name": "Unlock", "layer": "UI",
+                 "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
