@@ -470,6 +470,48 @@ TEST_F(Machines, ASeesawDropsItsRockForAFastCarAndPutsItAwayAgain) {
   EXPECT_EQ(rockBody->velocity(), (engine::Vec2{0, 0}));
 }
 
+// Tipped by its rock, the board's near end stands up off the ground like a step: a car put
+// back at the start must find it lying as it did at first, its near end down.
+TEST_F(Machines, ACarPutBackAtTheStartFindsTheSeesawLyingAsItFirstDid) {
+  GameObject* root = Make("Seesaw", {40, 0, 0});
+  GameObject* boardObject = Make("Board", {0, 1.2f, 0}, root);
+  boardObject->transform().SetEulerAngles({0, 0, 8});
+  boardObject->AddComponent<engine::BoxCollider2D>()->SetSize({14, 0.5f});
+  auto* board = boardObject->AddComponent<engine::Rigidbody2D>();
+  board->SetMass(400);
+  auto* hinge = boardObject->AddComponent<engine::HingeJoint2D>();
+  hinge->SetUseLimits(true);
+  hinge->SetLimits({-9, 9});
+  GameObject* rock = Make("Rock", {5.2f, 8.5f, 0}, root);
+  rock->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
+  auto* rockBody = rock->AddComponent<engine::Rigidbody2D>();
+  rockBody->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  rockBody->SetMass(9000);
+  rock->AddComponent<engine::SpriteRenderer>();
+  auto* seesaw = root->AddComponent<game::Seesaw>();
+  seesaw->_Ball = rock;
+  seesaw->_Body = boardObject;
+  seesaw->_EnterTri = Trigger("Enter", {26, 6, 0});
+  Frames(1);
+
+  Roll(6);
+  seesaw->OnEnter(CarObject());
+  RunFor(0.5);
+  ASSERT_GT(rock->transform().position().y, 4) << "the rock is still on its way down";
+  // Where the board comes to rest in the park once its rock has rolled off.
+  board->SetRotation(-1.4f);
+  Frames(1);
+  car->ResetPos();
+  EXPECT_NEAR(Off(Angle(boardObject), 8), 0, 0.5);
+  EXPECT_FALSE(rock->GetComponent<engine::Collider2D>()->enabled()) << "the falling rock is put away at once";
+  EXPECT_EQ(rockBody->bodyType(), engine::RigidbodyType2D::Kinematic);
+  RunFor(1.5);
+  EXPECT_NEAR(Off(Angle(boardObject), 8), 0, 1) << "and nothing tips it again";
+  Roll(6);
+  seesaw->OnEnter(CarObject());
+  EXPECT_EQ(rockBody->bodyType(), engine::RigidbodyType2D::Dynamic) << "the next fast car calls the rock as ever";
+}
+
 // ---------------------------------------------------------------- canal lock
 
 class LockTest : public Machines {
