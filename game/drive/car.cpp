@@ -284,6 +284,7 @@ void Car::ResetPos() {
   m_Transform->SetPosition(start->transform().position());
   m_Transform->SetRotation(engine::Quat{});
   WakeUp();
+  exp->Event_CarPutBack.Raise();
 }
 
 void Car::WakeUp() {

@@ -112,7 +112,7 @@ class Car final : public engine::Behaviour {
   void OnFingerUp(const engine::FingerEvent& fingerEvent);
   // Engine loop volume by speed.
   void AudioListener();
-  // Back to the start point, upright, velocities kept.
+  // Back to the start point, upright, velocities kept; the scene controller then tells the props.
   void ResetPos();
   // Wakes the body and both wheels (a sleeping body that is moved stays where it is put).
   void WakeUp();

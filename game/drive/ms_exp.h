@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/loader.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/core/mgr_scene.h"
 
@@ -24,6 +25,11 @@ class MS_Exp final : public MgrScene {
   std::vector<std::shared_ptr<engine::Prefab>> _CarPrefabs;
   engine::WeakRef<engine::GameObject> _CarPos;  // the start point
   engine::WeakRef<engine::AudioSource> m_BGAudio;
+
+  // Raised once a stuck car stands at the start point again. Machines and carriers that
+  // had it, or that wait far off where it left them, go back to how they met it first:
+  // from the start the car must find every one of them ready for it again.
+  engine::Event<> Event_CarPutBack;
 
   // Stops the music and plays the end jingle.
   void EndBGAudio();

@@ -75,6 +75,11 @@ engine::Sequence Boat::IE_Start() {
     });
   }
 
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (Boat* b = self.Get()) b->OnCarPutBack();
+    });
+
   co_await engine::WaitSeconds{1};
   engine::Collider2D* own = gameObject()->GetComponent<engine::Collider2D>();
   if (!own) co_return;
@@ -97,15 +102,25 @@ void Boat::OnExitStay(engine::Collider2D* other) {
   if (car && car->velocity().x > 8) car->AddForce({-8000 * car->velocity().x, 0});
 }
 
+void Boat::OnCarPutBack() {
+  const bool home = m_State == State::Wait && transform().position().x == LowX();
+  if (home || m_Recalled) return;
+  // Whatever it was doing, it hands the car back first; then it sails home empty.
+  if (m_State == State::Move) _State(State::Wait);
+  m_Recalled = true;
+  _State(State::Move);
+}
+
 void Boat::_State(State state) {
   if (state == m_State) return;
   engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>();
-  Car* car = CarOf(m_MgrScene);
+  Car* car = m_Recalled ? nullptr : CarOf(m_MgrScene);
   if (state == State::Move) {
     SetActive(_Left, false);
     SetActive(_Right, false);
     if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    m_DriveState = transform().position().x == LowX() ? DriveState::Right : DriveState::Left;
+    const bool fromFirst = transform().position().x == LowX() && !m_Recalled;
+    m_DriveState = fromFirst ? DriveState::Right : DriveState::Left;
     if (car) {
       car->_DriveState(Car::DriveState::Brake);
       car->_ControlState(Car::ControlState::LostControl);
@@ -117,6 +132,7 @@ void Boat::_State(State state) {
       if (car->transform().parent() == &transform()) car->transform().SetParent(nullptr, true);
       car->_ControlState(Car::ControlState::PlayerControl);
     }
+    m_Recalled = false;
   }
   m_State = state;
 }
@@ -143,7 +159,7 @@ void Boat::FixedUpdate() {
 }
 
 void Boat::OnFingerDown(const engine::FingerEvent& fingerEvent) {
-  if (m_State != State::Move) return;
+  if (m_State != State::Move || m_Recalled) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   const float depth = std::fabs(transform().position().z - camera->transform().position().z);
@@ -154,7 +170,7 @@ void Boat::OnFingerDown(const engine::FingerEvent& fingerEvent) {
 }
 
 void Boat::OnFingerUp(const engine::FingerEvent&) {
-  if (m_State == State::Move) m_DriveState = DriveState::Inertia;
+  if (m_State == State::Move && !m_Recalled) m_DriveState = DriveState::Inertia;
 }
 
 }  // namespace game

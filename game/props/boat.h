@@ -1,7 +1,9 @@
 // A boat that ferries the car over water between two landings while the child steers it
 // with a finger held left or right of it. Waiting at a landing it is static and offers one
 // boarding trigger, the one at its far end from the shore; the car boarding it starts the
-// crossing, and reaching the other landing ends it.
+// crossing, and reaching the other landing ends it. When the car is put back at the start,
+// the boat lets go of it and sails back empty to its first landing, where the car will
+// look for it; nobody steers it on that way.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,8 @@ class Boat final : public engine::Behaviour {
 
   void OnFingerDown(const engine::FingerEvent& fingerEvent);
   void OnFingerUp(const engine::FingerEvent& fingerEvent);
+  // The car stands at the start again.
+  void OnCarPutBack();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -72,6 +76,7 @@ class Boat final : public engine::Behaviour {
   int m_DownToken = 0;
   int m_UpToken = 0;
   bool m_Subscribed = false;
+  bool m_Recalled = false;  // crossing back to the first landing without the car
 };
 
 }  // namespace game

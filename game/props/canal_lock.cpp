@@ -46,6 +46,10 @@ void CanalLock::Start() {
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (CanalLock* lock = self.Get(); lock && other && other->IsAlive()) lock->OnChamber(other->gameObject());
         });
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (CanalLock* lock = self.Get()) lock->OnCarPutBack();
+    });
 }
 
 void CanalLock::OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* other) {

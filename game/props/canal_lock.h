@@ -1,5 +1,7 @@
 // A canal lock: a car in the chamber has the gate shut behind it and the water lift it
-// in 5 s to the upper road; triggers on either side set the levels for the way in.
+// in 5 s to the upper road; triggers on either side set the levels for the way in. A car put
+// back at the start while the water carries it is let go at once (the water rises on without
+// it); the level trigger before the lock sets the lock for its next visit.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ class CanalLock final : public engine::Behaviour {
 
   void OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* other);
   void OnChamber(engine::GameObject* other);
+  // The car stands at the start again.
+  void OnCarPutBack() { PutDownCar(); }
 
  private:
   void SetWaterTriggers(bool on);

@@ -38,6 +38,10 @@ void Lift::Start() {
         [self](engine::GameObject*, const engine::Collision2D& c) {
           if (Lift* lift = self.Get()) lift->OnTouchLeft(c.gameObject);
         });
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (Lift* lift = self.Get()) lift->OnCarPutBack();
+    });
 }
 
 void Lift::OnTouchRight(engine::GameObject* other) {
@@ -48,6 +52,13 @@ void Lift::OnTouchLeft(engine::GameObject* other) {
   if (m_State == State::Up && CarByObject(m_MgrScene, other)) _State(State::MoveDown);
 }
 
+void Lift::OnCarPutBack() {
+  Release();
+  if (m_State == State::Down) return;
+  m_Recalled = true;
+  if (m_State == State::Up) _State(State::MoveDown);
+}
+
 void Lift::_State(State state) {
   if (state == m_State) return;
   switch (state) {
@@ -55,7 +66,8 @@ void Lift::_State(State state) {
     case State::MoveDown: {
       const bool up = state == State::MoveUp;
       MS_Exp* exp = m_MgrScene.Get();
-      m_Car = exp ? exp->_Car.Get() : nullptr;
+      // A lift called back for a car that was put back at the start travels without it.
+      m_Car = exp && !m_Recalled ? exp->_Car.Get() : nullptr;
       machine::TakeCar(m_Car.Get(), _Move.Get());
       m_State = state;
       Travel(up ? _Left.Get() : _Right.Get(), 0, up ? _UpPos : _DownPos, up);
@@ -65,6 +77,8 @@ void Lift::_State(State state) {
     case State::Down:
       Release();
       m_State = state;
+      if (state == State::Down) m_Recalled = false;
+      else if (m_Recalled) _State(State::MoveDown);
       return;
   }
 }

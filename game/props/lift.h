@@ -1,6 +1,8 @@
 // A lift between a lower and an upper road: the car that drives against the far gate
 // is taken aboard, the gate behind it closes, the platform travels, the gate ahead
-// opens and the car is handed back, 4.5 s from the touch to the release.
+// opens and the car is handed back, 4.5 s from the touch to the release. A car put back at
+// the start finds the lift at the bottom: one that is up, or on its way, comes down empty,
+// since from below nothing could call it down.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +44,15 @@ class Lift final : public engine::Behaviour {
 
   void OnTouchRight(engine::GameObject* other);
   void OnTouchLeft(engine::GameObject* other);
+  // The car stands at the start again: a car aboard is let go, and the lift ends at the bottom.
+  void OnCarPutBack();
 
  private:
   // One trip: the gate behind closes, the platform travels, the gate ahead opens.
   void Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, bool up);
   void Release();
   uint64_t m_Trip = 0;  // numbers the trips, so a trip cut short sends no late steps
+  bool m_Recalled = false;  // the car was put back: the lift goes down empty as soon as it is free
 };
 
 }  // namespace game

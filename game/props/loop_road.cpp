@@ -38,7 +38,12 @@ void LoopRoad::Start() {
             loop->OnTrigger(which.Get(), other->gameObject());
         });
   }
-  if (MS_Exp* exp = m_MgrScene.Get()) IgnoreBody(exp->_Car.Get());
+  if (MS_Exp* exp = m_MgrScene.Get()) {
+    IgnoreBody(exp->_Car.Get());
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (LoopRoad* loop = self.Get()) loop->OnCarPutBack();
+    });
+  }
 }
 
 void LoopRoad::IgnoreBody(Car* car) {
@@ -74,12 +79,22 @@ void LoopRoad::OnTrigger(engine::GameObject* trigger, engine::GameObject* other)
       if (MgrAudio* audio = App::MgrAudio()) audio->Play("big_circle");
     car->_DriveMode(Car::DriveMode::Agravic);
     SetSuspension(*car, 15);
+    m_Holding = true;
   }
-  if (trigger == _ExitTriLeft.Get() || trigger == _ExitTriRight.Get()) {
-    car->_DriveMode(Car::DriveMode::Default);
-    car->AutoFinger();
-    SetSuspension(*car, 7);
-  }
+  if (trigger == _ExitTriLeft.Get() || trigger == _ExitTriRight.Get()) HandBack(*car);
+}
+
+void LoopRoad::HandBack(Car& car) {
+  car._DriveMode(Car::DriveMode::Default);
+  car.AutoFinger();
+  SetSuspension(car, 7);
+  m_Holding = false;
+}
+
+void LoopRoad::OnCarPutBack() {
+  if (!m_Holding) return;
+  if (Car* car = CarOf(m_MgrScene)) HandBack(*car);
+  m_Holding = false;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // A loop road: the car's body passes through the loop and its flap, so only the wheels
 // run on them; entering, the car clings to the loop and drives itself round, and the
-// exits hand it back to the fingers. The flap switches the way through at the bottom.
+// exits hand it back to the fingers. The flap switches the way through at the bottom. A car
+// put back at the start while it clings to the loop is handed back as at an exit.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,15 @@ class LoopRoad final : public engine::Behaviour {
   void Start() override;
 
   void OnTrigger(engine::GameObject* trigger, engine::GameObject* other);
+  void OnCarPutBack();
 
  private:
   // The car's body passes through the loop and the flap.
   void IgnoreBody(Car* car);
+  // Out of clinging mode, back in the fingers' hands.
+  void HandBack(Car& car);
   engine::WeakRef<Car> m_Ignored;  // the car whose body passes through already
+  bool m_Holding = false;          // the car clings to the loop
 };
 
 }  // namespace game

@@ -76,14 +76,31 @@ void MagnetTrackTwoExits::Start() {
   OnTrigger(this, gameObject(), true, &MagnetTrackTwoExits::OnEnter);
   if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrackTwoExits::OnExit);
   if (_ExitTri2) OnTrigger(this, _ExitTri2.Get(), true, &MagnetTrackTwoExits::OnExit);
+  engine::WeakRef<MagnetTrackTwoExits> self = this;
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (MagnetTrackTwoExits* track = self.Get()) track->OnCarPutBack();
+    });
 }
 
 void MagnetTrackTwoExits::OnEnter(engine::Collider2D* other) {
-  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Attach(*car);
+  Car* car = CarByCollider(m_MgrScene, other);
+  if (!car) return;
+  magnet::Attach(*car);
+  m_Holding = true;
 }
 
 void MagnetTrackTwoExits::OnExit(engine::Collider2D* other) {
-  if (Car* car = CarByCollider(m_MgrScene, other)) magnet::Detach(*car, true);
+  Car* car = CarByCollider(m_MgrScene, other);
+  if (!car) return;
+  magnet::Detach(*car, true);
+  m_Holding = false;
+}
+
+void MagnetTrackTwoExits::OnCarPutBack() {
+  if (!m_Holding) return;
+  m_Holding = false;
+  if (Car* car = CarOf(m_MgrScene)) magnet::Detach(*car, true);
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // gravity. At an exit trigger the car also re-reads the fingers on the screen, so a child
 // still holding a finger drives on at once. A track of one kind also lets go when the car
 // leaves its own area sideways, without re-reading the fingers; a track with two exits
-// lets go only at them.
+// lets go only at them, and when the car is put back at the start (leaving the area does
+// not tell it: a car dropped out of it still clings until one of those).
 #pragma once
 
 #include "engine/core/component.h"
@@ -42,8 +43,11 @@ class MagnetTrackTwoExits final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> _ExitTri;
   engine::WeakRef<engine::GameObject> _ExitTri2;
   engine::WeakRef<MS_Exp> m_MgrScene;
+  bool m_Holding = false;  // the car clings to this track
 
   void Start() override;
+  // Let go with the fingers re-read, as at an exit.
+  void OnCarPutBack();
 
  private:
   void OnEnter(engine::Collider2D* other);

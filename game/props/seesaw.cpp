@@ -18,7 +18,12 @@ namespace game {
 void Seesaw::Start() {
   m_MgrScene = Adventure();
   if (_Ball) m_BallStartPos = _Ball->transform().position();
+  if (_Body) m_BodyStartAngle = _Body->transform().eulerAngles().z;
   engine::WeakRef<Seesaw> self = this;
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (Seesaw* seesaw = self.Get()) seesaw->OnCarPutBack();
+    });
   if (_Body)
     Collider2DEvent::Get(_Body.Get())->Event_ColliderEnter2D.Subscribe(
         [self](engine::GameObject*, const engine::Collision2D& c) {
@@ -69,6 +74,23 @@ void Seesaw::Hide() {
     body->SetAngularVelocity(0);
   }
   for (auto* collider : ball->GetComponents<engine::Collider2D>()) collider->SetEnabled(false);
+}
+
+void Seesaw::OnCarPutBack() {
+  if (m_Drop == 0) return;  // no rock has fallen: the board lies as it did
+  ++m_Drop;                 // a rock still falling is put away now, not later
+  if (_Ball) {
+    engine::Tweens::Fade(_Ball.Get(), 0, 0.3f);
+    Hide();
+  }
+  engine::GameObject* board = _Body.Get();
+  if (!board) return;
+  const engine::Vec3 e = board->transform().eulerAngles();
+  board->transform().SetEulerAngles({e.x, e.y, m_BodyStartAngle});
+  if (auto* body = board->GetComponent<engine::Rigidbody2D>()) {
+    body->SetAngularVelocity(0);
+    body->WakeUp();
+  }
 }
 
 void Seesaw::OnBodyTouched(engine::GameObject* other) {

@@ -163,6 +163,64 @@ TEST_F(BoatTest, FingersSteerItByTheirSideAndLiftingLetsItDrift) {
   EXPECT_EQ(car->_ControlState(), Car::ControlState::LostControl) << "the car ignores the fingers on board";
 }
 
+// From the start the car can only reach the boat at its first landing: put back there, it
+// must find the boat waiting for it again, and the boat must not go on carrying it.
+TEST_F(BoatTest, ACarPutBackAtTheStartFindsTheBoatBackAtItsFirstLanding) {
+  const float x0 = CarPosition().x - 2;
+  MakeBoat(x0, x0 + 3, x0, false);
+  Frames(1);
+  car->ResetPos();
+  EXPECT_EQ(boat->_State(), Boat::State::Wait) << "a boat at its first landing stays there";
+  EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Static);
+
+  boat->_State(Boat::State::Move);
+  RunFor(2);
+  ASSERT_EQ(boat->_State(), Boat::State::Wait);
+  ASSERT_FLOAT_EQ(BoatX(), x0 + 3);
+  car->ResetPos();
+  EXPECT_EQ(boat->_State(), Boat::State::Move) << "it casts off for home";
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  EXPECT_FALSE(boat->_Left->activeSelf());
+  EXPECT_EQ(car->transform().parent(), nullptr) << "without the car";
+  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  Down(BesideBoat(300));
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left) << "the child's finger steers the car, not the empty boat";
+  Up(BesideBoat(300));
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  RunFor(3);
+  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_FLOAT_EQ(BoatX(), x0);
+  EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Static);
+  EXPECT_TRUE(boat->_Right->activeSelf()) << "the boarding trigger for a car from the start";
+  EXPECT_FALSE(boat->_Left->activeSelf());
+
+  boat->_State(Boat::State::Move);
+  EXPECT_EQ(car->transform().parent(), &boat->transform()) << "the next crossing takes the car as ever";
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Right);
+  Down(BesideBoat(-300));
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left) << "and the fingers steer it again";
+  Up(BesideBoat(-300));
+  boat->_State(Boat::State::Wait);
+}
+
+TEST_F(BoatTest, ACarPutBackOnTheWayOverIsLetGoAndTheBoatTurnsForHome) {
+  const float x0 = CarPosition().x - 2;
+  MakeBoat(x0, x0 + 30, x0, false);
+  Frames(1);
+  boat->_State(Boat::State::Move);
+  RunFor(0.5);
+  ASSERT_GT(BoatX(), x0 + 0.5f);
+  car->ResetPos();
+  EXPECT_EQ(car->transform().parent(), nullptr) << "the boat does not drag the car off the start";
+  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(boat->_State(), Boat::State::Move);
+  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  RunFor(3);
+  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_FLOAT_EQ(BoatX(), x0);
+  EXPECT_TRUE(boat->_Right->activeSelf());
+}
+
 TEST_F(BoatTest, LandingsTheWrongWayRoundAreCrossedAsIfSorted) {
   const float x0 = CarPosition().x - 2;
   MakeBoat(x0 + 10, x0, x0 + 5, false);
@@ -370,6 +428,28 @@ TEST_F(CarriersTest, ATrackWithTwoExitsLetsGoOnlyAtThem) {
   Frames(2);
   EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
   EXPECT_EQ(car->_DriveState(), State::Inertia) << "handed back with no finger down";
+}
+
+TEST_F(CarriersTest, ATrackWithTwoExitsLetsGoOfACarPutBackAtTheStart) {
+  engine::GameObject* o = Box("Track", CarPosition(), {4, 4});
+  auto* track = o->AddComponent<game::MagnetTrackTwoExits>();
+  track->_ExitTri = Box("Exit 1", {CarPosition().x - 100, 0, 0}, {1, 1});
+  track->_ExitTri2 = Box("Exit 2", {CarPosition().x + 100, 0, 0}, {1, 1});
+  Frames(2);
+  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  // The car drops off the track, away from both exits, and comes to lie on its roof.
+  o->transform().SetPosition(CarPosition() + engine::Vec3{0, 30, 0});
+  engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 700});
+  Frames(2);
+  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  car->ResetPos();
+  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default) << "under gravity again, not clinging from the start";
+  EXPECT_FLOAT_EQ(Frequency(true), 7);
+  EXPECT_FLOAT_EQ(Frequency(false), 7);
+  EXPECT_FALSE(game::App::MgrAudio()->IsPlaying("track_loop"));
+  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives on";
+  engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 700});
+  Frames(1);
 }
 
 // ---------------------------------------------------------------- pipes

@@ -218,6 +218,50 @@ TEST_F(LiftTest, ALiftTakenAwayOnTheWayHandsTheCarBack) {
   EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
 }
 
+// From below, nothing can call a raised lift down: a car put back at the start must find it
+// at the bottom again, and the next trip must take the car as ever.
+TEST_F(LiftTest, ACarPutBackAtTheStartFindsTheLiftComeDownEmpty) {
+  car->ResetPos();
+  EXPECT_EQ(lift->_State(), game::Lift::State::Down) << "a lift at the bottom stays there";
+
+  lift->OnTouchRight(CarObject());
+  RunFor(4.6);
+  ASSERT_EQ(lift->_State(), game::Lift::State::Up);
+  car->ResetPos();
+  EXPECT_EQ(lift->_State(), game::Lift::State::MoveDown);
+  EXPECT_EQ(car->transform().parent(), nullptr) << "it does not take the car along";
+  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
+  RunFor(4.6);
+  EXPECT_EQ(lift->_State(), game::Lift::State::Down);
+  EXPECT_NEAR(move->transform().localPosition().y, 0, 1e-4);
+  EXPECT_NEAR(Angle(left), 90, 0.5) << "the gate towards the start lies open";
+  EXPECT_NEAR(Off(Angle(right), 0), 0, 0.5) << "the far gate stands ready to be touched";
+
+  lift->OnTouchRight(CarObject());
+  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp);
+  EXPECT_EQ(car->transform().parent(), &move->transform()) << "the next trip takes the car";
+  EXPECT_EQ(car->_ControlState(), Control::LostControl);
+  RunFor(4.6);
+  EXPECT_EQ(lift->_State(), game::Lift::State::Up) << "and stays up for it";
+}
+
+TEST_F(LiftTest, ACarPutBackOnTheWayUpIsLetGoAndTheLiftComesBackDown) {
+  lift->OnTouchRight(CarObject());
+  RunFor(1);
+  car->ResetPos();
+  EXPECT_EQ(car->transform().parent(), nullptr) << "the platform does not carry it off from the start";
+  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
+  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp) << "the trip under way runs to its end";
+  lift->OnTouchLeft(CarObject());
+  lift->OnTouchRight(CarObject());
+  RunFor(3.6);
+  EXPECT_EQ(lift->_State(), game::Lift::State::MoveDown) << "once up, it goes straight back down";
+  EXPECT_EQ(car->transform().parent(), nullptr);
+  RunFor(4.6);
+  EXPECT_EQ(lift->_State(), game::Lift::State::Down);
+  EXPECT_NEAR(move->transform().localPosition().y, 0, 1e-4);
+}
+
 // ---------------------------------------------------------------- tipping plank
 
 TEST_F(Machines, ATippingPlankFallsForACarAndGroansWhenTouchedTipped) {
@@ -426,6 +470,48 @@ TEST_F(Machines, ASeesawDropsItsRockForAFastCarAndPutsItAwayAgain) {
   EXPECT_EQ(rockBody->velocity(), (engine::Vec2{0, 0}));
 }
 
+// Tipped by its rock, the board's near end stands up off the ground like a step: a car put
+// back at the start must find it lying as it did at first, its near end down.
+TEST_F(Machines, ACarPutBackAtTheStartFindsTheSeesawLyingAsItFirstDid) {
+  GameObject* root = Make("Seesaw", {40, 0, 0});
+  GameObject* boardObject = Make("Board", {0, 1.2f, 0}, root);
+  boardObject->transform().SetEulerAngles({0, 0, 8});
+  boardObject->AddComponent<engine::BoxCollider2D>()->SetSize({14, 0.5f});
+  auto* board = boardObject->AddComponent<engine::Rigidbody2D>();
+  board->SetMass(400);
+  auto* hinge = boardObject->AddComponent<engine::HingeJoint2D>();
+  hinge->SetUseLimits(true);
+  hinge->SetLimits({-9, 9});
+  GameObject* rock = Make("Rock", {5.2f, 8.5f, 0}, root);
+  rock->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
+  auto* rockBody = rock->AddComponent<engine::Rigidbody2D>();
+  rockBody->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  rockBody->SetMass(9000);
+  rock->AddComponent<engine::SpriteRenderer>();
+  auto* seesaw = root->AddComponent<game::Seesaw>();
+  seesaw->_Ball = rock;
+  seesaw->_Body = boardObject;
+  seesaw->_EnterTri = Trigger("Enter", {26, 6, 0});
+  Frames(1);
+
+  Roll(6);
+  seesaw->OnEnter(CarObject());
+  RunFor(0.5);
+  ASSERT_GT(rock->transform().position().y, 4) << "the rock is still on its way down";
+  // Where the board comes to rest in the park once its rock has rolled off.
+  board->SetRotation(-1.4f);
+  Frames(1);
+  car->ResetPos();
+  EXPECT_NEAR(Off(Angle(boardObject), 8), 0, 0.5);
+  EXPECT_FALSE(rock->GetComponent<engine::Collider2D>()->enabled()) << "the falling rock is put away at once";
+  EXPECT_EQ(rockBody->bodyType(), engine::RigidbodyType2D::Kinematic);
+  RunFor(1.5);
+  EXPECT_NEAR(Off(Angle(boardObject), 8), 0, 1) << "and nothing tips it again";
+  Roll(6);
+  seesaw->OnEnter(CarObject());
+  EXPECT_EQ(rockBody->bodyType(), engine::RigidbodyType2D::Dynamic) << "the next fast car calls the rock as ever";
+}
+
 // ---------------------------------------------------------------- canal lock
 
 class LockTest : public Machines {
@@ -534,6 +620,24 @@ TEST_F(LockTest, ACarThatGoesWhileTheWaterRisesLetsTheRiseEnd) {
   RunFor(5);
   EXPECT_EQ(lock->_WaterState(), Water::Up);
   EXPECT_TRUE(SplashOn());
+}
+
+TEST_F(LockTest, ACarPutBackWhileTheWaterRisesIsLetGoAtOnce) {
+  Enter(lock->_DownTri.Get());
+  lock->OnChamber(CarObject());
+  RunFor(1);
+  ASSERT_EQ(car->transform().parent(), &water->transform());
+  car->ResetPos();
+  EXPECT_EQ(car->transform().parent(), nullptr) << "the water does not lift the car off the start";
+  const float y = CarPosition().y;
+  RunFor(1);
+  EXPECT_LT(CarPosition().y, y + 0.5f);
+  RunFor(3.6);
+  EXPECT_EQ(lock->_WaterState(), Water::Up) << "the rise ends as ever";
+  EXPECT_TRUE(SplashOn());
+  Enter(lock->_DownTri.Get());
+  EXPECT_EQ(lock->_WaterState(), Water::Down) << "the way in sets the lock for the car's next visit";
+  EXPECT_EQ(lock->_DoorState(), Doors::Up);
 }
 
 // ---------------------------------------------------------------- double door
@@ -720,6 +824,20 @@ TEST_F(LoopTest, TheLoopTakesTheCarIntoClingingModeAndTheExitsHandItBack) {
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 300});
     Frames(1);
   }
+}
+
+TEST_F(LoopTest, ACarPutBackWhileItClingsIsHandedBackToGravityAndTheFingers) {
+  Enter(loop->_EnterTrigger);
+  ASSERT_EQ(car->_DriveMode(), game::Car::DriveMode::Agravic);
+  engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 300});
+  Frames(1);
+  car->ResetPos();
+  EXPECT_EQ(car->_DriveMode(), game::Car::DriveMode::Default);
+  EXPECT_EQ(car->_DriveState(), State::Forward) << "the finger on the screen drives on";
+  for (auto* joint : {car->_LeftWheelJoint.Get(), car->_RightWheelJoint.Get()})
+    EXPECT_EQ(joint->suspension(), (engine::JointSuspension2D{0.7f, 7, 90}));
+  engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 300});
+  Frames(1);
 }
 
 }  // namespace
