@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/common/game_start.h"
+#include "bench/common/undress.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -48,32 +49,12 @@ constexpr float kEnd = 302;        // past the balloons, before the finish
 constexpr int kLiftEvery = 180;    // frames between lifting and putting the finger down
 constexpr int kStuckFrames = 1200;  // 20 s without going a unit either way: stuck
 
-enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
-const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
-
-// The roots of the harbour's scenery that answers the car, and its drifting clouds; the
-// ferry, the booster, the rocket, the magnet loop, the pipe and the balloons stay.
-const char* const kSceneryRoots[] = {"Props", "Clouds"};
-
-void Undress(engine::Engine& engine, Dress dress) {
-  if (dress == Dressed) return;
-  // The waterfall's curtain keeps its behaviour: its only work is to switch the waterfall
-  // off while it is out of sight, and without it the waterfall would run all the time.
-  const std::set<std::string> scenery = {"Bubble", "Coin", "Updraft", "Fish", "ChildFish", "DriftingCloud"};
-  for (const char* name : kSceneryRoots) {
-    engine::GameObject* root = engine::GameObject::Find(name);
-    if (!root) continue;
-    if (dress == Bare) {
-      engine.DestroyImmediate(root);
-      continue;
-    }
-    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
-      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
-  }
-}
+// The harbour's waterfall curtain keeps its behaviour: its only work is to switch the
+// waterfall off while it is out of sight, and without it the waterfall would run all the time.
+const std::set<std::string> kHarbourScenery = {"Bubble", "Coin", "Updraft", "Fish", "ChildFish", "DriftingCloud"};
 
 void BM_DriveHarbour(benchmark::State& state) {
-  const auto dress = static_cast<Dress>(state.range(0));
+  const auto dress = static_cast<bench::Dress>(state.range(0));
   const bool draw = state.range(1) != 0;
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
@@ -83,7 +64,7 @@ void BM_DriveHarbour(benchmark::State& state) {
       state.SkipWithError("the adventure has no car");
       return;
     }
-    Undress(*engine, dress);
+    bench::Undress(*engine, dress, kHarbourScenery);
     engine::GameObject* finish = nullptr;
     game::Boat* boat = nullptr;
     engine->ForEachObject([&](engine::GameObject* o) {
@@ -138,7 +119,7 @@ void BM_DriveHarbour(benchmark::State& state) {
     state.counters["laps"] = static_cast<double>(laps);
     state.counters["put_back"] = static_cast<double>(putBack);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.SetLabel(std::string("exp2 ") + kDressNames[dress] +
+    state.SetLabel(std::string("exp2 ") + bench::kDressNames[dress] +
                    (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
     engine.reset();
   }
@@ -146,8 +127,8 @@ void BM_DriveHarbour(benchmark::State& state) {
 }
 // {dress, draw}
 BENCHMARK(BM_DriveHarbour)
-    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
-    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Args({bench::Dressed, 0})->Args({bench::Inert, 0})->Args({bench::Bare, 0})
+    ->Args({bench::Dressed, 1})->Args({bench::Inert, 1})->Args({bench::Bare, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

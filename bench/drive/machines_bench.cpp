@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "bench/common/game_start.h"
+#include "bench/common/undress.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -34,38 +34,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLapEnd = 290;  // past the loop road and the boxes after it, before the finish
 
-enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
-const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
-
-// The scenery's roots in the park's scene.
-const char* const kSceneryRoots[] = {"Props", "Clouds"};
-
-void Undress(engine::Engine& engine, Dress dress) {
-  if (dress == Dressed) return;
-  for (const char* name : kSceneryRoots) {
-    engine::GameObject* root = engine::GameObject::Find(name);
-    if (!root) continue;
-    if (dress == Bare) {
-      engine.DestroyImmediate(root);
-      continue;
-    }
-    // Boxes keep their behaviour (it has no per-step work, only its knock), or they would
-    // stop the car for good and it would not drive the same road.
-    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Firework",
-                                           "Windmill", "Updraft",   "Curtain", "Fish",          "ChildFish",
-                                           "DriftingCloud", "Tether", "BallTether"};
-    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
-      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
-  }
-}
-
 // The park afresh, dressed as asked, without its finish, the car settled at the start; null
 // when it has no car.
-game::Car* LoadPark(engine::Engine& engine, Dress dress) {
+game::Car* LoadPark(engine::Engine& engine, bench::Dress dress) {
   engine::SceneManager::Get().LoadSceneNow("exp3");
   auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
   if (!exp || !exp->_Car) return nullptr;
-  Undress(engine, dress);
+  bench::Undress(engine, dress);
   for (engine::GameObject* finish = nullptr;;) {
     engine.ForEachObject([&](engine::GameObject* o) {
       if (!finish && o->GetComponent<game::Destnation>()) finish = o;
@@ -81,7 +56,7 @@ game::Car* LoadPark(engine::Engine& engine, Dress dress) {
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }
 
 void BM_DriveMachines(benchmark::State& state) {
-  const auto dress = static_cast<Dress>(state.range(0));
+  const auto dress = static_cast<bench::Dress>(state.range(0));
   const bool draw = state.range(1) != 0;
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR "-machines");
@@ -115,7 +90,7 @@ void BM_DriveMachines(benchmark::State& state) {
     }
     state.counters["laps"] = static_cast<double>(laps);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.SetLabel(std::string("exp3 ") + kDressNames[dress] +
+    state.SetLabel(std::string("exp3 ") + bench::kDressNames[dress] +
                    (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
     engine.reset();
   }
@@ -123,8 +98,8 @@ void BM_DriveMachines(benchmark::State& state) {
 }
 // {dress, draw}
 BENCHMARK(BM_DriveMachines)
-    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
-    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Args({bench::Dressed, 0})->Args({bench::Inert, 0})->Args({bench::Bare, 0})
+    ->Args({bench::Dressed, 1})->Args({bench::Inert, 1})->Args({bench::Bare, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(20);
 
 }  // namespace

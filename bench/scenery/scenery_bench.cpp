@@ -12,11 +12,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "bench/common/game_start.h"
+#include "bench/common/undress.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -39,33 +39,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRoadEnd = 182;  // the car goes back to the start beyond this x
 
-enum Dress { Dressed = 0, Inert = 1, Bare = 2 };
-const char* const kDressNames[] = {"dressed", "scenery inert", "bare"};
-
-// The scenery's roots in the adventure's scene.
-const char* const kSceneryRoots[] = {"Props", "Clouds"};
-
-void Undress(engine::Engine& engine, Dress dress) {
-  if (dress == Dressed) return;
-  for (const char* name : kSceneryRoots) {
-    engine::GameObject* root = engine::GameObject::Find(name);
-    if (!root) continue;
-    if (dress == Bare) {
-      engine.DestroyImmediate(root);
-      continue;
-    }
-    // Boxes keep their behaviour (it has no per-step work, only its knock), or they would
-    // stop the car for good and it would not drive the same road.
-    const std::set<std::string> scenery = {"Mushroom", "Dandelion", "Bubble",  "Coin",          "Firework",
-                                           "Windmill", "Updraft",   "Curtain", "Fish",          "ChildFish",
-                                           "DriftingCloud", "Tether", "BallTether"};
-    for (engine::Behaviour* b : root->GetComponentsInChildren<engine::Behaviour>(true))
-      if (scenery.count(std::string(b->TypeName()))) b->SetEnabled(false);
-  }
-}
-
 void BM_SceneryDrive(benchmark::State& state) {
-  const auto dress = static_cast<Dress>(state.range(0));
+  const auto dress = static_cast<bench::Dress>(state.range(0));
   const bool draw = state.range(1) != 0;
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
@@ -75,7 +50,7 @@ void BM_SceneryDrive(benchmark::State& state) {
       state.SkipWithError("the adventure has no car");
       return;
     }
-    Undress(*engine, dress);
+    bench::Undress(*engine, dress);
     for (engine::GameObject* finish = nullptr;;) {
       engine->ForEachObject([&](engine::GameObject* o) {
         if (!finish && o->GetComponent<game::Destnation>()) finish = o;
@@ -105,7 +80,7 @@ void BM_SceneryDrive(benchmark::State& state) {
     }
     state.counters["car_vx"] = speed / static_cast<double>(frames);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.SetLabel(std::string("exp1 ") + kDressNames[dress] +
+    state.SetLabel(std::string("exp1 ") + bench::kDressNames[dress] +
                    (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName() : ", not drawn"));
     engine.reset();
   }
@@ -113,8 +88,8 @@ void BM_SceneryDrive(benchmark::State& state) {
 }
 // {dress, draw}
 BENCHMARK(BM_SceneryDrive)
-    ->Args({Dressed, 0})->Args({Inert, 0})->Args({Bare, 0})
-    ->Args({Dressed, 1})->Args({Inert, 1})->Args({Bare, 1})
+    ->Args({bench::Dressed, 0})->Args({bench::Inert, 0})->Args({bench::Bare, 0})
+    ->Args({bench::Dressed, 1})->Args({bench::Inert, 1})->Args({bench::Bare, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
