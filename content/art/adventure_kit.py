@@ -1,5 +1,7 @@
 """What every adventure's scene holds besides its own road: the controller objects, the finish
 line and the home button. The adventures' build_level.py scripts import it."""
+import json
+import os
 
 
 def controller_objects():
@@ -44,3 +46,16 @@ def home_button():
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_lock", "depth": 20}]},
                 {"name": "Unlock", "layer": "UI",
                  "components": [{"type": "UISprite", "sprite": "Textures/menus/home_unlock", "depth": 21}]}]}
+
+
+def ui_root(*children):
+    """The adventure's screen-space layer, 1536 units tall on every screen."""
+    return {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
+            "children": list(children)}
+
+
+def write_scene(repo, name, objects):
+    """Writes content/scenes/NAME.json as the content tools read it."""
+    with open(os.path.join(repo, "content", "scenes", name + ".json"), "w") as f:
+        json.dump({"scene": name, "objects": objects}, f, indent=1, ensure_ascii=False)
+        f.write("\n")

@@ -6,7 +6,6 @@ Run from the repository root:  python3 content/art/exp1/build_level.py
 It rewrites content/art/exp1/ground_*.svg and content/scenes/exp1.json.
 Ground tiles are drawn at half scale (50 px per unit) and shown at scale 2.
 """
-import json
 import math
 import os
 import sys
@@ -232,13 +231,9 @@ def build_scene():
         {"name": "Props", "children": props},
         pre,
         finish,
-        {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
-         "children": [home]},
+        adventure_kit.ui_root(home),
     ]
-    scene = {"scene": "exp1", "objects": objects}
-    with open(os.path.join(REPO, "content", "scenes", "exp1.json"), "w") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    adventure_kit.write_scene(REPO, "exp1", objects)
 
 
 if __name__ == "__main__":

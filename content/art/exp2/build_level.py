@@ -13,7 +13,6 @@ Fish swim in every water and coins line the way. Each prop is one function call 
 build_scene(); to add one, add a call there.
 Ground pictures are drawn at half scale (50 px per unit) and shown at scale 2.
 """
-import json
 import math
 import os
 import sys
@@ -546,13 +545,9 @@ def build_scene():
         {"name": "Props", "children": scenery_props},
         pre,
         finish,
-        {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
-         "children": [home]},
+        adventure_kit.ui_root(home),
     ]
-    scene = {"scene": "exp2", "objects": objects}
-    with open(os.path.join(REPO, "content", "scenes", "exp2.json"), "w") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    adventure_kit.write_scene(REPO, "exp2", objects)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ It rewrites the pictures of content/art/exp3/ and content/scenes/exp3.json. Each
 one function below that returns its scene objects; add a prop by adding a function and a
 line in build_scene. Pictures are drawn at half scale (50 px per unit) and shown at scale 2.
 """
-import json
 import math
 import os
 import sys
@@ -660,13 +659,9 @@ def build_scene():
         {"name": "Props", "children": props()},
         pre,
         finish,
-        {"name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot", "manualHeight": 1536}],
-         "children": [home]},
+        adventure_kit.ui_root(home),
     ]
-    scene = {"scene": "exp3", "objects": objects}
-    with open(os.path.join(REPO, "content", "scenes", "exp3.json"), "w") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    adventure_kit.write_scene(REPO, "exp3", objects)
 
 
 if __name__ == "__main__":
