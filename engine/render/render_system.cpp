@@ -95,49 +95,59 @@ bool Drawable(const Renderer& r) {
   return r.IsAlive() && r.isActiveAndEnabled() && r.HasContent();
 }
 
+struct Looking {
+  Camera* camera;
+  CameraSight sight;
+};
+
+void TellBehaviours(Renderer& r, bool visible) {
+  std::vector<WeakRef<Behaviour>> receivers;
+  for (auto& c : r.gameObject()->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) receivers.emplace_back(b);
+  for (auto& receiver : receivers) {
+    if (!receiver) continue;
+    if (visible)
+      receiver->OnBecameVisible();
+    else
+      receiver->OnBecameInvisible();
+  }
+}
+
 }  // namespace
 
 void RenderSystem::Visibility() {
   // Every camera has moved by now; background layers follow before anything is seen.
   for (ParallaxLayer* layer : m_layers) layer->Place();
-  struct Looking {
-    Camera* camera;
-    CameraSight sight;
-  };
   std::vector<Looking> cameras;
   for (Camera* c : Camera::allCameras()) cameras.push_back({c, c->Sight()});
-  // First every renderer's state, then the callbacks of those that changed: a callback may
-  // create or destroy renderers, so only the few that changed are held by weak reference.
-  std::vector<WeakRef<Renderer>> changed;
-  for (Renderer* r : m_renderers) {
+  // Sets a renderer's visibility for this frame; true when it changed on an object that is
+  // switched on, whose behaviours are then told (a switched-off one keeps its state quietly).
+  auto updateVisible = [&cameras](Renderer& r) {
     bool visible = false;
-    if (Drawable(*r)) {
-      Bounds b = r->bounds();
-      int layer = r->gameObject()->layer();
+    if (Drawable(r)) {
+      Bounds b = r.bounds();
+      int layer = r.gameObject()->layer();
       for (const Looking& c : cameras)
         if (c.camera->IsAlive() && c.camera->DrawsLayer(layer) && c.sight.Sees(b)) {
           visible = true;
           break;
         }
     }
-    if (visible == r->m_isVisible) continue;
-    r->m_isVisible = visible;
-    if (r->gameObject()->activeInHierarchy()) changed.emplace_back(r);  // switched off: no callbacks
-  }
-  for (auto& ref : changed) {
-    Renderer* r = ref.Get();
-    if (!r) continue;
-    const bool visible = r->m_isVisible;
-    std::vector<WeakRef<Behaviour>> receivers;
-    for (auto& c : r->gameObject()->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) receivers.emplace_back(b);
-    for (auto& receiver : receivers) {
-      if (!receiver) continue;
-      if (visible)
-        receiver->OnBecameVisible();
-      else
-        receiver->OnBecameInvisible();
-    }
+    if (visible == r.m_isVisible) return false;
+    r.m_isVisible = visible;
+    return r.gameObject()->activeInHierarchy();
+  };
+  // Most frames change nobody's visibility: the list itself is walked. The callbacks of a change
+  // may switch objects on or off, create or destroy renderers, and what they switch on is seen in
+  // this same pass: from the first change on, the rest is walked as a copy by weak reference.
+  for (size_t i = 0; i < m_renderers.size(); ++i) {
+    Renderer* changed = m_renderers[i];
+    if (!updateVisible(*changed)) continue;
+    std::vector<WeakRef<Renderer>> rest(m_renderers.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_renderers.end());
+    TellBehaviours(*changed, changed->m_isVisible);
+    for (auto& ref : rest)
+      if (Renderer* r = ref.Get(); r && updateVisible(*r)) TellBehaviours(*r, r->m_isVisible);
+    return;
   }
 }
 

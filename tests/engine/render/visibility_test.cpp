@@ -76,6 +76,34 @@ TEST_F(Visibility, ACameraThatSkipsTheLayerDoesNotSeeIt) {
   EXPECT_THAT(journal, ElementsAre("visible@2"));
 }
 
+
+// Switches another object on or off as it comes into view and leaves it, as a sign does for
+// the decorations it stands for.
+class ShowsWhenSeen final : public engine::Behaviour {
+ public:
+  engine::GameObject* target = nullptr;
+  void OnBecameVisible() override { target->SetActive(true); }
+  void OnBecameInvisible() override { target->SetActive(false); }
+};
+
+// What a callback switches on is seen in the same pass (it stands later in the list than the
+// object that switched it on); the frames without a change tell nobody again.
+TEST_F(Visibility, WhatACallbackSwitchesOnIsSeenInTheSamePass) {
+  sprite->transform().SetPosition({0, 0, 0});
+  sprite->gameObject()->AddComponent<ShowsWhenSeen>();
+  std::vector<std::string> shown;
+  engine::SpriteRenderer* sign = test::AddSprite("Sign", test::SolidSprite({0, 255, 0, 255}), {1, 0, 0});
+  sign->gameObject()->AddComponent<VisibilityJournal>()->journal = &shown;
+  sign->gameObject()->SetActive(false);
+  sprite->gameObject()->GetComponent<ShowsWhenSeen>()->target = sign->gameObject();
+  engine.Frame(kFrame);
+  EXPECT_THAT(journal, ElementsAre("visible@1"));
+  EXPECT_THAT(shown, ElementsAre("visible@1"));
+  for (int frame = 0; frame < 5; ++frame) engine.Frame(kFrame);
+  EXPECT_EQ(journal.size(), 1u);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
 }  // namespace
 
 namespace {
