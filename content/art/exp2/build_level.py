@@ -193,6 +193,29 @@ def write_tile(index, a, b):
     for pts, fill in BACKDROPS:
         d = "M" + " L".join(px(x, y) for x, y in pts) + " Z"
         parts.append(f'<path d="{d}" fill="{fill}"/>')
+    # The cave behind the chute is rock: a darker seam along its top and scattered stones.
+    cave_end = CHUTE_RAMP[-1][0]
+    if PIT[0] < b and cave_end > a:
+        seam = [(PIT[0], -0.2), (cave_end, -0.2), (cave_end, -1.0), (PIT[0], -1.0)]
+        parts.append('<path d="M' + " L".join(px(x, y) for x, y in seam) + ' Z" fill="#A8743F"/>')
+        # Grass along its top, as along every ground the car drives on.
+        line = f"M{px(PIT[0], 0.0)} L{px(cave_end, 0.0)}"
+        parts.append(f'<path d="{line}" stroke="#4BAF4A" stroke-width="{0.9 * HALF:.0f}" fill="none" '
+                     f'transform="translate(0 {0.42 * HALF:.1f})"/>')
+        parts.append(f'<path d="{line}" stroke="#8EDC7E" stroke-width="{0.18 * HALF:.0f}" fill="none" '
+                     f'transform="translate(0 {0.2 * HALF:.1f})"/>')
+        parts.append(f'<path d="{line}" stroke="{INK}" stroke-width="3" fill="none"/>')
+    stone_seed = 4242
+    for k in range(26):
+        stone_seed = (stone_seed * 1103515245 + 12345) % 2147483648
+        sx = PIT[0] + 1.0 + (stone_seed % 1000) / 1000 * (LOOP_B + 4 - PIT[0] - 1.0)
+        stone_seed = (stone_seed * 1103515245 + 12345) % 2147483648
+        sy = CHUTE_Y + 2.0 + (stone_seed % 1000) / 1000 * (-2.0 - CHUTE_Y - 2.0)
+        if not a - 1 < sx < b + 1:
+            continue
+        r = 0.22 + (k % 4) * 0.09
+        parts.append(f'<ellipse cx="{(sx - a) * HALF:.1f}" cy="{(top - sy) * HALF:.1f}" rx="{r * HALF * 1.5:.1f}" '
+                     f'ry="{r * HALF:.1f}" fill="#A06C3C" stroke="#8E5E33" stroke-width="2"/>')
     for s in SHAPES:
         d = "M" + " L".join(px(x, y) for x, y in s["points"]) + " Z"
         fill = {"ground": "#E8B872", "loop": "#9FB4C7", "pipe": "#9FB4C7"}[s["kind"]]
