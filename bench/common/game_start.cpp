@@ -1,6 +1,7 @@
 #include "bench/common/game_start.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
+#include "game/drive/destnation.h"
 #include "game/records/car_data.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -26,6 +28,14 @@ std::unique_ptr<engine::Engine> StartGame(const char* contentRoot, const char* d
   engine::Resources::SetRoot(contentRoot);
   game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
   return engine;
+}
+
+void RemoveFinishes(engine::Engine& engine) {
+  std::vector<game::Destnation*> finishes;
+  engine.ForEachObject([&](engine::GameObject* o) {
+    if (auto* finish = o->GetComponent<game::Destnation>()) finishes.push_back(finish);
+  });
+  for (game::Destnation* finish : finishes) engine.DestroyImmediate(finish);
 }
 
 }  // namespace bench

@@ -11,4 +11,8 @@ namespace bench {
 
 std::unique_ptr<engine::Engine> StartGame(const char* contentRoot, const char* dataDir);
 
+// Takes the finish off every finish line of the scene, so that a benchmark drives the road
+// for as long as it likes instead of ending at the garage.
+void RemoveFinishes(engine::Engine& engine);
+
 }  // namespace bench

@@ -31,7 +31,6 @@
 #include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
-#include "game/drive/destnation.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -70,14 +69,7 @@ void BM_DriveHills(benchmark::State& state) {
       state.SkipWithError("the adventure has no car");
       return;
     }
-    for (engine::GameObject* finish = nullptr;;) {
-      engine->ForEachObject([&](engine::GameObject* o) {
-        if (!finish && o->GetComponent<game::Destnation>()) finish = o;
-      });
-      if (!finish) break;
-      engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
-      finish = nullptr;
-    }
+    bench::RemoveFinishes(*engine);
     engine::RenderSystem::Get().drawEveryFrame = draw;
     for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // drops onto the road
     // A second finger drives on when the first only stopped the car rolling back downhill.

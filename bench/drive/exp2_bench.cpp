@@ -36,7 +36,6 @@
 #include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
-#include "game/drive/destnation.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/boat.h"
 #include "game/records/mgr_data.h"
@@ -65,13 +64,11 @@ void BM_DriveHarbour(benchmark::State& state) {
       return;
     }
     bench::Undress(*engine, dress, kHarbourScenery);
-    engine::GameObject* finish = nullptr;
+    bench::RemoveFinishes(*engine);
     game::Boat* boat = nullptr;
     engine->ForEachObject([&](engine::GameObject* o) {
-      if (!finish && o->GetComponent<game::Destnation>()) finish = o;
       if (!boat) boat = o->GetComponent<game::Boat>();
     });
-    if (finish) engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
     if (!boat) {
       state.SkipWithError("the harbour has no boat");
       return;

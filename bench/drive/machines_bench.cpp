@@ -24,7 +24,6 @@
 #include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
-#include "game/drive/destnation.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -41,14 +40,7 @@ game::Car* LoadPark(engine::Engine& engine, bench::Dress dress) {
   auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
   if (!exp || !exp->_Car) return nullptr;
   bench::Undress(engine, dress);
-  for (engine::GameObject* finish = nullptr;;) {
-    engine.ForEachObject([&](engine::GameObject* o) {
-      if (!finish && o->GetComponent<game::Destnation>()) finish = o;
-    });
-    if (!finish) break;
-    engine.DestroyImmediate(finish->GetComponent<game::Destnation>());
-    finish = nullptr;
-  }
+  bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
   return exp->_Car.Get();
 }

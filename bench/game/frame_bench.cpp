@@ -29,7 +29,6 @@
 #include "game/core/fade_scene.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
-#include "game/drive/destnation.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -96,13 +95,7 @@ void BM_DrawnFramesMemory(benchmark::State& state) {
       return;
     }
     // No finish: the car drives, and goes back to the start near the end of the road.
-    for (engine::GameObject* finish = nullptr;; finish = nullptr) {
-      engine->ForEachObject([&](engine::GameObject* o) {
-        if (!finish && o->GetComponent<game::Destnation>()) finish = o;
-      });
-      if (!finish) break;
-      engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
-    }
+    bench::RemoveFinishes(*engine);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1250, 360});
     game::Car* car = exp->_Car.Get();
     double at1000 = 0;

@@ -29,7 +29,6 @@
 #include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
-#include "game/drive/destnation.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -51,14 +50,7 @@ void BM_SceneryDrive(benchmark::State& state) {
       return;
     }
     bench::Undress(*engine, dress);
-    for (engine::GameObject* finish = nullptr;;) {
-      engine->ForEachObject([&](engine::GameObject* o) {
-        if (!finish && o->GetComponent<game::Destnation>()) finish = o;
-      });
-      if (!finish) break;
-      engine->DestroyImmediate(finish->GetComponent<game::Destnation>());
-      finish = nullptr;
-    }
+    bench::RemoveFinishes(*engine);
     engine::RenderSystem::Get().drawEveryFrame = draw;
     for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // drops onto the road
     // The finger goes up and down again now and then, as a child's does: a prop that

@@ -7,33 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine_components.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "game/register.h"
-
-namespace {
-
-// The game's component types and the real content, so that template copies and asset
-// names in the input resolve as they would in a run.
-engine::Engine& Setup() {
-  static engine::Engine* engine = [] {
-    engine::Log::SetEcho(false);
-    engine::RegisterEngineComponents();
-    game::RegisterComponents();
-    engine::Content::RegisterTemplateKind();
-    engine::Resources::SetRoot(TOYCAR_SOURCE_DIR "/content");
-    return new engine::Engine();
-  }();
-  return *engine;
-}
-
-}  // namespace
+#include "tests/fuzz/game_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
+  fuzz::GameEngine();
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<engine::ContentError> errors;
   auto doc = engine::Content::Parse("scenes/fuzz.json", text, errors);

@@ -7,28 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine_components.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/storage/asset_package.h"
 #include "game/core/package_source.h"
-#include "game/register.h"
+#include "tests/fuzz/game_setup.h"
 
 namespace {
-
-engine::Engine& Setup() {
-  static engine::Engine* engine = [] {
-    engine::Log::SetEcho(false);
-    engine::RegisterEngineComponents();
-    game::RegisterComponents();
-    engine::Content::RegisterTemplateKind();
-    engine::Resources::SetRoot(TOYCAR_SOURCE_DIR "/content");
-    return new engine::Engine();
-  }();
-  return *engine;
-}
 
 bool IsJson(const std::string& entry) {
   return entry.size() > 5 && entry.compare(entry.size() - 5, 5, ".json") == 0;
@@ -37,7 +23,7 @@ bool IsJson(const std::string& entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
+  fuzz::GameEngine();
   auto package = engine::AssetPackage::OpenBytes("fuzz", std::vector<uint8_t>(data, data + size));
   if (!package) return 0;
   auto source = std::make_shared<game::PackageSource>(std::move(package));
