@@ -59,3 +59,17 @@ def write_scene(repo, name, objects):
     with open(os.path.join(repo, "content", "scenes", name + ".json"), "w") as f:
         json.dump({"scene": name, "objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+def ground_y(points, x):
+    """Height at x of a ground line given left to right (its first crossing from the left)."""
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return 0.0
+
+
+def surface_between(points, a, b):
+    """The ground line's points with x in [a, b], cut at a and b; its end walls left out."""
+    inner = [(x, y) for x, y in points[1:-1] if a < x < b]
+    return [(a, ground_y(points, a))] + inner + [(b, ground_y(points, b))]

@@ -59,17 +59,11 @@ CHAIN = profile()
 
 
 def ground_y(x):
-    """Height of the surface at x (the first crossing from the left)."""
-    for (x0, y0), (x1, y1) in zip(CHAIN, CHAIN[1:]):
-        if x0 <= x <= x1 and x1 > x0:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return 0.0
+    return adventure_kit.ground_y(CHAIN, x)
 
 
 def surface_between(a, b):
-    """Surface points with x in [a, b], cut at a and b; walls excluded."""
-    inner = [(x, y) for x, y in CHAIN[1:-1] if a < x < b]
-    return [(a, ground_y(a))] + inner + [(b, ground_y(b))]
+    return adventure_kit.surface_between(CHAIN, a, b)
 
 
 def write_ground_tile(index, a, b):

@@ -138,12 +138,8 @@ BACKDROPS = [
 
 
 def ground_y(x):
-    """Height of the main ground's top at x (first crossing from the left), for scenery."""
-    pts = SHAPES[0]["points"]
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        if x0 <= x <= x1 and x1 > x0:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return 0.0
+    """Height of the main ground's top at x, for scenery."""
+    return adventure_kit.ground_y(SHAPES[0]["points"], x)
 
 
 def top_edges(points):

@@ -66,15 +66,11 @@ CHAIN = profile()
 
 
 def ground_y(x):
-    for (x0, y0), (x1, y1) in zip(CHAIN, CHAIN[1:]):
-        if x0 <= x <= x1 and x1 > x0:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return 0.0
+    return adventure_kit.ground_y(CHAIN, x)
 
 
 def surface_between(a, b):
-    inner = [(x, y) for x, y in CHAIN[1:-1] if a < x < b]
-    return [(a, ground_y(a))] + inner + [(b, ground_y(b))]
+    return adventure_kit.surface_between(CHAIN, a, b)
 
 
 def write(name, w, h, body, note):
