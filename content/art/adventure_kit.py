@@ -73,3 +73,18 @@ def surface_between(points, a, b):
     """The ground line's points with x in [a, b], cut at a and b; its end walls left out."""
     inner = [(x, y) for x, y in points[1:-1] if a < x < b]
     return [(a, ground_y(points, a))] + inner + [(b, ground_y(points, b))]
+
+
+def follow_camera(sky, left, right, low, high):
+    """The camera that follows the car between x = left and right of the road (the 4:3 view's
+    half-width inside each end) and heights low to high, with a sky of colour `sky` that goes
+    wherever it goes, on every screen shape."""
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [-6, 3, -10],
+            "components": [
+                {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": sky},
+                {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
+                 "_MinXAndY": [left + 10.24, low], "_MaxXAndY": [right - 10.24, high],
+                 "_XOffset": 3.0, "_YOffset": 1.2}],
+            "children": [{"name": "Sky", "position": [0, 0, 20], "scale": 10,
+                          "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
+                                          "sortingOrder": -1000, "color": sky}]}]}

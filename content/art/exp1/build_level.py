@@ -197,16 +197,7 @@ def build_scene():
                                               flip=bool(k % 2)) for k in range(-1, 2)]),
     ]
 
-    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-6, 3, -10],
-              "components": [
-                  {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#A8DDF5"},
-                  {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
-                   "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 8.0],
-                   "_XOffset": 3.0, "_YOffset": 1.2}],
-              # The sky goes wherever the camera goes, on every screen shape.
-              "children": [{"name": "Sky", "position": [0, 0, 20], "scale": 10,
-                            "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
-                                            "sortingOrder": -1000, "color": "#A8DDF5"}]}]}
+    camera = adventure_kit.follow_camera("#A8DDF5", LEFT, RIGHT, -3.0, 8.0)
 
     finish_x, pre_x = 195.0, 185.0
     finish, pre = adventure_kit.finish_line(finish_x, pre_x)

@@ -622,16 +622,7 @@ def build_scene():
                                               flip=bool(k % 2)) for k in range(-1, 3)]),
     ]
 
-    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-6, 3, -10],
-              "components": [
-                  {"type": "Camera", "orthographicSize": 7.68, "backgroundColor": "#BFE6F7"},
-                  {"type": "CameraFollow", "_DefaultResolution": [1024, 768], "_XSmooth": 1, "_YSmooth": 1,
-                   "_MinXAndY": [LEFT + 10.24, -3.0], "_MaxXAndY": [RIGHT - 10.24, 12.0],
-                   "_XOffset": 3.0, "_YOffset": 1.2}],
-              # The sky goes wherever the camera goes, on every screen shape.
-              "children": [{"name": "Sky", "position": [0, 0, 20], "scale": 10,
-                            "components": [{"type": "SpriteRenderer", "sprite": "Textures/shapes/backdrop",
-                                            "sortingOrder": -1000, "color": "#BFE6F7"}]}]}
+    camera = adventure_kit.follow_camera("#BFE6F7", LEFT, RIGHT, -3.0, 12.0)
 
     finish, pre = adventure_kit.finish_line(FINISH_X, PRE_X, LOCK_TOP)
 
