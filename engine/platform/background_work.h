@@ -9,11 +9,11 @@
 
 namespace engine::BackgroundWork {
 
-// Runs `job` on a new detached thread. When the system gives no thread, the job runs at
+// Runs `job` on a new thread, joined once it has ended. When the system gives no thread, the job runs at
 // once on the calling thread instead, so that it is never lost.
 void Start(const char* name, std::function<void()> job);
 
-// Jobs started and not yet ended. Headless test runs let frames take real time while any runs.
+// Jobs started and not yet ended.
 int Running();
 
 }  // namespace engine::BackgroundWork

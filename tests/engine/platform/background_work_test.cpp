@@ -48,6 +48,17 @@ TEST(BackgroundWork, JobsRunOnThreadsOfTheirOwnAndCountUntilTheyEnd) {
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
 }
 
+TEST(BackgroundWork, JobsThatEndAsTheyStartAreAllCountedAndCrashNothing) {
+  // A job that ends while its start is still handing the thread over is the race that a
+  // detached SDL thread loses: it frees its record under the starter. One run in a handful
+  // crashed that way with the machine busy; thousands of empty jobs make the moment common.
+  std::atomic<int> ran{0};
+  constexpr int kJobs = 3000;
+  for (int i = 0; i < kJobs; ++i) BackgroundWork::Start("short job", [&] { ++ran; });
+  ASSERT_TRUE(AllEnded());
+  EXPECT_EQ(ran.load(), kJobs);
+}
+
 TEST(BackgroundWork, AFailedOpenOnAWorkerLeavesNothingBehind) {
   // SDL keeps the error text of a failed open per thread; a thread it did not start would
   // keep it past its end (the leak check of the sanitised build sees that).

@@ -30,7 +30,9 @@ class SceneNamesTest : public ::testing::Test {
     for (auto& e : errors) texts.push_back(e.Text());
     return texts;
   }
-  fs::path root = fs::path(TOYCAR_BUILD_DIR) / "test-data" / "SceneNames";
+  // A folder of each test's own: the tests of this file run side by side.
+  fs::path root = fs::path(TOYCAR_BUILD_DIR) / "test-data" /
+                  (std::string("SceneNames.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(SceneNamesTest, EveryFlowSceneAndEveryButtonTargetIsThere) {
