@@ -64,9 +64,11 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame calls a type leaves as they are mark themselves empty on their first run,
+  // and the engine calls them no more: most behaviours use one or two of the four.
+  virtual void FixedUpdate() { m_emptyCalls |= kFixedUpdateCall; }
+  virtual void Update() { m_emptyCalls |= kUpdateCall; }
+  virtual void LateUpdate() { m_emptyCalls |= kLateUpdateCall; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnBecameVisible() {}
@@ -77,7 +79,7 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter2D(Collider2D*) {}
   virtual void OnTriggerStay2D(Collider2D*) {}
   virtual void OnTriggerExit2D(Collider2D*) {}
-  virtual void OnOverlay() {}
+  virtual void OnOverlay() { m_emptyCalls |= kOverlayCall; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
@@ -95,6 +97,8 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  enum : uint8_t { kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4, kOverlayCall = 8 };
+  uint8_t m_emptyCalls = 0;
   bool m_enabled = true;
   bool m_awoken = false;
   bool m_started = false;

@@ -36,6 +36,7 @@ Engine::~Engine() {
   for (auto& s : m_sequences)
     if (s.handle) s.handle.destroy();
   m_sequences.clear();
+  m_found.clear();  // subsystems still looked up while others go are searched for again
   m_subsystems.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -58,13 +59,13 @@ void Engine::Frame(float realSeconds) {
   RunStarts();
   m_fixedAccumulator += scaled;
   RunFixedSteps();
-  ForEachLive(&Behaviour::Update);
+  ForEachLive(&Behaviour::Update, Behaviour::kUpdateCall);
   ResumeSequences(false);
   for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->AfterUpdate();
-  ForEachLive(&Behaviour::LateUpdate);
+  ForEachLive(&Behaviour::LateUpdate, Behaviour::kLateUpdateCall);
   for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Visibility();
   for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Draw();
-  ForEachLive(&Behaviour::OnOverlay);
+  ForEachLive(&Behaviour::OnOverlay, Behaviour::kOverlayCall);
   for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Overlay();
   ResumeSequences(true);
   for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->EndFrame();
@@ -93,7 +94,7 @@ void Engine::RunFixedSteps() {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     time.fixedTime += step;
-    ForEachLive(&Behaviour::FixedUpdate);
+    ForEachLive(&Behaviour::FixedUpdate, Behaviour::kFixedUpdateCall);
     for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->FixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
   }
@@ -101,12 +102,12 @@ void Engine::RunFixedSteps() {
   time.deltaTime = frameDelta;
 }
 
-void Engine::ForEachLive(void (Behaviour::*callback)()) {
+void Engine::ForEachLive(void (Behaviour::*callback)(), uint8_t emptyCall) {
   // Behaviours that start or re-enable during the walk wait for the next frame.
   size_t count = m_live.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = m_live[i];
-    if (b) (b->*callback)();
+    if (b && !(b->m_emptyCalls & emptyCall)) (b->*callback)();
   }
 }
 

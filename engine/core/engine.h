@@ -74,10 +74,17 @@ class Engine final {
     m_subsystems.push_back(std::move(subsystem));
     return raw;
   }
+  // Subsystems are looked up many times a frame: a found one is remembered by its type.
   template <typename T>
   T* GetSubsystem() const {
+    const void* key = SubsystemKey<T>();
+    for (const FoundSubsystem& f : m_found)
+      if (f.key == key) return static_cast<T*>(f.subsystem);
     for (auto& s : m_subsystems)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (!m_shuttingDown) m_found.push_back({key, t});
+        return t;
+      }
     return nullptr;
   }
 
@@ -156,7 +163,8 @@ class Engine final {
 
   void RunStarts();
   void RunFixedSteps();
-  void ForEachLive(void (Behaviour::*callback)());
+  // Calls `callback` on every live behaviour whose call of that kind is not marked empty.
+  void ForEachLive(void (Behaviour::*callback)(), uint8_t emptyCall);
   void ResumeSequences(bool endOfFrame);
   void ResumeOne(size_t index);
   bool SequenceReady(const Sequence::promise_type& p) const;
@@ -174,6 +182,17 @@ class Engine final {
   void AssignScene(GameObject& o, Scene* scene);
 
   std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+  // One address per type asked for, the same in every file that asks.
+  template <typename T>
+  static const void* SubsystemKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct FoundSubsystem {
+    const void* key;
+    Subsystem* subsystem;
+  };
+  mutable std::vector<FoundSubsystem> m_found;
   std::vector<std::unique_ptr<Scene>> m_scenes;
   Scene* m_activeScene = nullptr;
   Scene* m_persistent = nullptr;

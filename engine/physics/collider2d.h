@@ -93,6 +93,9 @@ class Collider2D : public Behaviour {
   int m_filterLayer = 0;
   // Pose the shapes were built for: object relative to its body, and its scale.
   float m_relX = 0, m_relY = 0, m_relAngle = 0, m_scaleX = 1, m_scaleY = 1;
+  // What that pose was last checked against: while the object, its body's object and the
+  // set of bodies are as they were, the pose is too (most colliders never move).
+  uint64_t m_checkedVersion = 0, m_checkedOwnerVersion = 0, m_checkedBodies = 0;
 
   // Behaviours that hear this collider's contacts, and what the list was gathered
   // from: components are only ever appended, so a count and the last id tell a change.

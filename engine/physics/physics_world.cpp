@@ -229,6 +229,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     return;
   }
   m_bodies.push_back(&rb);
+  ++m_bodiesChanged;
   if (!locked()) CreateBody(rb);
 }
 
@@ -263,6 +264,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     return;
   }
   m_bodies.erase(it);
+  ++m_bodiesChanged;
   m_bodyByObject.erase(rb.gameObject());
   std::erase(m_massDirty, &rb);
   if (!rb.m_body) return;
@@ -372,33 +374,44 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
 void PhysicsWorld::UpdateColliders() {
   for (size_t i = 0; i < m_colliders.size(); ++i) {
     Collider2D& c = *m_colliders[i];
-    Rigidbody2D* owner = FindOwner(c);
-    bool attached = c.m_body != nullptr;
-    if (c.m_dirty || !attached || owner != c.m_owner) {
-      DetachCollider(c);
-      AttachCollider(c);
-      continue;
-    }
-    if (c.gameObject()->layer() != c.m_filterLayer) {
-      c.m_filterLayer = c.gameObject()->layer();
-      for (b2Fixture* f : c.m_fixtures) f->Refilter();
-      RequestPairSearch();
-    }
-    const Transform& t = c.transform();
-    ColliderPose pose = owner ? RelativePose(t, owner->transform()) : WorldPose(t);
-    bool scaled = pose.scaleX != c.m_scaleX || pose.scaleY != c.m_scaleY;
-    bool moved = pose.x != c.m_relX || pose.y != c.m_relY || pose.angle != c.m_relAngle;
-    if (scaled || (moved && owner)) {
-      // The shape changed in its body's frame: build it again.
-      DetachCollider(c);
-      AttachCollider(c);
-    } else if (moved) {
-      c.m_ownBody->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
-      WakeBodiesTouching(*c.m_ownBody);
-      c.m_relX = pose.x;
-      c.m_relY = pose.y;
-      c.m_relAngle = pose.angle;
-    }
+    const bool unchanged = !c.m_dirty && c.m_body && c.m_checkedBodies == m_bodiesChanged &&
+                           c.m_checkedVersion == c.transform().worldVersion() &&
+                           (!c.m_owner || c.m_checkedOwnerVersion == c.m_owner->transform().worldVersion()) &&
+                           c.gameObject()->layer() == c.m_filterLayer;
+    if (unchanged) continue;
+    UpdateCollider(c);
+    c.m_checkedBodies = m_bodiesChanged;
+    c.m_checkedVersion = c.transform().worldVersion();
+    c.m_checkedOwnerVersion = c.m_owner ? c.m_owner->transform().worldVersion() : 0;
+  }
+}
+
+void PhysicsWorld::UpdateCollider(Collider2D& c) {
+  Rigidbody2D* owner = FindOwner(c);
+  if (c.m_dirty || !c.m_body || owner != c.m_owner) {
+    DetachCollider(c);
+    AttachCollider(c);
+    return;
+  }
+  if (c.gameObject()->layer() != c.m_filterLayer) {
+    c.m_filterLayer = c.gameObject()->layer();
+    for (b2Fixture* f : c.m_fixtures) f->Refilter();
+    RequestPairSearch();
+  }
+  const Transform& t = c.transform();
+  ColliderPose pose = owner ? RelativePose(t, owner->transform()) : WorldPose(t);
+  bool scaled = pose.scaleX != c.m_scaleX || pose.scaleY != c.m_scaleY;
+  bool moved = pose.x != c.m_relX || pose.y != c.m_relY || pose.angle != c.m_relAngle;
+  if (scaled || (moved && owner)) {
+    // The shape changed in its body's frame: build it again.
+    DetachCollider(c);
+    AttachCollider(c);
+  } else if (moved) {
+    c.m_ownBody->SetTransform(b2Vec2(pose.x, pose.y), pose.angle * kDegToRad);
+    WakeBodiesTouching(*c.m_ownBody);
+    c.m_relX = pose.x;
+    c.m_relY = pose.y;
+    c.m_relAngle = pose.angle;
   }
 }
 

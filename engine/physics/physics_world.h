@@ -105,6 +105,7 @@ class PhysicsWorld final : public Subsystem {
   // body put somewhere new wakes whatever it now overlaps.
   void WakeBodiesTouching(b2Body& moved);
   void UpdateColliders();
+  void UpdateCollider(Collider2D& c);  // its owner, layer and pose as its objects now have them
   void AttachCollider(Collider2D& c);
   void DetachCollider(Collider2D& c);
   void UpdateJoints();
@@ -121,6 +122,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Collider2D*> m_colliders;
   std::vector<Joint2D*> m_joints;
   std::unordered_map<const GameObject*, Rigidbody2D*> m_bodyByObject;
+  uint64_t m_bodiesChanged = 1;  // counts every body added or removed: a collider's owner may change
   std::vector<Rigidbody2D*> m_massDirty;
   std::vector<std::pair<int, Rigidbody2D*>> m_writeOrder;
   bool m_pending = true;

@@ -9,6 +9,22 @@
 
 namespace game {
 
+namespace {
+
+// A pixel's bytes R, G, B, A (i = 0..3, in memory order) as one word and back, whatever
+// the machine's byte order.
+inline uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if constexpr (std::endian::native == std::endian::little) return r | g << 8 | b << 16 | a << 24;
+  return r << 24 | g << 16 | b << 8 | a;
+}
+
+inline uint32_t Byte(uint32_t pixel, int i) {
+  if constexpr (std::endian::native == std::endian::little) return pixel >> (8 * i) & 0xFF;
+  return pixel >> (24 - 8 * i) & 0xFF;
+}
+
+}  // namespace
+
 void DirtyRect::Add(int x0, int y0, int x1, int y1) {
   if (empty()) {
     *this = {x0, y0, x1, y1};
@@ -147,6 +163,21 @@ void PaintCanvas::PlanBrush() {
     for (int c = 0; c < 3; ++c)
       for (int p = 0; p < 256; ++p) m_Tables.push_back(static_cast<uint8_t>(p + (b[c] - p) * t));
   }
+  m_ReplaceSpans.clear();
+  m_TablePixels.clear();
+  m_TableEnds.assign(m_TableKeys.size(), 0);
+  m_OwnBlends.clear();
+  for (const Span& s : m_Spans)
+    if (s.kind == SpanKind::Replace) m_ReplaceSpans.push_back(s);
+  for (size_t t = 0; t < m_TableKeys.size(); ++t) {
+    for (const Span& s : m_Spans)
+      if (s.kind == SpanKind::Table && s.table == static_cast<int>(t))
+        for (int k = 0; k < s.end - s.begin; ++k) m_TablePixels.push_back(s.paintAt + 4 * k);
+    m_TableEnds[t] = m_TablePixels.size();
+  }
+  for (const Span& s : m_Spans)
+    if (s.kind == SpanKind::Each)
+      for (int k = 0; k < s.end - s.begin; ++k) m_OwnBlends.push_back({s.paintAt + 4 * k, s.brushAt + k});
   m_Planned = true;
   m_PlannedStrength = m_AlphaStrength;
   m_PlannedPaintWidth = m_PaintTexWidth;
@@ -186,6 +217,29 @@ inline void PaintCanvas::BlendSpan(const Span& s, uint8_t* p, int brushAt, int n
   }
 }
 
+void PaintCanvas::StampWhole(uint8_t* origin) {
+  for (const Span& s : m_ReplaceSpans) BlendSpan(s, origin + s.paintAt, s.brushAt, s.end - s.begin);
+  size_t k = 0;
+  for (size_t t = 0; t < m_TableEnds.size(); ++t) {
+    const uint8_t* table = &m_Tables[t * 3 * 256];
+    for (const size_t end = m_TableEnds[t]; k < end; ++k) {
+      uint8_t* p = origin + m_TablePixels[k];
+      if (p[3] == 0) continue;
+      const uint8_t r = table[p[0]], g = table[256 + p[1]], bl = table[512 + p[2]];
+      p[0] = r;
+      p[1] = g;
+      p[2] = bl;
+    }
+  }
+  for (const OwnBlend& o : m_OwnBlends) {
+    uint8_t* p = origin + o.paintAt;
+    if (p[3] == 0) continue;
+    const uint8_t* b = &m_BrushPixels[static_cast<size_t>(o.brushAt) * 4];
+    const float t = m_Strength[static_cast<size_t>(o.brushAt)];
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (b[c] - p[c]) * t);
+  }
+}
+
 void PaintCanvas::Stamp(int px, int py) {
   int i0, i1, j0, j1;
   if (!Clip(px, py, i0, i1, j0, j1)) return;
@@ -194,8 +248,7 @@ void PaintCanvas::Stamp(int px, int py) {
   uint8_t* paint = m_PaintPixels.data();
   if (i0 == 0 && i1 == m_BrushHeight && j0 == 0 && j1 == m_BrushWidth) {
     // The whole brush lands inside (most stamps): every span's place comes with the plan.
-    uint8_t* origin = paint + (static_cast<size_t>(y0) * m_PaintTexWidth + x0) * 4;
-    for (const Span& s : m_Spans) BlendSpan(s, origin + s.paintAt, s.brushAt, s.end - s.begin);
+    StampWhole(paint + (static_cast<size_t>(y0) * m_PaintTexWidth + x0) * 4);
   } else {
     // Spans are in row order: skip to the first visible row, stop after the last.
     auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });

@@ -83,8 +83,21 @@ class PaintCanvas final {
   // One span's pixels: n body pixels from p under n brush pixels from brush pixel brushAt.
   void BlendSpan(const Span& s, uint8_t* p, int brushAt, int n);
 
+  // Most stamps land whole inside the picture; for them the plan is flat: the runs that
+  // replace, then the blended pixels one by one, grouped by table, then those that blend
+  // on their own. A stamp touches each pixel once, so the order within it does not matter.
+  struct OwnBlend {
+    ptrdiff_t paintAt;
+    int brushAt;
+  };
+  void StampWhole(uint8_t* origin);
+
   DirtyRect m_Dirty;
   std::vector<Span> m_Spans;
+  std::vector<Span> m_ReplaceSpans;
+  std::vector<ptrdiff_t> m_TablePixels;  // body byte offsets, grouped by table
+  std::vector<size_t> m_TableEnds;       // per table: where its group in m_TablePixels ends
+  std::vector<OwnBlend> m_OwnBlends;
   std::vector<float> m_Strength;  // per brush pixel
   std::vector<uint32_t> m_TableKeys;  // R, G, B, A of the brush pixels each table is for
   std::vector<uint8_t> m_Tables;      // 3 x 256 results per table
