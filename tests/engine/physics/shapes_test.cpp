@@ -198,3 +198,29 @@ TEST_F(ShapeWorld, ColliderMovesToABodyAddedAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders that stand still keep their pose unchecked; whatever moves them, even from
+// far up their parents, is seen at the next step.
+TEST_F(ShapeWorld, AStillColliderMovedThroughItsParentsOrLayerIsSeenAtTheNextStep) {
+  GameObject* yard = Object("Yard", {0, 0});
+  GameObject* shed = Object("Shed", {0, 0}, yard);
+  GameObject* wall = Object("Wall", {2, 0}, shed);
+  BoxCollider2D* box = Box(wall, {1, 1});
+  Steps(10);
+  ASSERT_EQ(Physics2D::OverlapPoint({2, 0}), box);
+  yard->transform().SetPosition({0, 6, 0});
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({2, 6}), box);
+  shed->transform().SetLocalRotation(Quat::Euler({0, 0, 90}));
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 8}), box) << "turned about the shed, a quarter round";
+  wall->SetLayer(3);
+  Steps(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 8}, 1 << 0), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 8}, 1 << 3), box);
+}
+
+}  // namespace
