@@ -19,6 +19,8 @@ Quat Quat::Euler(Vec3 d) {
 }
 
 Quat Quat::Normalized() const {
+  // No turn (most of a 2D game's objects): the division below would give the same.
+  if (x == 0 && y == 0 && z == 0 && (w == 1 || w == -1)) return *this;
   float n = std::sqrt(x * x + y * y + z * z + w * w);
   if (n <= 0) return {};
   return {x / n, y / n, z / n, w / n};
