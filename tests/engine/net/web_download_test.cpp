@@ -3,9 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 
 #include "tests/engine/storage/log_capture.h"
 #include "tests/engine/storage/temp_dir.h"
+#include "tests/support/python_server.h"
 
 namespace engine {
 namespace {
@@ -26,30 +25,12 @@ using namespace std::chrono_literals;
 class TestServer final {
  public:
   TestServer() {
-    int out[2];
-    if (pipe(out) != 0) return;
-    m_pid = fork();
-    if (m_pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      const std::string script = std::string(TOYCAR_TEST_DIR) + "/engine/net/test_server.py";
-      execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* stream = fdopen(out[0], "r");
     char cert[1024] = {};
-    if (stream != nullptr && std::fscanf(stream, "%d %d %1023s", &m_port, &m_securePort, cert) != 3)
+    if (std::sscanf(m_server.firstLine().c_str(), "%d %d %1023s", &m_port, &m_securePort, cert) != 3)
       m_port = m_securePort = 0;
-    if (stream != nullptr) std::fclose(stream);
     if (m_securePort != 0) m_cert = cert;
   }
   ~TestServer() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
     std::error_code ec;
     if (!m_cert.empty()) std::filesystem::remove_all(m_cert.parent_path(), ec);
   }
@@ -65,7 +46,7 @@ class TestServer final {
   const std::filesystem::path& Certificate() const { return m_cert; }
 
  private:
-  pid_t m_pid = -1;
+  test::PythonServer m_server{std::string(TOYCAR_TEST_DIR) + "/engine/net/test_server.py", {}};
   int m_port = 0;
   int m_securePort = 0;
   std::filesystem::path m_cert;

@@ -51,6 +51,22 @@ class Machines : public test::DriveFixture {
     box->SetIsTrigger(true);
     return o;
   }
+  // A seesaw's rock: a ball of radius 1, held still until a fast car calls it down.
+  engine::Rigidbody2D* Rock(GameObject* seesaw, Vec3 position) {
+    GameObject* rock = Make("Rock", position, seesaw);
+    rock->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
+    auto* body = rock->AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rock->AddComponent<engine::SpriteRenderer>();
+    return body;
+  }
+  game::Seesaw* Seesaw(GameObject* root, GameObject* board, GameObject* rock, Vec3 enterAt) {
+    auto* seesaw = root->AddComponent<game::Seesaw>();
+    seesaw->_Ball = rock;
+    seesaw->_Body = board;
+    seesaw->_EnterTri = Trigger("Enter", enterAt);
+    return seesaw;
+  }
   // How often a sound was asked for (the fixture has no machine clips, so each play names itself).
   int Played(const std::string& clip) const {
     int n = 0;
@@ -437,15 +453,9 @@ TEST_F(Machines, ASeesawDropsItsRockForAFastCarAndPutsItAwayAgain) {
   GameObject* root = Make("Seesaw", {40, 0, 0});
   GameObject* boardObject = Make("Board", {0, 1, 0}, root);
   boardObject->AddComponent<engine::BoxCollider2D>()->SetSize({10, 0.4f});
-  GameObject* rock = Make("Rock", {4, 8, 0}, root);
-  rock->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
-  auto* rockBody = rock->AddComponent<engine::Rigidbody2D>();
-  rockBody->SetBodyType(engine::RigidbodyType2D::Kinematic);
-  rock->AddComponent<engine::SpriteRenderer>();
-  auto* seesaw = root->AddComponent<game::Seesaw>();
-  seesaw->_Ball = rock;
-  seesaw->_Body = boardObject;
-  seesaw->_EnterTri = Trigger("Enter", {33, 2, 0});
+  auto* rockBody = Rock(root, {4, 8, 0});
+  GameObject* rock = rockBody->gameObject();
+  auto* seesaw = Seesaw(root, boardObject, rock, {33, 2, 0});
   Frames(1);
   EXPECT_EQ(seesaw->m_BallStartPos, (Vec3{44, 8, 0}));
 
@@ -482,16 +492,10 @@ TEST_F(Machines, ACarPutBackAtTheStartFindsTheSeesawLyingAsItFirstDid) {
   auto* hinge = boardObject->AddComponent<engine::HingeJoint2D>();
   hinge->SetUseLimits(true);
   hinge->SetLimits({-9, 9});
-  GameObject* rock = Make("Rock", {5.2f, 8.5f, 0}, root);
-  rock->AddComponent<engine::CircleCollider2D>()->SetRadius(1);
-  auto* rockBody = rock->AddComponent<engine::Rigidbody2D>();
-  rockBody->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  auto* rockBody = Rock(root, {5.2f, 8.5f, 0});
   rockBody->SetMass(9000);
-  rock->AddComponent<engine::SpriteRenderer>();
-  auto* seesaw = root->AddComponent<game::Seesaw>();
-  seesaw->_Ball = rock;
-  seesaw->_Body = boardObject;
-  seesaw->_EnterTri = Trigger("Enter", {26, 6, 0});
+  GameObject* rock = rockBody->gameObject();
+  auto* seesaw = Seesaw(root, boardObject, rock, {26, 6, 0});
   Frames(1);
 
   Roll(6);
