@@ -61,7 +61,7 @@ struct DrawnBody {
 void BM_PencilStamp(benchmark::State& state) {
   auto texture = BodyTexture();
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*texture);
+  canvas.PaintOn(texture);
   canvas.MakeRoundBrush(5, kRed);
   int i = 0;
   for (auto _ : state) {
@@ -76,7 +76,7 @@ BENCHMARK(BM_PencilStamp);
 void BM_LineOfStamps1000px(benchmark::State& state) {
   auto texture = BodyTexture();
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*texture);
+  canvas.PaintOn(texture);
   canvas.MakeRoundBrush(5, kRed);
   int stamps = 0;
   int row = 0;
@@ -105,7 +105,7 @@ BENCHMARK(BM_LineOfStamps1000px)
 void BM_FrameUpload(benchmark::State& state) {
   DrawnBody drawn;
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*drawn.texture);
+  canvas.PaintOn(drawn.texture);
   canvas.MakeRoundBrush(5, kRed);
   const bool whole = state.range(0) != 0;
   int i = 0;
@@ -120,7 +120,7 @@ void BM_FrameUpload(benchmark::State& state) {
     }
     ++i;
     state.ResumeTiming();
-    canvas.UploadTo(*drawn.texture);
+    canvas.Upload();
   }
   state.SetLabel(drawn.rendererName + (whole ? ", whole texture" : ", one move"));
 }
@@ -133,11 +133,11 @@ int StrokeY(int k) { return 100 + (k % 50); }
 void BM_Stroke200_Painter(benchmark::State& state) {
   DrawnBody drawn;
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*drawn.texture);
+  canvas.PaintOn(drawn.texture);
   canvas.MakeRoundBrush(5, kRed);
   for (auto _ : state) {
     for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
-    canvas.UploadTo(*drawn.texture);
+    canvas.Upload();
   }
   state.SetLabel(drawn.rendererName);
 }
@@ -149,7 +149,7 @@ BENCHMARK(BM_Stroke200_Painter)->Unit(benchmark::kMicrosecond);
 void BM_Stroke200_StampsOnly(benchmark::State& state) {
   auto texture = BodyTexture();
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*texture);
+  canvas.PaintOn(texture);
   canvas.MakeRoundBrush(5, kRed);
   for (auto _ : state) {
     for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
@@ -161,13 +161,13 @@ BENCHMARK(BM_Stroke200_StampsOnly)->Unit(benchmark::kMicrosecond);
 void BM_Stroke200_UploadOnly(benchmark::State& state) {
   DrawnBody drawn;
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*drawn.texture);
+  canvas.PaintOn(drawn.texture);
   canvas.MakeRoundBrush(5, kRed);
   for (auto _ : state) {
     state.PauseTiming();
     for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
     state.ResumeTiming();
-    canvas.UploadTo(*drawn.texture);
+    canvas.Upload();
   }
   state.SetLabel(drawn.rendererName);
 }
@@ -211,13 +211,13 @@ void BM_Stroke200_Speedup(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   DrawnBody drawn;
   game::PaintCanvas canvas;
-  canvas.ReadTexture(*drawn.texture);
+  canvas.PaintOn(drawn.texture);
   canvas.MakeRoundBrush(5, kRed);
   double painter = 0, naive = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int k = 0; k < 200; ++k) canvas.Stamp(StrokeX(k), StrokeY(k));
-    canvas.UploadTo(*drawn.texture);
+    canvas.Upload();
     const auto t1 = Clock::now();
     NaiveStroke(*drawn.second, canvas);
     const auto t2 = Clock::now();

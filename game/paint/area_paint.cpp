@@ -80,13 +80,15 @@ void AreaPaint::ReadPaintTex(const std::shared_ptr<engine::Texture>& tex) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\" has no paint texture to read into");
     return;
   }
+  // A stamp still waiting belongs to the picture painted until now, not to the one read.
+  m_Canvas.Upload();
   if (!tex) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\": no texture to read; the paint texture stays");
   } else if (tex != _PaintTex) {
     _PaintTex->SetPixels32(tex->GetPixels32());  // logs and keeps the paint texture on a size mismatch
   }
   _PaintTex->Apply();
-  m_Canvas.ReadTexture(*_PaintTex);
+  m_Canvas.PaintOn(_PaintTex);
   m_NeedUpdate = false;
 }
 
@@ -382,7 +384,7 @@ void AreaPaint::ToolStamp(int px, int py) {
 void AreaPaint::Upload() {
   if (!m_NeedUpdate) return;
   m_NeedUpdate = false;
-  if (_PaintTex) m_Canvas.UploadTo(*_PaintTex);
+  m_Canvas.Upload();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,36 +37,39 @@ void DirtyRect::Add(int x0, int y0, int x1, int y1) {
   yMax = std::max(yMax, y1);
 }
 
-void PaintCanvas::ReadTexture(const engine::Texture& texture) {
-  m_PaintTexWidth = texture.width();
-  m_PaintTexHeight = texture.height();
-  auto pixels = texture.GetPixels32();
-  m_PaintPixels.resize(pixels.size() * 4);
-  std::memcpy(m_PaintPixels.data(), pixels.data(), m_PaintPixels.size());
+void PaintCanvas::PaintOn(std::shared_ptr<engine::Texture> texture) {
+  LayWaitingStamp();  // on the texture it was made for
+  m_Texture = std::move(texture);
+  m_PaintTexWidth = m_Texture ? m_Texture->width() : 0;
+  m_PaintTexHeight = m_Texture ? m_Texture->height() : 0;
   m_Dirty.Clear();
 }
 
-bool PaintCanvas::UploadTo(engine::Texture& texture) {
-  if (texture.width() != m_PaintTexWidth || texture.height() != m_PaintTexHeight) {
-    engine::Log::Warning("AreaPaint: texture \"" + texture.name + "\" is " + std::to_string(texture.width()) + "x" +
-                         std::to_string(texture.height()) + ", the paint is " + std::to_string(m_PaintTexWidth) + "x" +
-                         std::to_string(m_PaintTexHeight) + "; nothing uploaded");
+uint8_t* PaintCanvas::PaintPixels() const {
+  if (!m_Texture || m_Texture->width() != m_PaintTexWidth || m_Texture->height() != m_PaintTexHeight) return nullptr;
+  // Color32 is four bytes R, G, B, A: the pixels are the bytes the stamps expect.
+  return reinterpret_cast<uint8_t*>(m_Texture->pixels().data());
+}
+
+bool PaintCanvas::Upload() {
+  LayWaitingStamp();
+  if (!PaintPixels()) {
+    if (m_Texture)
+      engine::Log::Warning("AreaPaint: texture \"" + m_Texture->name + "\" is now " + std::to_string(m_Texture->width()) +
+                           "x" + std::to_string(m_Texture->height()) + ", the paint was " +
+                           std::to_string(m_PaintTexWidth) + "x" + std::to_string(m_PaintTexHeight) +
+                           "; nothing painted or uploaded");
     m_Dirty.Clear();
     return false;
   }
   if (m_Dirty.empty()) return true;
-  auto out = texture.pixels();
-  const size_t rowBytes = static_cast<size_t>(m_Dirty.xMax - m_Dirty.xMin) * 4;
-  for (int y = m_Dirty.yMin; y < m_Dirty.yMax; ++y) {
-    const size_t at = static_cast<size_t>(y) * m_PaintTexWidth + m_Dirty.xMin;
-    std::memcpy(&out[at], m_PaintPixels.data() + at * 4, rowBytes);
-  }
-  texture.Apply(m_Dirty.xMin, m_Dirty.yMin, m_Dirty.xMax - m_Dirty.xMin, m_Dirty.yMax - m_Dirty.yMin);
+  m_Texture->Apply(m_Dirty.xMin, m_Dirty.yMin, m_Dirty.xMax - m_Dirty.xMin, m_Dirty.yMax - m_Dirty.yMin);
   m_Dirty.Clear();
   return true;
 }
 
 void PaintCanvas::MakeRoundBrush(int radius, engine::Color32 color) {
+  LayWaitingStamp();
   const int side = std::max(radius, 0) * 2;
   m_BrushWidth = m_BrushHeight = side;
   m_BrushWidthHalf = m_BrushHeightHalf = std::max(radius, 0);
@@ -86,6 +90,7 @@ void PaintCanvas::MakeRoundBrush(int radius, engine::Color32 color) {
 }
 
 void PaintCanvas::ReadBrush(const engine::Texture& texture) {
+  LayWaitingStamp();
   m_BrushWidth = texture.width();
   m_BrushHeight = texture.height();
   m_BrushWidthHalf = static_cast<int>(m_BrushWidth * 0.5f);
@@ -97,6 +102,7 @@ void PaintCanvas::ReadBrush(const engine::Texture& texture) {
 }
 
 void PaintCanvas::ApplyColorToBrush(engine::Color32 color) {
+  LayWaitingStamp();
   for (size_t k = 0; k + 3 < m_BrushPixels.size(); k += 4) {
     m_BrushPixels[k] = color.r;
     m_BrushPixels[k + 1] = color.g;
@@ -163,21 +169,9 @@ void PaintCanvas::PlanBrush() {
     for (int c = 0; c < 3; ++c)
       for (int p = 0; p < 256; ++p) m_Tables.push_back(static_cast<uint8_t>(p + (b[c] - p) * t));
   }
-  m_ReplaceSpans.clear();
-  m_TablePixels.clear();
-  m_TableEnds.assign(m_TableKeys.size(), 0);
-  m_OwnBlends.clear();
-  for (const Span& s : m_Spans)
-    if (s.kind == SpanKind::Replace) m_ReplaceSpans.push_back(s);
-  for (size_t t = 0; t < m_TableKeys.size(); ++t) {
-    for (const Span& s : m_Spans)
-      if (s.kind == SpanKind::Table && s.table == static_cast<int>(t))
-        for (int k = 0; k < s.end - s.begin; ++k) m_TablePixels.push_back(s.paintAt + 4 * k);
-    m_TableEnds[t] = m_TablePixels.size();
-  }
-  for (const Span& s : m_Spans)
-    if (s.kind == SpanKind::Each)
-      for (int k = 0; k < s.end - s.begin; ++k) m_OwnBlends.push_back({s.paintAt + 4 * k, s.brushAt + k});
+  m_WholePlan = MakeFlatPlan({}, {});
+  m_NeighbourPlans.clear();
+  m_NextNeighbourPlan = 0;
   m_Planned = true;
   m_PlannedStrength = m_AlphaStrength;
   m_PlannedPaintWidth = m_PaintTexWidth;
@@ -217,13 +211,79 @@ inline void PaintCanvas::BlendSpan(const Span& s, uint8_t* p, int brushAt, int n
   }
 }
 
-void PaintCanvas::StampWhole(uint8_t* origin) {
-  for (const Span& s : m_ReplaceSpans) BlendSpan(s, origin + s.paintAt, s.brushAt, s.end - s.begin);
+PaintCanvas::Neighbour PaintCanvas::NeighbourAt(int dx, int dy) const {
+  if (std::abs(dx) >= m_BrushWidth || std::abs(dy) >= m_BrushHeight) return {};
+  return {true, dx, dy};
+}
+
+PaintCanvas::FlatPlan PaintCanvas::MakeFlatPlan(const Neighbour& before, const Neighbour& after) const {
+  // The neighbour's brush pixel over this one's pixel (i, j), if it has one: its index.
+  auto under = [&](const Neighbour& n, int i, int j) -> int {
+    const int ni = i - n.dy, nj = j - n.dx;
+    if (!n.near || ni < 0 || nj < 0 || ni >= m_BrushHeight || nj >= m_BrushWidth) return -1;
+    return ni * m_BrushWidth + nj;
+  };
+  auto replaces = [&](int at) { return at >= 0 && m_Strength[static_cast<size_t>(at)] >= 1.0f; };
+  auto needed = [&](const Span& s, int j) {
+    if (replaces(under(after, s.row, j))) return false;
+    if (s.kind == SpanKind::Replace) return true;
+    const int at = under(before, s.row, j);
+    if (!replaces(at)) return true;
+    const uint8_t* mine = &m_BrushPixels[static_cast<size_t>(s.brushAt + j - s.begin) * 4];
+    const uint8_t* theirs = &m_BrushPixels[static_cast<size_t>(at) * 4];
+    return mine[0] != theirs[0] || mine[1] != theirs[1] || mine[2] != theirs[2];
+  };
+  FlatPlan plan;
+  plan.tableEnds.assign(m_TableKeys.size(), 0);
+  for (const Span& s : m_Spans) {
+    if (s.kind != SpanKind::Replace) continue;
+    for (int j = s.begin; j < s.end; ++j) {
+      if (!needed(s, j)) continue;
+      Span* last = plan.replaceSpans.empty() ? nullptr : &plan.replaceSpans.back();
+      if (last && last->row == s.row && last->end == j) {
+        ++last->end;
+        continue;
+      }
+      const int k = j - s.begin;
+      plan.replaceSpans.push_back({s.row, j, j + 1, s.kind, s.table, s.brushAt + k, s.paintAt + 4 * k});
+    }
+  }
+  for (size_t t = 0; t < m_TableKeys.size(); ++t) {
+    for (const Span& s : m_Spans)
+      if (s.kind == SpanKind::Table && s.table == static_cast<int>(t))
+        for (int j = s.begin; j < s.end; ++j)
+          if (needed(s, j)) plan.tablePixels.push_back(s.paintAt + 4 * (j - s.begin));
+    plan.tableEnds[t] = plan.tablePixels.size();
+  }
+  for (const Span& s : m_Spans)
+    if (s.kind == SpanKind::Each)
+      for (int j = s.begin; j < s.end; ++j)
+        if (needed(s, j)) plan.ownBlends.push_back({s.paintAt + 4 * (j - s.begin), s.brushAt + j - s.begin});
+  return plan;
+}
+
+const PaintCanvas::FlatPlan& PaintCanvas::PlanBetween(const Neighbour& before, const Neighbour& after) {
+  if (!before.near && !after.near) return m_WholePlan;
+  for (const NeighbourPlan& n : m_NeighbourPlans)
+    if (n.before == before && n.after == after) return n.plan;
+  NeighbourPlan made{before, after, MakeFlatPlan(before, after)};
+  if (m_NeighbourPlans.size() < kMaxNeighbourPlans) {
+    m_NeighbourPlans.push_back(std::move(made));
+    return m_NeighbourPlans.back().plan;
+  }
+  NeighbourPlan& slot = m_NeighbourPlans[m_NextNeighbourPlan];
+  m_NextNeighbourPlan = (m_NextNeighbourPlan + 1) % kMaxNeighbourPlans;
+  slot = std::move(made);
+  return slot.plan;
+}
+
+void PaintCanvas::StampFlat(const FlatPlan& plan, uint8_t* origin) {
+  for (const Span& s : plan.replaceSpans) BlendSpan(s, origin + s.paintAt, s.brushAt, s.end - s.begin);
   size_t k = 0;
-  for (size_t t = 0; t < m_TableEnds.size(); ++t) {
+  for (size_t t = 0; t < plan.tableEnds.size(); ++t) {
     const uint8_t* table = &m_Tables[t * 3 * 256];
-    for (const size_t end = m_TableEnds[t]; k < end; ++k) {
-      uint8_t* p = origin + m_TablePixels[k];
+    for (const size_t end = plan.tableEnds[t]; k < end; ++k) {
+      uint8_t* p = origin + plan.tablePixels[k];
       if (p[3] == 0) continue;
       const uint8_t r = table[p[0]], g = table[256 + p[1]], bl = table[512 + p[2]];
       p[0] = r;
@@ -231,7 +291,7 @@ void PaintCanvas::StampWhole(uint8_t* origin) {
       p[2] = bl;
     }
   }
-  for (const OwnBlend& o : m_OwnBlends) {
+  for (const OwnBlend& o : plan.ownBlends) {
     uint8_t* p = origin + o.paintAt;
     if (p[3] == 0) continue;
     const uint8_t* b = &m_BrushPixels[static_cast<size_t>(o.brushAt) * 4];
@@ -240,17 +300,39 @@ void PaintCanvas::StampWhole(uint8_t* origin) {
   }
 }
 
+void PaintCanvas::LayWaitingStamp(const Neighbour& after) {
+  if (!m_Waiting) return;
+  m_Waiting = false;
+  uint8_t* paint = PaintPixels();
+  if (!paint) return;
+  StampFlat(PlanBetween(m_WaitingBefore, after),
+            paint + (static_cast<ptrdiff_t>(m_WaitingY - m_BrushHeightHalf) * m_PaintTexWidth + m_WaitingX -
+                     m_BrushWidthHalf) * 4);
+}
+
 void PaintCanvas::Stamp(int px, int py) {
   int i0, i1, j0, j1;
-  if (!Clip(px, py, i0, i1, j0, j1)) return;
-  if (!m_Planned || m_PlannedStrength != m_AlphaStrength || m_PlannedPaintWidth != m_PaintTexWidth) PlanBrush();
+  if (!Clip(px, py, i0, i1, j0, j1) || !PaintPixels()) return;
+  if (!m_Planned || m_PlannedStrength != m_AlphaStrength || m_PlannedPaintWidth != m_PaintTexWidth) {
+    LayWaitingStamp();  // with the plan it was made for
+    PlanBrush();
+  }
   const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
-  uint8_t* paint = m_PaintPixels.data();
   if (i0 == 0 && i1 == m_BrushHeight && j0 == 0 && j1 == m_BrushWidth) {
-    // The whole brush lands inside (most stamps): every span's place comes with the plan.
-    StampWhole(paint + (static_cast<size_t>(y0) * m_PaintTexWidth + x0) * 4);
+    // The whole brush lands inside (most stamps): it waits, and the one before is laid down.
+    Neighbour before{};
+    if (m_Waiting) {
+      LayWaitingStamp(NeighbourAt(px - m_WaitingX, py - m_WaitingY));
+      before = NeighbourAt(m_WaitingX - px, m_WaitingY - py);
+    }
+    m_Waiting = true;
+    m_WaitingX = px;
+    m_WaitingY = py;
+    m_WaitingBefore = before;
   } else {
+    LayWaitingStamp();
     // Spans are in row order: skip to the first visible row, stop after the last.
+    uint8_t* paint = PaintPixels();
     auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });
     for (; s != m_Spans.end() && s->row < i1; ++s) {
       const int begin = std::max(s->begin, j0), end = std::min(s->end, j1);
@@ -264,11 +346,13 @@ void PaintCanvas::Stamp(int px, int py) {
 
 void PaintCanvas::StampShaded(int px, int py, float shade) {
   int i0, i1, j0, j1;
-  if (!Clip(px, py, i0, i1, j0, j1)) return;
+  uint8_t* paint = PaintPixels();
+  if (!Clip(px, py, i0, i1, j0, j1) || !paint) return;
+  LayWaitingStamp();
   const int x0 = px - m_BrushWidthHalf, y0 = py - m_BrushHeightHalf;
   for (int i = i0; i < i1; ++i) {
     const uint8_t* b = &m_BrushPixels[(static_cast<size_t>(i) * m_BrushWidth + j0) * 4];
-    uint8_t* p = &m_PaintPixels[(static_cast<size_t>(y0 + i) * m_PaintTexWidth + x0 + j0) * 4];
+    uint8_t* p = paint + (static_cast<size_t>(y0 + i) * m_PaintTexWidth + x0 + j0) * 4;
     for (int j = j0; j < j1; ++j, b += 4, p += 4) {
       if (b[3] == 0 || p[3] == 0) continue;
       const float t = std::clamp(b[3] * m_AlphaStrength, 0.0f, 1.0f);
@@ -278,9 +362,11 @@ void PaintCanvas::StampShaded(int px, int py, float shade) {
   m_Dirty.Add(x0 + j0, y0 + i0, x0 + j1, y0 + i1);
 }
 
-engine::Color32 PaintCanvas::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_PaintTexWidth || y >= m_PaintTexHeight) return {};
-  const uint8_t* p = &m_PaintPixels[(static_cast<size_t>(y) * m_PaintTexWidth + x) * 4];
+engine::Color32 PaintCanvas::PixelAt(int x, int y) {
+  LayWaitingStamp();
+  const uint8_t* paint = PaintPixels();
+  if (!paint || x < 0 || y < 0 || x >= m_PaintTexWidth || y >= m_PaintTexHeight) return {};
+  const uint8_t* p = paint + (static_cast<size_t>(y) * m_PaintTexWidth + x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 

@@ -1,13 +1,14 @@
-// The painter's working copy of the body texture and its current brush, as bytes,
-// and the stamps that blend one into the other. Both use the texture's layout:
-// R, G, B, A per pixel, rows from the bottom, left to right, so the copy goes back
-// into the texture unchanged.
+// The painter's body texture and its current brush, and the stamps that blend one
+// into the other. Stamps write straight into the texture's own pixels (R, G, B, A per
+// pixel, rows from the bottom, left to right): the working copy is the texture's, so the
+// upload only sends what changed to its GPU copy, and a painted body is not held twice.
 //
 // Transparent body pixels are the outside of the car: no stamp ever writes them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/geometry.h"
@@ -29,18 +30,18 @@ class PaintCanvas final {
   // Blend strength per unit of brush alpha: from alpha 250 up the brush colour replaces the pixel.
   float m_AlphaStrength = 0.004f;
 
-  int m_PaintTexWidth = 0, m_PaintTexHeight = 0;
-  std::vector<uint8_t> m_PaintPixels;  // m_PaintTexWidth * m_PaintTexHeight * 4
+  int m_PaintTexWidth = 0, m_PaintTexHeight = 0;  // the texture's size when it was taken
   // The brush: written only through the brush calls below, which keep the stamp's plan of it.
   int m_BrushWidth = 0, m_BrushHeight = 0;
   int m_BrushWidthHalf = 0, m_BrushHeightHalf = 0;  // the brush's anchor
   std::vector<uint8_t> m_BrushPixels;  // m_BrushWidth * m_BrushHeight * 4
 
-  // The copy becomes the texture's pixels; nothing is dirty afterwards.
-  void ReadTexture(const engine::Texture& texture);
-  // Sends the changed rows and columns into the texture and its GPU copy. False
-  // (logged) when the texture is not the size of the copy.
-  bool UploadTo(engine::Texture& texture);
+  // Stamps from now on paint this texture; nothing is dirty afterwards.
+  void PaintOn(std::shared_ptr<engine::Texture> texture);
+  // Sends the changed rows and columns to the texture's GPU copy. False (logged) when
+  // there is no texture, or its picture was replaced by one of another size since it
+  // was taken (stamps paint nothing then, until it is taken again).
+  bool Upload();
   const DirtyRect& dirty() const { return m_Dirty; }
 
   // Round brush of `radius` pixels: the colour inside, alpha 50 on a rim one pixel wide.
@@ -51,12 +52,15 @@ class PaintCanvas final {
   // Sets the colour of every brush pixel; the alpha (the brush's shape) stays.
   void ApplyColorToBrush(engine::Color32 color);
 
-  // The brush blended in with its centre at (px, py); clipped at every edge.
+  // The brush blended in with its centre at (px, py); clipped at every edge. A stamp that
+  // lands whole may wait for the next call to be laid down (see LayWaitingStamp): read the
+  // texture's pixels through PixelAt, or after Upload.
   void Stamp(int px, int py);
   // The same with the brush colour scaled by `shade` (the scatter tool's shades).
   void StampShaded(int px, int py, float shade);
 
-  engine::Color32 PixelAt(int x, int y) const;
+  // The painted pixel, with every stamp so far laid down; transparent outside the texture.
+  engine::Color32 PixelAt(int x, int y);
 
  private:
   // A run of brush pixels in one row that a stamp treats alike: they replace the body
@@ -90,14 +94,48 @@ class PaintCanvas final {
     ptrdiff_t paintAt;
     int brushAt;
   };
-  void StampWhole(uint8_t* origin);
+  struct FlatPlan {
+    std::vector<Span> replaceSpans;
+    std::vector<ptrdiff_t> tablePixels;  // body byte offsets, grouped by table
+    std::vector<size_t> tableEnds;       // per table: where its group in tablePixels ends
+    std::vector<OwnBlend> ownBlends;
+  };
+  // Where a stamp's neighbour in the stroke lies: (dx, dy) pixels from it, if near enough to overlap.
+  struct Neighbour {
+    bool near;
+    int dx, dy;
+    bool operator==(const Neighbour&) const = default;
+  };
+  // The brush's flat plan for a stamp between two neighbours, less the pixels that do not
+  // need it: those that the next stamp replaces, and the blended ones that the stamp before
+  // replaced with the very colour this one blends towards (the blend would leave them as they are).
+  struct NeighbourPlan {
+    Neighbour before, after;
+    FlatPlan plan;
+  };
+  static constexpr size_t kMaxNeighbourPlans = 16;
 
+  Neighbour NeighbourAt(int dx, int dy) const;
+  FlatPlan MakeFlatPlan(const Neighbour& before, const Neighbour& after) const;
+  const FlatPlan& PlanBetween(const Neighbour& before, const Neighbour& after);
+  void StampFlat(const FlatPlan& plan, uint8_t* origin);
+  // A whole stamp waits for the next one, so that its plan can leave out what the next one
+  // will paint over. Everything that reads the pixels or changes the brush lays the
+  // waiting stamp down first; `after` is the next stamp when it comes whole.
+  void LayWaitingStamp(const Neighbour& after = Neighbour{});
+
+  // The texture's pixels as bytes, or null when there are none of the size taken.
+  uint8_t* PaintPixels() const;
+
+  std::shared_ptr<engine::Texture> m_Texture;
   DirtyRect m_Dirty;
   std::vector<Span> m_Spans;
-  std::vector<Span> m_ReplaceSpans;
-  std::vector<ptrdiff_t> m_TablePixels;  // body byte offsets, grouped by table
-  std::vector<size_t> m_TableEnds;       // per table: where its group in m_TablePixels ends
-  std::vector<OwnBlend> m_OwnBlends;
+  FlatPlan m_WholePlan;
+  std::vector<NeighbourPlan> m_NeighbourPlans;
+  size_t m_NextNeighbourPlan = 0;  // the one replaced when all are taken
+  bool m_Waiting = false;
+  int m_WaitingX = 0, m_WaitingY = 0;
+  Neighbour m_WaitingBefore{};  // the whole stamp laid down just before the waiting one
   std::vector<float> m_Strength;  // per brush pixel
   std::vector<uint32_t> m_TableKeys;  // R, G, B, A of the brush pixels each table is for
   std::vector<uint8_t> m_Tables;      // 3 x 256 results per table

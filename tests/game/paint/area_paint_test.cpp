@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -511,6 +512,16 @@ TEST_F(PaintScene, ANewTextureReplacesTheQuadAndTheWorkingCopy) {
   EXPECT_NEAR(body->GetComponent<engine::MeshFilter>()->mesh->vertices[2].x, 0.16f, 1e-6f);
   Down(16, 8);  // texture (16, 8) of the old 64x32 layout is the new quad's point (0, 0)
   EXPECT_EQ(small->GetPixel32(0, 0), kRed);
+}
+
+// A stamp may wait for the next one before it is laid down; a picture read in the meantime
+// must not receive it.
+TEST_F(PaintScene, APictureReadIntoThePaintTextureGetsNoStampOfThePictureBefore) {
+  paint->m_Canvas.Stamp(30, 16);
+  paint->ReadPaintTex(Solid(64, 32, {1, 2, 3, 255}));
+  Frame();
+  const auto pixels = paint->_PaintTex->GetPixels32();
+  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p == Color32{1, 2, 3, 255}; }));
 }
 
 TEST_F(PaintScene, PaintedSpotsReachTheDrawnPictureFrameByFrame) {

@@ -40,17 +40,20 @@ class Canvas : public ::testing::Test {
  protected:
   void Read(const std::shared_ptr<engine::Texture>& t) {
     texture = t;
-    canvas.ReadTexture(*t);
+    before.assign(t->GetPixels32().begin(), t->GetPixels32().end());
+    canvas.PaintOn(t);
   }
-  // Pixels that differ from the texture the canvas was read from.
-  std::vector<std::pair<int, int>> Changed() const {
+  Color32 Before(int x, int y) const { return before[static_cast<size_t>(y) * texture->width() + x]; }
+  // Pixels that differ from the texture as it was when the canvas took it.
+  std::vector<std::pair<int, int>> Changed() {
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < texture->height(); ++y)
       for (int x = 0; x < texture->width(); ++x)
-        if (!(canvas.PixelAt(x, y) == texture->GetPixel32(x, y))) out.push_back({x, y});
+        if (!(canvas.PixelAt(x, y) == Before(x, y))) out.push_back({x, y});
     return out;
   }
   std::shared_ptr<engine::Texture> texture;
+  std::vector<Color32> before;
   PaintCanvas canvas;
 };
 
@@ -148,7 +151,7 @@ TEST_F(Canvas, TransparentBodyPixelsKeepEveryByteUnderEveryStamp) {
   canvas.StampShaded(1, 1, 0.85f);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
-      if (texture->GetPixel32(x, y).a == 0) {
+      if (Before(x, y).a == 0) {
         EXPECT_EQ(canvas.PixelAt(x, y), kOutside) << x << "," << y;
       }
   EXPECT_EQ(canvas.PixelAt(2, 8), kRed);  // the body next to it did take the paint
@@ -251,7 +254,7 @@ TEST_F(Canvas, AStickerPrintsInItsOwnColoursAndOnlyOverTheBody) {
   for (const Case& c : cases) EXPECT_EQ(canvas.PixelAt(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
-TEST_F(Canvas, UploadSendsWhatChangedAndRefusesATextureOfAnotherSize) {
+TEST_F(Canvas, StampsPaintTheTextureAndTheUploadSendsWhatChangedUntilItsPictureChangesSize) {
   Read(Body(0));
   canvas.MakeRoundBrush(2, kRed);
   canvas.Stamp(3, 3);
@@ -261,32 +264,47 @@ TEST_F(Canvas, UploadSendsWhatChangedAndRefusesATextureOfAnotherSize) {
   EXPECT_EQ(d.yMin, 1);
   EXPECT_EQ(d.xMax, 14);
   EXPECT_EQ(d.yMax, 12);
-  ASSERT_TRUE(canvas.UploadTo(*texture));
+  ASSERT_TRUE(canvas.Upload());
   EXPECT_TRUE(canvas.dirty().empty());
-  EXPECT_TRUE(Changed().empty());  // the texture now holds every stamp
+  // Every stamp is in the texture itself, the last one too.
   EXPECT_EQ(texture->GetPixel32(3, 3), kRed);
   EXPECT_EQ(texture->GetPixel32(12, 10), kRed);
+  EXPECT_EQ(Changed().size(), static_cast<size_t>(std::count_if(texture->GetPixels32().begin(),
+                                                                 texture->GetPixels32().end(),
+                                                                 [](Color32 p) { return p.r == 255 && p.g != 255; })));
 
+  // The picture replaced by one of another size: the canvas writes nothing into it.
   engine::Log::SetEcho(false);
   std::vector<std::string> log;
   int token = engine::Log::Subscribe([&](engine::LogLevel, const std::string& text) { log.push_back(text); });
-  engine::Texture other(8, 16);
+  canvas.Stamp(4, 4);  // waits, to be laid down on the old picture that is no longer there
+  ASSERT_TRUE(texture->AdoptPixels(8, 16, std::vector<Color32>(8 * 16, kWhite)));
   canvas.Stamp(5, 5);
-  EXPECT_FALSE(canvas.UploadTo(other));
-  EXPECT_EQ(other.GetPixel32(5, 5), (Color32{}));
+  canvas.StampShaded(5, 5, 0.8f);
+  EXPECT_FALSE(canvas.Upload());
+  EXPECT_TRUE(std::all_of(texture->GetPixels32().begin(), texture->GetPixels32().end(),
+                          [](Color32 p) { return p == kWhite; }));
+  EXPECT_EQ(canvas.PixelAt(5, 5), (Color32{}));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("8x16"), std::string::npos) << log[0];
   engine::Log::Unsubscribe(token);
   engine::Log::SetEcho(true);
+
+  // Taken again, it is painted at its new size.
+  canvas.PaintOn(texture);
+  canvas.Stamp(4, 8);
+  EXPECT_TRUE(canvas.Upload());
+  EXPECT_EQ(texture->GetPixel32(4, 8), kRed);
 }
 
 }  // namespace
 
 namespace {
 
-// The painting rule pixel by pixel: p = trunc(p + (b - p) * t), t = clamp(a * 0.004, 0, 1),
+// The painting rule pixel by pixel: p = trunc(p + (b - p) * t), t = clamp(a * strength, 0, 1),
 // alpha bytes kept, transparent body pixels and brush pixels skipped, clipped at the edges.
-void ReferenceStamp(std::vector<Color32>& body, int width, int height, const PaintCanvas& brush, int px, int py) {
+void ReferenceStamp(std::vector<Color32>& body, int width, int height, const PaintCanvas& brush, int px, int py,
+                    float strength = 0.004f) {
   for (int i = 0; i < brush.m_BrushHeight; ++i)
     for (int j = 0; j < brush.m_BrushWidth; ++j) {
       const int x = px - brush.m_BrushWidthHalf + j, y = py - brush.m_BrushHeightHalf + i;
@@ -294,7 +312,7 @@ void ReferenceStamp(std::vector<Color32>& body, int width, int height, const Pai
       const uint8_t* b = &brush.m_BrushPixels[(static_cast<size_t>(i) * brush.m_BrushWidth + j) * 4];
       Color32& p = body[static_cast<size_t>(y) * width + x];
       if (b[3] == 0 || p.a == 0) continue;
-      const float t = std::clamp(b[3] * 0.004f, 0.0f, 1.0f);
+      const float t = std::clamp(b[3] * strength, 0.0f, 1.0f);
       p.r = static_cast<uint8_t>(p.r + (b[0] - p.r) * t);
       p.g = static_cast<uint8_t>(p.g + (b[1] - p.g) * t);
       p.b = static_cast<uint8_t>(p.b + (b[2] - p.b) * t);
@@ -349,5 +367,77 @@ TEST_F(Canvas, StampsMatchThePaintingRuleForEveryBrushAndPlaceEvenAtTheEdges) {
             ADD_FAILURE() << w << "x" << h << " pixel " << x << "," << y;
       EXPECT_EQ(wrong, 0) << w << "x" << h;
     }
+  }
+}
+
+// Strokes as fingers draw them: small steps in every direction, the same place twice,
+// stamps that leave the picture and come back, the picture read in the middle of a
+// stroke, and the colour or the strength changed between two stamps. Each stamp may
+// leave out what its neighbours paint over; the picture must still be the rule's.
+TEST_F(Canvas, StrokesMatchThePaintingRuleStampByStamp) {
+  uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 24;
+  };
+  // Two colours, each both at full strength and blended, so that a blended pixel lands on
+  // one that the stamp before replaced with its own colour, and with the other.
+  const Color32 colours[] = {{250, 40, 10, 0}, {250, 200, 90, 0}};  // one red: the colours differ in the other bytes
+  std::vector<Color32> picture(6 * 6);
+  for (auto& b : picture) {
+    b = colours[next() % 2];
+    const uint32_t k = next() % 4;
+    b.a = static_cast<uint8_t>(k == 0 ? 0 : k == 1 ? 255 : k == 2 ? 60 : 140);
+  }
+  struct Case {
+    const char* name;
+    int radius;  // 0: the two-colour picture brush
+    Color32 color;
+    int step;  // longest step of the finger between stamps
+  };
+  const Case cases[] = {
+      {"pencil", 5, kRed, 4},
+      {"pencil, long steps", 5, kRed, 11},
+      {"large", 9, {0, 0, 255, 255}, 6},
+      {"soft inside", 4, {250, 3, 128, 120}, 3},
+      {"two colours", 0, {}, 3},
+  };
+  constexpr int w = 41, h = 29;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.m_AlphaStrength = 0.004f;
+    if (c.radius > 0)
+      canvas.MakeRoundBrush(c.radius, c.color);
+    else
+      canvas.ReadBrush(*Picture(6, 6, picture));
+    std::vector<Color32> start(static_cast<size_t>(w) * h);
+    for (auto& p : start) p = {static_cast<uint8_t>(next()), static_cast<uint8_t>(next()), 70, static_cast<uint8_t>(next() % 9 ? 255 : 0)};
+    Read(Picture(w, h, start));
+    std::vector<Color32> expected = start;
+    int x = w / 2, y = h / 2, wrong = 0;
+    for (int k = 0; k < 600; ++k) {
+      const int span = 2 * c.step + 1;
+      x = std::clamp(x + static_cast<int>(next() % span) - c.step, -8, w + 8);
+      y = std::clamp(y + static_cast<int>(next() % span) - c.step, -8, h + 8);
+      if (k % 97 == 50) {
+        // A change between two stamps: of the strength, or of the colour.
+        canvas.m_AlphaStrength = k % 2 ? 0.006f : 0.004f;
+        if (c.radius > 0) canvas.ApplyColorToBrush({static_cast<uint8_t>(next()), 9, static_cast<uint8_t>(next()), 0});
+      }
+      canvas.Stamp(x, y);
+      PaintCanvas rule;  // the brush as the canvas now holds it, for the rule
+      rule.m_BrushWidth = canvas.m_BrushWidth;
+      rule.m_BrushHeight = canvas.m_BrushHeight;
+      rule.m_BrushWidthHalf = canvas.m_BrushWidthHalf;
+      rule.m_BrushHeightHalf = canvas.m_BrushHeightHalf;
+      rule.m_BrushPixels = canvas.m_BrushPixels;
+      ReferenceStamp(expected, w, h, rule, x, y, canvas.m_AlphaStrength);
+      if (k % 41 == 0 || k == 599)
+        for (int py = 0; py < h; ++py)
+          for (int px = 0; px < w; ++px)
+            if (!(canvas.PixelAt(px, py) == expected[static_cast<size_t>(py) * w + px]) && ++wrong <= 5)
+              ADD_FAILURE() << "after stamp " << k << ", pixel " << px << "," << py;
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
