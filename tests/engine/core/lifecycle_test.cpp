@@ -160,4 +160,36 @@ TEST(Lifecycle, ApplicationPauseAndQuitReachEveryAwakeBehaviour) {
   EXPECT_THAT(l->heard, ElementsAre("pause", "resume", "quit"));
 }
 
+// Behaviours that leave a frame call as the engine gives it are called once and then no
+// more; the others must keep being called every frame, also after some of the quiet ones
+// are removed or switched off and on, and the list is closed up around them.
+TEST(Lifecycle, EmptyFrameCallsStopWithoutSkippingTheBehavioursBesideThem) {
+  std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+  Engine engine;
+  struct Quiet final : engine::Behaviour {};
+  std::vector<Quiet*> quiet;
+  std::vector<Recorder*> busy;
+  for (int i = 0; i < 4; ++i) {
+    quiet.push_back(GameObject::Create("Quiet " + std::to_string(i))->AddComponent<Quiet>());
+    busy.push_back(AddRecorder(GameObject::Create("Busy " + std::to_string(i)), journal, "b" + std::to_string(i)));
+  }
+  auto updatesPerFrame = [&](int frames) {
+    journal.clear();
+    for (int f = 0; f < frames; ++f) engine.Frame(kFrame);
+    std::vector<long> counts;
+    for (int i = 0; i < 4; ++i)
+      counts.push_back(std::count(journal.begin(), journal.end(), "b" + std::to_string(i) + ":Update"));
+    return counts;
+  };
+  EXPECT_THAT(updatesPerFrame(3), ElementsAre(3, 3, 3, 3));
+  engine::Destroy(quiet[0]->gameObject());
+  engine::Destroy(quiet[2]);
+  busy[1]->SetEnabled(false);
+  EXPECT_THAT(updatesPerFrame(1), ElementsAre(1, 0, 1, 1));
+  busy[1]->SetEnabled(true);
+  quiet[3]->SetEnabled(false);
+  quiet[3]->SetEnabled(true);
+  EXPECT_THAT(updatesPerFrame(3), ElementsAre(3, 3, 3, 3));
+}
+
 }  // namespace
