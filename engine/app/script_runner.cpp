@@ -181,6 +181,19 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     error = "\"" + w[i] + "\" is not a number (" + Usage(command) + ")";
     return false;
   };
+  // X Y at words i, i + 1: fractions of the screen, so that a script written in pixels
+  // fails on its line instead of touching nothing.
+  auto point = [&](size_t i, Vec2& out) {
+    float x = 0, y = 0;
+    if (!number(i, x) || !number(i + 1, y)) return false;
+    if (x < 0 || x > 1 || y < 0 || y > 1) {
+      error = "\"" + w[i] + " " + w[i + 1] + "\" is off the screen: X Y are fractions of it from 0 to 1 (" +
+              Usage(command) + ")";
+      return false;
+    }
+    out = FromFraction(x, y);
+    return true;
+  };
   auto selector = [&](size_t i) -> std::optional<ObjectSelector> {
     return ObjectSelector::Parse(w[i], error);
   };
@@ -280,12 +293,11 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     return true;
   }
   if (command == "tap" || command == "down" || command == "move") {
-    float x = 0, y = 0;
+    Vec2 at;
     int finger = 0;
     if (command == "tap" ? args != 2 : (args < 2 || args > 3)) return usage();
-    if (!number(1, x) || !number(2, y)) return false;
+    if (!point(1, at)) return false;
     if (args == 3 && !ParseFinger(w[3], finger)) return usage();
-    Vec2 at = FromFraction(x, y);
     if (command == "tap")
       gesture(at, at, 0, 0);
     else
@@ -301,12 +313,13 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     return true;
   }
   if (command == "drag") {
-    float x1, y1, x2, y2, seconds;
+    Vec2 from, to;
+    float seconds = 0;
     int finger = 0;
     if (args < 5 || args > 6) return usage();
-    if (!number(1, x1) || !number(2, y1) || !number(3, x2) || !number(4, y2) || !number(5, seconds)) return false;
+    if (!point(1, from) || !point(3, to) || !number(5, seconds)) return false;
     if (args == 6 && !ParseFinger(w[6], finger)) return usage();
-    gesture(FromFraction(x1, y1), FromFraction(x2, y2), std::max(seconds, 0.0f), finger);
+    gesture(from, to, std::max(seconds, 0.0f), finger);
     return true;
   }
   if (command == "tap-object" || command == "drag-object" || command == "drag-object-to") {
@@ -329,9 +342,7 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     Vec2 to;
     float seconds = 0;
     if (command == "drag-object") {
-      float x2, y2;
-      if (!number(2, x2) || !number(3, y2) || !number(4, seconds)) return false;
-      to = FromFraction(x2, y2);
+      if (!point(2, to) || !number(4, seconds)) return false;
     } else {
       auto targetSel = selector(2);
       if (!targetSel) return false;

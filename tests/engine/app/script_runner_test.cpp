@@ -70,6 +70,10 @@ TEST_F(Scripts, FailedExpectationsAndUnknownCommandsNameTheirLine) {
       {"expect-scene title\n", "test.script line 1: expected scene \"title\", the active scene is \"Untitled\""},
       {"tap 0.5\n", "test.script line 1: usage: tap X Y"},
       {"wait soon\n", "test.script line 1: \"soon\" is not a number (wait SECONDS)"},
+      // Pixels where fractions belong: the finger would touch nowhere.
+      {"tap 640 360\n", "test.script line 1: \"640 360\" is off the screen: X Y are fractions of it from 0 to 1"},
+      {"drag 0.2 0.5 1.5 0.5 1\n", "test.script line 1: \"1.5 0.5\" is off the screen"},
+      {"drag-object \"UI Root/Play\" -0.1 0.5 1\n", "test.script line 1: \"-0.1 0.5\" is off the screen"},
       {"expect Nowhere active == true\n", "test.script line 1: no object \"Nowhere\""},
       {"tap-object Hidden\n", "test.script line 1: \"Hidden\" is inactive"},
       {"wait-until Hidden 0.5\n", "test.script line 1: Hidden did not appear within 0.5 s (\"Hidden\" is inactive)"},
