@@ -106,13 +106,8 @@ void Engine::ForEachLive(void (Behaviour::*callback)(), uint8_t emptyCall) {
   // Behaviours that start or re-enable during the walk wait for the next frame.
   size_t count = m_live.size();
   for (size_t i = 0; i < count; ++i) {
-    // Most behaviours leave most calls empty: their marks are read beside the list,
-    // without touching the behaviour.
-    if (m_liveEmptyCalls[i] & emptyCall) continue;
     Behaviour* b = m_live[i];
-    if (!b) continue;
-    (b->*callback)();
-    if (m_live[i] == b) m_liveEmptyCalls[i] = b->m_emptyCalls;  // an empty call marks itself in the call
+    if (b && !(b->m_emptyCalls & emptyCall)) (b->*callback)();
   }
 }
 
@@ -138,7 +133,6 @@ void Engine::AddLive(Behaviour& b) {
   if (b.m_liveIndex >= 0) return;
   b.m_liveIndex = static_cast<int>(m_live.size());
   m_live.push_back(&b);
-  m_liveEmptyCalls.push_back(b.m_emptyCalls);
 }
 
 void Engine::RemoveLive(Behaviour& b) {
@@ -384,11 +378,7 @@ void Engine::FlushDestruction() {
   std::erase_if(m_pendingStart, [](Behaviour* b) { return !b->IsAlive(); });
   if (m_liveDirty) {
     std::erase(m_live, nullptr);
-    m_liveEmptyCalls.resize(m_live.size());
-    for (size_t i = 0; i < m_live.size(); ++i) {
-      m_live[i]->m_liveIndex = static_cast<int>(i);
-      m_liveEmptyCalls[i] = m_live[i]->m_emptyCalls;
-    }
+    for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveIndex = static_cast<int>(i);
     m_liveDirty = false;
   }
   CompactSequences();

@@ -198,7 +198,6 @@ class Engine final {
   Scene* m_persistent = nullptr;
 
   std::vector<Behaviour*> m_live;           // started, enabled and active; null = removed
-  std::vector<uint8_t> m_liveEmptyCalls;    // beside m_live: the calls each has found empty
   bool m_liveDirty = false;
   std::vector<Behaviour*> m_pendingStart;   // enabled before the current frame began
   std::vector<DelayedDestroy> m_delayedDestroy;
