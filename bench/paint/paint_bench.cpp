@@ -145,7 +145,8 @@ BENCHMARK(BM_Stroke200_Painter)->Unit(benchmark::kMicrosecond);
 
 // The painter's stroke in its two parts, to see which one a change moves: the 200 stamps
 // alone, and the one upload of what they changed alone (the stamps between uploads are
-// left out of the timing, which itself costs a little per iteration).
+// left out of the timing, which itself costs a little per iteration; the upload lays down
+// the stroke's last stamp, which waits for it, so it holds one stamp of 200).
 void BM_Stroke200_StampsOnly(benchmark::State& state) {
   auto texture = BodyTexture();
   game::PaintCanvas canvas;

@@ -312,7 +312,8 @@ void PaintCanvas::LayWaitingStamp(const Neighbour& after) {
 
 void PaintCanvas::Stamp(int px, int py) {
   int i0, i1, j0, j1;
-  if (!Clip(px, py, i0, i1, j0, j1) || !PaintPixels()) return;
+  uint8_t* paint = PaintPixels();
+  if (!Clip(px, py, i0, i1, j0, j1) || !paint) return;
   if (!m_Planned || m_PlannedStrength != m_AlphaStrength || m_PlannedPaintWidth != m_PaintTexWidth) {
     LayWaitingStamp();  // with the plan it was made for
     PlanBrush();
@@ -332,7 +333,6 @@ void PaintCanvas::Stamp(int px, int py) {
   } else {
     LayWaitingStamp();
     // Spans are in row order: skip to the first visible row, stop after the last.
-    uint8_t* paint = PaintPixels();
     auto s = std::lower_bound(m_Spans.begin(), m_Spans.end(), i0, [](const Span& a, int row) { return a.row < row; });
     for (; s != m_Spans.end() && s->row < i1; ++s) {
       const int begin = std::max(s->begin, j0), end = std::min(s->end, j1);
