@@ -97,18 +97,11 @@ CameraSight Camera::Sight() const {
   return s;
 }
 
-bool CameraSight::Sees(const Bounds& b) const {
-  // The box in camera space, then an overlap test of two boxes. Turning by no rotation
-  // leaves every corner as it is, so an upright camera only moves the box.
-  Bounds local;
-  if (upright) {
-    local = Bounds::Around(b.min - view.position);
-    local.Encapsulate(b.max - view.position);
-  } else {
-    local = Bounds::Around(view.ToLocal(b.min));
-    for (int i = 1; i < 8; ++i)
-      local.Encapsulate(view.ToLocal({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
-  }
+bool CameraSight::SeesTurned(const Bounds& b) const {
+  // The box's corners in camera space, then an overlap test of two boxes.
+  Bounds local = Bounds::Around(view.ToLocal(b.min));
+  for (int i = 1; i < 8; ++i)
+    local.Encapsulate(view.ToLocal({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z}));
   return local.max.x >= -view.halfWidth && local.min.x <= view.halfWidth && local.max.y >= -view.halfHeight &&
          local.min.y <= view.halfHeight && local.max.z >= nearClip && local.min.z <= farClip;
 }

@@ -20,8 +20,15 @@ struct CameraSight {
   float nearClip = 0.3f, farClip = 1000;
   bool upright = true;  // not turned: a box's corners need no turning into camera space
 
-  // True when the box overlaps what the camera shows (between its clip planes).
-  bool Sees(const Bounds& bounds) const;
+  // True when the box overlaps what the camera shows (between its clip planes). Asked of
+  // every renderer every frame: an upright camera only moves the box, in line.
+  bool Sees(const Bounds& b) const {
+    if (!upright) return SeesTurned(b);
+    const Vec3 lo = b.min - view.position, hi = b.max - view.position;
+    return hi.x >= -view.halfWidth && lo.x <= view.halfWidth && hi.y >= -view.halfHeight && lo.y <= view.halfHeight &&
+           hi.z >= nearClip && lo.z <= farClip;
+  }
+  bool SeesTurned(const Bounds& b) const;
 };
 
 class Camera final : public Behaviour {

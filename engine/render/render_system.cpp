@@ -91,14 +91,12 @@ void RenderSystem::DrawScreenTexture(Rect screenRect, std::shared_ptr<Texture> t
 
 namespace {
 
+// Asked of every renderer of the list every frame. A renderer on the list is alive: it leaves
+// the list in OnDestroy, before it is let go, and objects on the list are in a scene.
 bool Drawable(const Renderer& r) {
-  return r.IsAlive() && r.isActiveAndEnabled() && r.HasContent();
+  const GameObject* o = r.gameObject();
+  return r.enabled() && o->activeInHierarchy() && o->scene() && r.HasContent();
 }
-
-struct Looking {
-  Camera* camera;
-  CameraSight sight;
-};
 
 void TellBehaviours(Renderer& r, bool visible) {
   std::vector<WeakRef<Behaviour>> receivers;
@@ -118,17 +116,17 @@ void TellBehaviours(Renderer& r, bool visible) {
 void RenderSystem::Visibility() {
   // Every camera has moved by now; background layers follow before anything is seen.
   for (ParallaxLayer* layer : m_layers) layer->Place();
-  std::vector<Looking> cameras;
-  for (Camera* c : Camera::allCameras()) cameras.push_back({c, c->Sight()});
+  m_looking.clear();
+  for (Camera* c : Camera::allCameras()) m_looking.push_back({c, c->Sight()});
   // Sets a renderer's visibility for this frame; true when it changed on an object that is
   // switched on, whose behaviours are then told (a switched-off one keeps its state quietly).
-  auto updateVisible = [&cameras](Renderer& r) {
+  auto updateVisible = [this](Renderer& r) {
     bool visible = false;
     if (Drawable(r)) {
-      Bounds b = r.bounds();
-      int layer = r.gameObject()->layer();
-      for (const Looking& c : cameras)
-        if (c.camera->IsAlive() && c.camera->DrawsLayer(layer) && c.sight.Sees(b)) {
+      const Bounds b = r.bounds();
+      const int layer = r.gameObject()->layer();
+      for (const Looking& c : m_looking)
+        if (c.camera->DrawsLayer(layer) && c.camera->IsAlive() && c.sight.Sees(b)) {
           visible = true;
           break;
         }

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/image/image.h"
 #include "engine/render/backend.h"
+#include "engine/render/camera.h"
 #include "engine/render/geometry.h"
 #include "engine/render/texture.h"
 
@@ -82,6 +83,11 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<ImGuiLayer> m_imgui;
   std::vector<Renderer*> m_renderers;
   std::vector<ParallaxLayer*> m_layers;
+  struct Looking {
+    Camera* camera;
+    CameraSight sight;
+  };
+  std::vector<Looking> m_looking;  // the cameras of the visibility pass, kept for its buffer
   uint64_t m_lastSerial = 0;
   std::vector<ScreenQuad> m_quads;
   bool m_captureRequested = false;

@@ -20,25 +20,40 @@ void LocalCorners(const Sprite& sprite, bool flipX, bool flipY, Vec3 out[4]) {
 
 }  // namespace
 
+bool SpriteRenderer::SameShape(const Shape& kept) const {
+  const Sprite* s = sprite.get();
+  if (s != kept.sprite || flipX != kept.flipX || flipY != kept.flipY) return false;
+  return !s || (s->rect == kept.rect && s->pivot == kept.pivot && s->pixelsPerUnit == kept.pixelsPerUnit);
+}
+
 Bounds SpriteRenderer::bounds() const {
-  BoundsKey key{transform().worldVersion(), sprite.get(), {}, {}, 0, flipX, flipY};
-  if (sprite) {
-    key.rect = sprite->rect;
-    key.pivot = sprite->pivot;
-    key.pixelsPerUnit = sprite->pixelsPerUnit;
+  const Transform& t = gameObject()->transform();
+  const uint64_t version = t.worldVersion();
+  const bool sameShape = SameShape(m_shape);
+  if (version == m_boundsVersion && sameShape) return m_bounds;
+  // Objects mostly move without turning (parallax layers, a sliding prop): the corners
+  // turned and scaled stay, and the box moves with the position. Rounding is monotonic,
+  // so the moved box is the box of the moved corners, bit for bit.
+  ObjectPlacement at = ObjectPlacement::Of(t);
+  if (!sameShape || at.rotation != m_turnedRotation || at.scale != m_turnedScale) {
+    m_shape = {sprite.get(), {}, {}, 0, flipX, flipY};
+    m_turned = Bounds::Around({});
+    if (sprite) {
+      m_shape.rect = sprite->rect;
+      m_shape.pivot = sprite->pivot;
+      m_shape.pixelsPerUnit = sprite->pixelsPerUnit;
+      Vec3 corners[4];
+      LocalCorners(*sprite, flipX, flipY, corners);
+      const ObjectPlacement turn{{}, at.rotation, at.scale};
+      m_turned = Bounds::Around(turn.Apply(corners[0]));
+      for (int i = 1; i < 4; ++i) m_turned.Encapsulate(turn.Apply(corners[i]));
+    }
+    m_turnedRotation = at.rotation;
+    m_turnedScale = at.scale;
   }
-  if (key == m_boundsKey) return m_bounds;
-  ObjectPlacement at = ObjectPlacement::Of(transform());
-  Bounds b = Bounds::Around(at.position);
-  if (sprite) {
-    Vec3 corners[4];
-    LocalCorners(*sprite, flipX, flipY, corners);
-    b = Bounds::Around(at.Apply(corners[0]));
-    for (int i = 1; i < 4; ++i) b.Encapsulate(at.Apply(corners[i]));
-  }
-  m_boundsKey = key;
-  m_bounds = b;
-  return b;
+  m_boundsVersion = version;
+  m_bounds = {at.position + m_turned.min, at.position + m_turned.max};
+  return m_bounds;
 }
 
 void SpriteRenderer::Submit(DrawList& list, const CameraView& view) const {

@@ -20,18 +20,23 @@ class SpriteRenderer final : public Renderer {
   void Submit(DrawList& list, const CameraView& view) const override;
 
  private:
-  // Bounds are asked for by every pass of every frame; most sprites do not move.
-  struct BoundsKey {
-    uint64_t transformVersion = 0;
+  // Bounds are asked for by every pass of every frame; most sprites do not move. The box
+  // is kept while the object's world values, the sprite's shape and the flips stay.
+  struct Shape {
     const Sprite* sprite = nullptr;
     Rect rect;
     Vec2 pivot;
     float pixelsPerUnit = 0;
     bool flipX = false, flipY = false;
-    bool operator==(const BoundsKey&) const = default;
   };
-  mutable BoundsKey m_boundsKey;
+  bool SameShape(const Shape& kept) const;
+  mutable uint64_t m_boundsVersion = 0;  // of the transform's world values
+  mutable Shape m_shape;
   mutable Bounds m_bounds;
+  // The box of the corners turned and scaled as the object was, before moving.
+  mutable Quat m_turnedRotation;
+  mutable Vec3 m_turnedScale;
+  mutable Bounds m_turned;
 };
 
 }  // namespace engine

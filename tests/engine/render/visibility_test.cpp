@@ -1,4 +1,6 @@
 // OnBecameVisible / OnBecameInvisible follow what the cameras see, drawn or not.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,44 @@ TEST_F(Visibility, ParallaxLayersFollowTheCameraInTheSameFrame) {
   }
   // 30 units along, far beyond the screen's width, the sky layer is still in view.
   EXPECT_THAT(journal, ElementsAre("visible@1"));
+}
+
+// A sprite keeps its box between frames and moves it with the object while the object does not
+// turn or change size. Whatever changes, the kept box is the box a new renderer works out afresh
+// at the same place, bit for bit, so nothing is seen a pixel early or late.
+TEST_F(Visibility, AKeptBoxIsTheBoxWorkedOutAfreshWhateverChanged) {
+  auto tall = engine::Sprite::Create(test::SolidSprite({0, 0, 255, 255})->texture, {0, 0, 40, 100}, {0.2f, 0.9f});
+  engine::GameObject* parent = engine::GameObject::Create("Trailer");
+  parent->transform().SetPosition({0.37f, -1.13f, 0});
+  parent->transform().SetEulerAngles({0, 0, 17});
+  sprite->gameObject()->transform().SetParent(&parent->transform());
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"slides", [&] { sprite->transform().SetLocalPosition({0.731f, 0.219f, 0}); }},
+      {"slides again", [&] { sprite->transform().SetLocalPosition({-2.113f, 1.007f, 0}); }},
+      {"its parent slides", [&] { parent->transform().SetPosition({3.91f, 0.77f, 0}); }},
+      {"turns", [&] { sprite->transform().SetLocalEulerAngles({0, 0, 41}); }},
+      {"grows", [&] { sprite->transform().SetLocalScale({1.5f, 0.7f, 1}); }},
+      {"slides once grown", [&] { sprite->transform().SetLocalPosition({0.5f, 0.333f, 0}); }},
+      {"is mirrored", [&] { sprite->flipX = true; }},
+      {"shows another sprite", [&] { sprite->sprite = tall; }},
+      {"shows nothing", [&] { sprite->sprite = nullptr; }},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    engine.Frame(kFrame);
+    // A second renderer on the same object has kept nothing yet.
+    auto* fresh = sprite->gameObject()->AddComponent<engine::SpriteRenderer>();
+    fresh->sprite = sprite->sprite;
+    fresh->flipX = sprite->flipX;
+    const engine::Bounds kept = sprite->bounds(), afresh = fresh->bounds();
+    EXPECT_EQ(kept.min, afresh.min) << step.change;
+    EXPECT_EQ(kept.max, afresh.max) << step.change;
+    engine::DestroyImmediate(fresh);
+  }
 }
 
 }  // namespace
