@@ -35,6 +35,50 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// Corners that Box2D keeps: clearly convex, as MakeConvexPolygon asks.
+bool ClearlyConvex(const std::vector<Vec2>& p, const std::vector<size_t>& piece) {
+  const size_t n = piece.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Cross(p[piece[(i + n - 1) % n]], p[piece[i]], p[piece[(i + 1) % n]]) <= 1e-9) return false;
+  return true;
+}
+
+// The two pieces (counter-clockwise, by outline index) joined across the side they share,
+// or nothing when they share none.
+std::vector<size_t> Joined(const std::vector<size_t>& a, const std::vector<size_t>& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    const size_t from = a[i], to = a[(i + 1) % a.size()];
+    for (size_t j = 0; j < b.size(); ++j) {
+      if (b[j] != to || b[(j + 1) % b.size()] != from) continue;
+      // a from `to` round to `from`, then b's points between `from` and `to`.
+      std::vector<size_t> joined;
+      for (size_t k = 0; k < a.size(); ++k) joined.push_back(a[(i + 1 + k) % a.size()]);
+      for (size_t k = 2; k < b.size(); ++k) joined.push_back(b[(j + k) % b.size()]);
+      return joined;
+    }
+  }
+  return {};
+}
+
+// Ear clipping leaves thin triangles that all reach across the outline; every piece is a
+// body fixture that the physics tests against the ground each step. Neighbours are joined
+// while the result stays convex and within Box2D's eight points.
+std::vector<std::vector<size_t>> MergeTriangles(const std::vector<Vec2>& p, std::vector<std::vector<size_t>> pieces) {
+  for (bool joinedAny = true; joinedAny;) {
+    joinedAny = false;
+    for (size_t a = 0; a < pieces.size() && !joinedAny; ++a)
+      for (size_t b = a + 1; b < pieces.size() && !joinedAny; ++b) {
+        if (pieces[a].size() + pieces[b].size() - 2 > b2_maxPolygonVertices) continue;
+        std::vector<size_t> joined = Joined(pieces[a], pieces[b]);
+        if (joined.empty() || !ClearlyConvex(p, joined)) continue;
+        pieces[a] = std::move(joined);
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(b));
+        joinedAny = true;
+      }
+  }
+  return pieces;
+}
+
 }  // namespace
 
 bool MakeConvexPolygon(const std::vector<b2Vec2>& points, b2PolygonShape& out) {
@@ -107,7 +151,8 @@ bool SplitPolygon(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2
     for (size_t j = i + 1; j < n; ++j)
       if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
 
-  // Ear clipping.
+  // Ear clipping, then the triangles merged back into bigger convex pieces.
+  std::vector<std::vector<size_t>> triangles;
   std::vector<size_t> idx(n);
   for (size_t i = 0; i < n; ++i) idx[i] = i;
   size_t guard = 0;
@@ -120,7 +165,7 @@ bool SplitPolygon(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2
       for (size_t m : idx)
         if (m != ia && m != ib && m != ic && InTriangle(p[m], p[ia], p[ib], p[ic])) empty = false;
       if (!empty) continue;
-      pieces.push_back({p[ia], p[ib], p[ic]});
+      triangles.push_back({ia, ib, ic});
       idx.erase(idx.begin() + static_cast<long>(i));
       clipped = true;
       break;
@@ -139,8 +184,14 @@ bool SplitPolygon(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2
       if (!dropped) return false;
     }
   }
-  if (idx.size() == 3 && Cross(p[idx[0]], p[idx[1]], p[idx[2]]) > 0) pieces.push_back({p[idx[0]], p[idx[1]], p[idx[2]]});
-  return !pieces.empty();
+  if (idx.size() == 3 && Cross(p[idx[0]], p[idx[1]], p[idx[2]]) > 0) triangles.push_back({idx[0], idx[1], idx[2]});
+  if (triangles.empty()) return false;
+  for (const auto& piece : MergeTriangles(p, std::move(triangles))) {
+    std::vector<Vec2> points;
+    for (size_t i : piece) points.push_back(p[i]);
+    pieces.push_back(std::move(points));
+  }
+  return true;
 }
 
 }  // namespace engine

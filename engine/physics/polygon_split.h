@@ -15,8 +15,9 @@ namespace engine {
 bool MakeConvexPolygon(const std::vector<b2Vec2>& points, b2PolygonShape& out);
 
 // Cuts a simple outline (either winding) into convex pieces of at most 8 points:
-// fans for convex outlines, triangles for concave ones. False for outlines with
-// fewer than 3 distinct points, no area, or crossing edges.
+// fans for convex outlines; for concave ones, triangles joined back into convex
+// pieces. False for outlines with fewer than 3 distinct points, no area, or crossing
+// edges.
 bool SplitPolygon(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2>>& pieces);
 
 }  // namespace engine

@@ -30,6 +30,7 @@ struct SplitCase {
   const char* name;
   std::vector<Vec2> outline;
   bool ok;
+  size_t mostPieces = 0;  // every piece is a fixture the ground is tested against each step
 };
 
 class Split : public ::testing::TestWithParam<SplitCase> {};
@@ -53,15 +54,20 @@ TEST_P(Split, PiecesAreConvexSmallAndCoverTheOutline) {
     EXPECT_TRUE(MakeConvexPolygon(pts, shape));
   }
   EXPECT_NEAR(total, std::fabs(Area(c.outline)), 1e-4);
+  EXPECT_LE(pieces.size(), c.mostPieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, Split,
-    ::testing::Values(SplitCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
-                      SplitCase{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
-                      SplitCase{"TwentyGon", Circle(20, 2), true},
-                      SplitCase{"UShape", {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, true},
-                      SplitCase{"RepeatedPoints", {{0, 0}, {0, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 2}, {0, 0}}, true},
+    ::testing::Values(SplitCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, 1},
+                      SplitCase{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true, 1},
+                      SplitCase{"TwentyGon", Circle(20, 2), true, 3},
+                      SplitCase{"UShape", {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, true, 3},
+                      // A car's side: a long bonnet, a cab with a dip for the windscreen.
+                      SplitCase{"CarSide",
+                                {{-3, 0}, {3, 0}, {3, 0.8f}, {1.2f, 1}, {0.9f, 2}, {0.5f, 1.8f}, {-1.5f, 2}, {-2, 1.1f}, {-3, 1}},
+                                true, 3},
+                      SplitCase{"RepeatedPoints", {{0, 0}, {0, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 2}, {0, 0}}, true, 1},
                       SplitCase{"BowTie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false},
                       SplitCase{"Collinear", {{0, 0}, {1, 0}, {2, 0}}, false},
                       SplitCase{"TwoPoints", {{0, 0}, {1, 0}}, false},

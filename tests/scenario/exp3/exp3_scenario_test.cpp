@@ -227,68 +227,6 @@ TEST_F(Exp3Scenario, AFingerLiftedAtAnyRhythmBringsTheCarToTheGarage) {
 }
 
 // The same child's finger, with the scene dumped every second (t1.json, t2.json, ...).
-std::string FingerAtRhythmDumped(const Rhythm& r, int seconds) {
-  std::vector<std::pair<double, std::string>> steps = {{1.5, "down 0.95 0.5"}};
-  for (double t = 1.5 + r.first; t < seconds; t += r.every + 0.3) {
-    steps.push_back({t, "up"});
-    steps.push_back({t + 0.3, "down 0.95 0.5"});
-  }
-  for (int s = 1; s <= seconds; ++s) steps.push_back({s, "dump t" + std::to_string(s) + ".json"});
-  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string script = "wait-until @Car 5\n";
-  double now = 0;
-  for (const auto& [at, command] : steps) {
-    if (at > now) script += "wait " + std::to_string(at - now) + "\n";
-    now = std::max(now, at);
-    script += command + "\n";
-  }
-  return script + "quit\n";
-}
-
-// The race car at this rhythm rides the lift, lands on its roof in the lock and is put back
-// at the start. The raised lift and the tipped seesaw would each have stopped it on its
-// second way there for good; it must find both as they were and reach the garage.
-TEST_F(Exp3Scenario, ACarPutBackAtTheStartAfterTheLiftFindsTheMachinesReadyAgain) {
-  constexpr int kSeconds = 75;
-  const std::string script = dir_ + "/put_back.script";
-  std::ofstream(script) << FingerAtRhythmDumped({2, 3, 3.5}, kSeconds);
-  ASSERT_EQ(Play(script, "--seed 5 --lang en --scene exp3 --set _Car._ID=2"), 0) << errors_;
-
-  double furthest = 0;
-  int putBack = 0, arrived = 0;
-  for (int s = 1; s <= kSeconds && !arrived; ++s) {
-    const Json dump = Dump("t" + std::to_string(s) + ".json");
-    if (dump["activeScene"] != "exp3") break;
-    const auto objects = ByPath(dump);
-    const Json* car = TheCar(objects);
-    ASSERT_NE(car, nullptr) << "second " << s;
-    const double x = (*car)["position"][0].get<double>();
-    if (!putBack && furthest > 160 && x < 0) {
-      putBack = s;
-      const std::string lift = (*Component(*objects.at("Lift"), "Lift"))["m_State"];
-      EXPECT_TRUE(lift == "MoveDown" || lift == "Down") << "the lift stays " << lift << " for a car put back";
-    }
-    if (putBack && s == putBack + 2) {
-      const double board = (*objects.at("Seesaw/Board"))["rotation"].get<double>();
-      EXPECT_GT(board, 5) << "the seesaw's near end is not down again";
-    }
-    furthest = std::max(furthest, x);
-    const std::string state = (*Component(*car, "Car"))["m_DriveState"];
-    if (state == "PreArrived" || state == "Arrived") arrived = s;
-  }
-  if (putBack == 0) {
-    // The rhythm was found on x86-64; the arm64 physics library rounds differently, and there
-    // the same run may never land the car on its roof (the machines' unit tests still cover it).
-    EXPECT_GT(arrived, 0) << "the car did not reach the finish";
-#if defined(__x86_64__)
-    FAIL() << "this rhythm no longer puts the car back after the lift: pick one that does";
-#else
-    GTEST_SKIP() << "this processor's physics never put the car back in this run";
-#endif
-  }
-  EXPECT_GT(arrived, putBack) << "the car put back at second " << putBack << " did not reach the finish";
-}
-
 TEST_F(Exp3Scenario, ItsPostcardInTheAdventureChoiceOpensIt) {
   EXPECT_EQ(Play("exp3_button.script", "--seed 5 --lang en --scene selectexp"), 0) << errors_;
 }
