@@ -20,8 +20,9 @@ void LocalCorners(const Sprite& sprite, bool flipX, bool flipY, Vec3 out[4]) {
 
 }  // namespace
 
-bool SpriteRenderer::SameShape(const Shape& kept) const {
+bool SpriteRenderer::ShapeKept() const {
   const Sprite* s = sprite.get();
+  const Shape& kept = m_shape;
   if (s != kept.sprite || flipX != kept.flipX || flipY != kept.flipY) return false;
   return !s || (s->rect == kept.rect && s->pivot == kept.pivot && s->pixelsPerUnit == kept.pixelsPerUnit);
 }
@@ -29,7 +30,7 @@ bool SpriteRenderer::SameShape(const Shape& kept) const {
 Bounds SpriteRenderer::bounds() const {
   const Transform& t = gameObject()->transform();
   const uint64_t version = t.worldVersion();
-  const bool sameShape = SameShape(m_shape);
+  const bool sameShape = ShapeKept();
   if (version == m_boundsVersion && sameShape) return m_bounds;
   // Objects mostly move without turning (parallax layers, a sliding prop): the corners
   // turned and scaled stay, and the box moves with the position. Rounding is monotonic,

@@ -29,7 +29,7 @@ class SpriteRenderer final : public Renderer {
     float pixelsPerUnit = 0;
     bool flipX = false, flipY = false;
   };
-  bool SameShape(const Shape& kept) const;
+  bool ShapeKept() const;  // the sprite, its shape and the flips are those of m_shape
   mutable uint64_t m_boundsVersion = 0;  // of the transform's world values
   mutable Shape m_shape;
   mutable Bounds m_bounds;
