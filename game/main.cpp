@@ -10,6 +10,7 @@
 #include "engine/app/runner.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
+#include "game/core/sound_check.h"
 #include "game/menus/scene_names.h"
 #include "game/records/save_listing.h"
 #include "game/register.h"
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
   engine::GameSetup setup;
   setup.startScene = "start";
   setup.registerComponents = game::RegisterComponents;
-  setup.checkContent = game::CheckNamedScenes;
+  setup.checkContent = [](const std::string& contentRoot, std::vector<engine::ContentError>& errors) {
+    game::CheckNamedScenes(contentRoot, errors);
+    game::CheckSounds(contentRoot, errors);
+  };
   setup.engineCreated = [](engine::Engine&, const engine::Options& run) {
     game::SetDataDirectory(DataFolder(run));
     game::App::SetSettingOverrides(run.settings);
