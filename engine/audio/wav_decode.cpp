@@ -91,7 +91,7 @@ std::optional<WavSound> DecodeWav(std::span<const uint8_t> bytes, std::string& e
   const uint8_t* data = nullptr;
   size_t dataBytes = 0;
   size_t at = 12;
-  while (bytes.size() - at >= 8) {
+  while (at <= bytes.size() && bytes.size() - at >= 8) {  // a pad byte may step past the end
     const uint8_t* header = bytes.data() + at;
     const uint32_t size = U32(header + 4);
     const size_t left = bytes.size() - at - 8;

@@ -70,6 +70,8 @@ TEST(WavDecode, BrokenFilesAreRefusedWithAReason) {
       {"truncated data", Wav({}, tone, 4000), "truncated: the sound is said to be 4000 bytes, 8 are there"},
       {"cut inside the header", Wav({}, tone).substr(0, 30), "truncated inside a chunk"},
       {"no data chunk", Wav({}, tone).substr(0, 36), "truncated: no sound data"},
+      {"an odd-sized last chunk without its pad byte", Wav({}, tone).substr(0, 36) + std::string("LIST\1\0\0\0x", 9),
+       "truncated: no sound data"},
       {"zero channels", Wav({.channels = 0}, tone), "0 channels"},
       {"six channels", Wav({.channels = 6, .bits = 8}, tone + tone + tone), "6 channels"},
       {"absurd rate", Wav({.frequency = 4000000000u}, tone), "4000000000 frames per second"},
