@@ -31,9 +31,14 @@ std::string HoldInRange(V& value, const FieldRange& range) {
     value = static_cast<V>(held);
     return RangeFault(v, range, held, std::is_integral_v<V>);
   } else if constexpr (std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) {
-    std::string fault = HoldInRange(value.x, range);
-    if (fault.empty()) fault = HoldInRange(value.y, range);
-    else HoldInRange(value.y, range);
+    std::string fault;  // the first coordinate's; every one is held
+    auto hold = [&](float& coordinate) {
+      std::string f = HoldInRange(coordinate, range);
+      if (fault.empty()) fault = std::move(f);
+    };
+    hold(value.x);
+    hold(value.y);
+    if constexpr (std::is_same_v<V, Vec3>) hold(value.z);
     return fault;
   } else {
     static_assert(sizeof(V) == 0, "a range holds numbers and vectors only");

@@ -1,8 +1,7 @@
 #include "engine/core/registry.h"
 
-#include <cstdint>
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/engine.h"

@@ -118,7 +118,8 @@ void CarSafetyNet::PutBack(Car& car, bool stuck) {
   const engine::Vec3 to = PutBackPlace(from, stuck);
   ++m_PutBacks;
   auto place = [](engine::Vec3 p) { return "x " + std::to_string(p.x) + ", y " + std::to_string(p.y); };
-  engine::Log::Info(std::string(stuck ? "The car has not moved on for 6 s" : "The car left the adventure") + " at " +
+  engine::Log::Info((stuck ? "The car has not moved on for " + std::to_string(static_cast<int>(kStillSeconds)) + " s"
+                          : std::string("The car left the adventure")) + " at " +
                     place(from) + ": it stands again at " + place(to));
   // Standing places past the one it goes back to lead to where it was caught.
   while (!m_Stands.empty() && !(m_Stands.back() == to)) m_Stands.pop_back();
