@@ -1,5 +1,6 @@
 #include "engine/app/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/image/png.h"
 #include "engine/input/input_system.h"
+#include "engine/net/downloads.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
@@ -24,6 +28,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kDefaultTimeout = 10.0f;
 constexpr size_t kMaxLogLines = 20000;
+// wait-idle: the game counts as settled once nothing has been pending for this much game
+// time in a row: work started a moment after a scene arrives is seen (the promotion list is
+// asked for a tenth of a second after the title), and what a download brought has come to
+// rest (the promotion button drops in over 0.6 s once its picture is there).
+constexpr double kSettledSeconds = 1.0;
 
 bool ParseFloat(const std::string& text, float& out) {
   if (text.empty()) return false;
@@ -95,11 +104,23 @@ std::string Quoted(const std::string& word) {
   return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
 }
 
+// What keeps the game from having settled: work that arrives in wall time (downloads,
+// background jobs, pictures decoding for the next scene) or a scene load. Empty when nothing does.
+std::string PendingWork(Engine& engine) {
+  if (size_t n = Downloads::Outstanding()) return std::to_string(n) + " download(s)";
+  if (int n = BackgroundWork::Running()) return std::to_string(n) + " background job(s)";
+  if (PicturePrefetch* prefetch = PicturePrefetch::Find(); prefetch && !prefetch->idle())
+    return "pictures of the next scene";
+  if (engine.GetSubsystem<SceneManager>() && SceneManager::Get().busy()) return "a scene load";
+  return {};
+}
+
 std::string Usage(const std::string& command) {
   static const std::map<std::string, std::string> kUsage = {
       {"wait", "wait SECONDS"},
       {"wait-scene", "wait-scene NAME [TIMEOUT]"},
       {"wait-until", "wait-until OBJECT [TIMEOUT]"},
+      {"wait-idle", "wait-idle [TIMEOUT]"},
       {"tap", "tap X Y"},
       {"down", "down X Y [FINGER]"},
       {"move", "move X Y [FINGER]"},
@@ -290,6 +311,27 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
         [s, timeout, lastError]() {
           return s.text() + " did not appear within " + ShowValue(timeout) + " s (" + *lastError + ")";
         });
+    return true;
+  }
+  if (command == "wait-idle") {
+    float timeout = kDefaultTimeout;
+    if (args > 1) return usage();
+    if (args == 1 && !number(1, timeout)) return false;
+    // Downloads and jobs take wall time, while headless frames run far faster than it:
+    // the bound is wall time too.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(timeout);
+    auto quietSince = std::make_shared<double>(now(engine));
+    m_action = [=](Engine& e, std::string& err) {
+      const std::string pending = PendingWork(e);
+      if (!pending.empty()) *quietSince = now(e);
+      else if (now(e) + kTimeEpsilon >= *quietSince + kSettledSeconds) return Step::Done;
+      if (std::chrono::steady_clock::now() >= until) {
+        err = "the game did not settle within " + ShowValue(timeout) + " s of wall time (still pending: " +
+              (pending.empty() ? std::string("nothing, for too short a time") : pending) + ")";
+        return Step::Fail;
+      }
+      return Step::Continue;
+    };
     return true;
   }
   if (command == "tap" || command == "down" || command == "move") {
