@@ -1,7 +1,5 @@
 #include "game/core/mgr_level.h"
 
-#include <string_view>
-#include <vector>
 
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -36,16 +34,6 @@ engine::WaitUntil UntilDone(const engine::AsyncOperation* op) {
 // A held-back load has read its scene and waits for activation (progress 0.9).
 engine::WaitUntil UntilReadyToActivate(const engine::AsyncOperation* op) {
   return engine::Until([op] { return op->isDone || op->progress >= 0.9f; });
-}
-
-// The back-key handler of the scene goes first, so that it cannot start a second change.
-void DestroyQuitApp() {
-  std::vector<engine::GameObject*> found;
-  engine::CurrentEngine().ForEachObject([&](engine::GameObject* o) {
-    for (auto& c : o->components())
-      if (c->IsAlive() && c->TypeName() == "QuitApp") found.push_back(o);
-  });
-  for (engine::GameObject* o : found) engine::Destroy(o);
 }
 
 }  // namespace
@@ -101,7 +89,6 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     return false;
   }
   m_Loading = true;
-  DestroyQuitApp();
   m_LevelName = levelName;
   Event_BeforeLoad.Raise(levelName);
 
