@@ -1,6 +1,5 @@
 #include "game/core/mgr_level.h"
 
-
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
