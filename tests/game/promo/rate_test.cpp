@@ -82,12 +82,7 @@ TEST_F(RateTest, TheCharacterShowsFromTheThirdVisitAndAnAnswerHidesItForFive) {
   // Answer on the 4th visit: the gate, then the rating page.
   game::Rate* rate = All<game::Rate>()[0];
   rate->OnRateClick();
-  game::NumLockView* gate = All<game::NumLockView>()[0];
-  Frames(1);
-  engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
-  gate->OnAnsPress(right, true);
-  gate->OnAnsPress(right, false);
-  Run(0.7);
+  PassGate();
   EXPECT_TRUE(All<game::Rate>().empty());
   EXPECT_EQ(Counter(game::Rate::kKey), -3);
   EXPECT_EQ(CountLogged("open-url market://details?id=toycar.studio"), 1);
@@ -187,7 +182,7 @@ TEST_F(RateTest, TheDialogsButtonsAreDeadForItsFirstSecond) {
   EXPECT_FALSE(Logged("open-url"));
   Run(0.2);
   Click(rate->_OK.Get());
-  Frames(1);
+  PassGate();
   EXPECT_FALSE(rate);
   EXPECT_EQ(CountLogged("open-url market://details?id=toycar.studio"), 1);
   EXPECT_EQ(Counter(game::CenterRate::kKey), -7);
@@ -210,7 +205,7 @@ TEST_F(RateTest, TheDialogRatesOnTheChannelsPageAndShowsItsBadge) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rate->_Platforms[static_cast<size_t>(i)]->activeSelf(), i == c.badge);
     Run(1.1);
     Click(rate->_OK.Get());
-    Frames(1);
+    PassGate();
     EXPECT_EQ(CountLogged(std::string("open-url ") + c.page), 1) << c.page;
     EXPECT_EQ(CountLogged("open-url"), 1);
   }
@@ -225,6 +220,7 @@ TEST_F(RateTest, TheAppleBuildsRatingButtonDoesNothingWhileLaterStillWorks) {
   Click(rate->_OK.Get());
   Frames(1);
   ASSERT_TRUE(rate);
+  EXPECT_TRUE(All<game::NumLockView>().empty());
   EXPECT_FALSE(Logged("open-url"));
   EXPECT_EQ(Counter(game::CenterRate::kKey), 4);
   Click(rate->_Late.Get());
