@@ -111,9 +111,9 @@ TEST_F(GrownUpsCorner, ATapOnTheKeyDoesNothingAndATwoSecondHoldAsksTheGate) {
 
   // Let go at 1.5 s: the ring empties and nothing opens.
   key->OnPress(true);
-  Run(1.0);
+  Run(1.05);
   EXPECT_EQ(Lit(key), 6);
-  Run(0.5);
+  Run(0.45);
   key->OnPress(false);
   Run(1);
   EXPECT_TRUE(All<game::NumLockView>().empty());

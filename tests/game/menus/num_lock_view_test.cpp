@@ -157,16 +157,21 @@ TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLock
   std::mt19937 child(5);  // the child's taps, apart from the game's own draws
   int tries = 0, passes = 0, answers = 0;
   std::vector<double> failedAt, openedAt;
+  // One view stands for every gate the child opens: each opening is a fresh question, as a
+  // new view has (making thousands of views would only make the test slow).
+  game::NumLockView* view = Open();
+  ASSERT_TRUE(view);
   while (answers < 10000) {
-    engine::GameObject* object = prefabs->CreateNumLockView({});
-    if (!object) {
+    if (prefabs->GateShut()) {
       now += 1;  // the child taps the button again a second later
       continue;
     }
     openedAt.push_back(now);
     ++tries;
-    auto* view = object->GetComponent<game::NumLockView>();
-    view->Start();
+    view->m_Decided = false;
+    view->m_Round = 0;
+    view->m_Outcome = game::NumLockView::Outcome::Open;
+    view->InitData();
     while (view->m_Outcome == game::NumLockView::Outcome::Open) {
       engine::GameObject* button = view->_Anses[child() % 3].Get();
       view->OnAnsPress(button, true);
@@ -175,7 +180,6 @@ TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLock
     }
     if (view->m_Outcome == game::NumLockView::Outcome::Passed) ++passes;
     else failedAt.push_back(now);
-    engine::DestroyImmediate(object);
     now += 2;  // the taps themselves take a moment
   }
   // 1/9 of the tries, with a margin of about four standard deviations.
@@ -183,7 +187,9 @@ TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLock
   EXPECT_NEAR(rate, 1.0 / 9, 4 * std::sqrt((1.0 / 9) * (8.0 / 9) / tries)) << passes << " of " << tries;
   for (double failed : failedAt) {
     auto next = std::upper_bound(openedAt.begin(), openedAt.end(), failed);
-    if (next != openedAt.end()) ASSERT_GE(*next - failed, game::GateLock::kLockSeconds);
+    if (next != openedAt.end()) {
+      ASSERT_GE(*next - failed, game::GateLock::kLockSeconds);
+    }
   }
   // Over a run of failures, a minute holds at most four tries.
   int mostInAMinute = 0;
@@ -237,8 +243,11 @@ TEST_F(NumLockViewTest, TheCloseButtonClosesAtOnceAndAGateWithoutActionStillClos
 
   view = Open(/*withAction=*/false);
   ASSERT_TRUE(view);
-  view->OnAnsPress(Answer(true), true);
-  view->OnAnsPress(Answer(true), false);
+  for (int round = 0; round < game::NumLockView::kRounds; ++round) {
+    view->OnAnsPress(Answer(true), true);
+    view->OnAnsPress(Answer(true), false);
+  }
+  EXPECT_EQ(view->m_Outcome, game::NumLockView::Outcome::Passed);
   Run(0.7);
   EXPECT_FALSE(Showing());
 }

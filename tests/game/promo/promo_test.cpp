@@ -447,7 +447,8 @@ TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
          if (!entry) {
            OpenPanel();
            Run(0.5);
-           entry = All<game::AdItem>().front();
+           for (game::AdItem* item : All<game::AdItem>())
+             if (item->m_Message && item->m_Message->AppID == 101) entry = item;
          }
          entry->OnItemClick();
        },
@@ -459,9 +460,10 @@ TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
          Run(0.5);
          button->_Button->GetComponent<engine::UIButton>()->OnClick();
          Run(0.5);
-         All<game::AdItem>().front()->OnItemClick();
+         for (game::AdItem* item : All<game::AdItem>())
+           if (item->m_Message && item->m_Message->AppID == button->m_Featured) item->OnItemClick();
        },
-       "market://details?id=example.app101"},
+       "market://details?id=example.bubble_boats"},  // the button fetches the server's own list
       {"the character rating prompt", "game/promo/rate.cpp",
        [&] {
          if (!character) {

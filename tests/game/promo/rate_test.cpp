@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
 #include "game/menus/num_lock_view.h"
 #include "game/promo/center_rate.h"
@@ -104,6 +105,8 @@ TEST_F(RateTest, TheCountersSurviveARestart) {
 }
 
 TEST_F(RateTest, AFailedOrClosedGateLeavesTheCharacterAsItWas) {
+  double now = 0;
+  game::App::MgrPrefab()->gateClock = [&now] { return now; };
   game::PreferenceStore().SetInt(game::Rate::kKey, 2);
   engine::WeakRef<game::Rate> rate = VisitRate();
   ASSERT_TRUE(RateShown(rate.Get()));
@@ -118,7 +121,10 @@ TEST_F(RateTest, AFailedOrClosedGateLeavesTheCharacterAsItWas) {
   EXPECT_EQ(Counter(game::Rate::kKey), 3);
   EXPECT_FALSE(Logged("open-url"));
 
-  // It can be tapped again.
+  // It can be tapped again: at once it only shakes, once the gate has opened again it asks.
+  rate->OnRateClick();
+  EXPECT_TRUE(All<game::NumLockView>().empty());
+  now += 15;
   rate->OnRateClick();
   EXPECT_EQ(All<game::NumLockView>().size(), 1u);
 }
