@@ -45,8 +45,8 @@ engine::Image ColouringPage(const engine::SpritePicture& car) {
 }
 
 std::filesystem::path WritePicture(const std::filesystem::path& folder, const std::string& stem,
-                                   const engine::Image& image, std::string& error) {
-  std::optional<std::vector<uint8_t>> png = engine::EncodePng(image);
+                                   const engine::Image& image, std::string& error, int dotsPerInch) {
+  std::optional<std::vector<uint8_t>> png = engine::EncodePng(image, dotsPerInch);
   if (!png) {
     error = "the picture could not be made";
     return {};

@@ -12,9 +12,10 @@
 
 namespace game {
 
+inline constexpr int kColouringPageDpi = 300;
 inline constexpr int kColouringPageWidth = 3508;   // 297 mm at 300 dpi
 inline constexpr int kColouringPageHeight = 2480;  // 210 mm at 300 dpi
-inline constexpr int kOutlineHalfWidth = 5;        // page pixels: lines of about 1 mm
+inline constexpr int kOutlineHalfWidth = 8;        // page pixels: lines of about 1.4 mm, for crayons
 
 // Every sprite of a built car model, the painted body at its own resolution.
 engine::SpritePicture CarPicture(const engine::GameObject& model);
@@ -26,6 +27,6 @@ engine::Image ColouringPage(const engine::SpritePicture& car);
 // Writes a PNG into `folder` (made when missing) as `stem` + ".png", or with " 2", " 3", ...
 // when that name is taken: never over a file. The file written, or empty with `error` set.
 std::filesystem::path WritePicture(const std::filesystem::path& folder, const std::string& stem,
-                                   const engine::Image& image, std::string& error);
+                                   const engine::Image& image, std::string& error, int dotsPerInch = 0);
 
 }  // namespace game

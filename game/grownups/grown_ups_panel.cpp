@@ -111,7 +111,7 @@ void GrownUpsPanel::BackUp() {
       PicturesDirectory() / ("Garage backup " + Stamp(std::time(nullptr)) + kBackupSuffix);
   const BackupOutcome out = ExportGarage(SaveStore(), file);
   if (out.ok)
-    Say("Backed up " + std::to_string(out.cars) + " cars: " + file.string(),
+    Say(out.message,
         "已备份 " + std::to_string(out.cars) + " 辆车：" + file.string());
   else
     Say(out.message, "没有备份：" + out.message);
@@ -194,7 +194,8 @@ engine::Sequence GrownUpsPanel::IE_SavePicture(CarRef car, bool colouring) {
   const std::filesystem::path file =
       picture.image.width > 0
           ? WritePicture(PicturesDirectory(), (colouring ? "Colouring page " : "Toy car ") + CarStamp(*car),
-                         colouring ? ColouringPage(picture) : picture.image, error)
+                         colouring ? ColouringPage(picture) : picture.image, error,
+                         colouring ? kColouringPageDpi : 0)
           : std::filesystem::path();
   if (file.empty())
     Say("Not saved: " + (error.empty() ? std::string("the car shows nothing") : error), "没有保存：" + error);

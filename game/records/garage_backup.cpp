@@ -31,6 +31,8 @@ constexpr int32_t kMaxPieceId = 1000;   // body, wheel, roof light and decoratio
 
 std::string BodyEntry(size_t place) { return "bodies/" + std::to_string(place) + ".png"; }
 
+std::string Cars(int n) { return std::to_string(n) + (n == 1 ? " car" : " cars"); }
+
 BackupOutcome Refused(std::string why) {
   BackupOutcome out;
   out.message = std::move(why);
@@ -159,7 +161,7 @@ BackupOutcome ExportGarage(engine::SavePackage& store, const std::filesystem::pa
   BackupOutcome out;
   out.ok = true;
   out.cars = cars;
-  out.message = "Backed up " + std::to_string(cars) + " cars to " + file.string();
+  out.message = "Backed up " + Cars(cars) + " to " + file.string();
   return out;
 }
 
@@ -282,7 +284,7 @@ BackupOutcome RestoreGarage(engine::SavePackage& store, std::vector<uint8_t> bac
   }
   out.ok = true;
   out.added = static_cast<int>(fresh.size());
-  out.message = "Restored " + std::to_string(out.added) + " cars";
+  out.message = "Restored " + Cars(out.added);
   if (out.alreadyThere > 0) out.message += ", " + std::to_string(out.alreadyThere) + " already in the garage";
   if (out.leftOut > 0) out.message += ", " + std::to_string(out.leftOut) + " left out: the garage holds 27";
   return out;

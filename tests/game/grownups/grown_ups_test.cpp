@@ -217,6 +217,19 @@ TEST_F(GrownUpsCorner, TheCarsPictureAndColouringPageAreTheCarAsTheGarageShowsIt
   ASSERT_EQ(pages.size(), 1u);
   std::optional<engine::Image> page = Decode(pages[0]);
   ASSERT_TRUE(page);
+  {  // it prints at A4: 300 dots per inch are 11811 per metre
+    std::ifstream in(pages[0], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t phys = bytes.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    auto word = [&](size_t from) {
+      return (uint32_t(uint8_t(bytes[from])) << 24) | (uint32_t(uint8_t(bytes[from + 1])) << 16) |
+             (uint32_t(uint8_t(bytes[from + 2])) << 8) | uint32_t(uint8_t(bytes[from + 3]));
+    };
+    EXPECT_EQ(word(phys + 4), 11811u);
+    EXPECT_EQ(word(phys + 8), 11811u);
+    EXPECT_EQ(bytes[phys + 12], 1);
+  }
   ASSERT_EQ(page->width, game::kColouringPageWidth);
   ASSERT_EQ(page->height, game::kColouringPageHeight);
   // Only black and white; black only over the car's place on the page.
