@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/runner.h"
+#include "engine/core/log.h"
 #include "engine/platform/folders.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
@@ -50,6 +51,7 @@ int BackUpOrRestore(const engine::Options& options) {
     return 1;
   }
   game::SetDataDirectory(folder);
+  engine::Log::SetEcho(false);  // the outcome's own line says what went wrong
   const game::BackupOutcome outcome =
       options.exportGarage.empty()
           ? game::ImportGarage(game::SaveStore(), options.importGarage, std::time(nullptr))

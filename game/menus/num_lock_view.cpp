@@ -90,8 +90,8 @@ void NumLockView::OnAnsPress(engine::GameObject* button, bool isDown) {
     return;
   }
   if (!right) return;  // its press down has already closed the view
-  ++m_Round;
-  if (static_cast<size_t>(m_Round - 1) < _Stars.size()) SetActiveIfAny(_Stars[static_cast<size_t>(m_Round - 1)].Get(), true);
+  const auto star = static_cast<size_t>(m_Round++);
+  if (star < _Stars.size()) SetActiveIfAny(_Stars[star].Get(), true);
   if (m_Round < kRounds) {
     InitData();  // the same buttons, a new question
     return;

@@ -184,6 +184,7 @@ BackupOutcome RestoreGarage(engine::SavePackage& store, std::vector<uint8_t> bac
   auto version = list.find("version");
   if (version == list.end() || !version->is_number_integer())
     return Refused(std::string(kNothing) + "the file is not a garage backup");
+  if (version->get<int64_t>() < 1) return Refused(std::string(kNothing) + "the file is not a garage backup");
   if (version->get<int64_t>() > kBackupVersion)
     return Refused(std::string(kNothing) + "the backup was made by a newer version of the game");
   auto carsJson = list.find("cars");

@@ -184,6 +184,17 @@ TEST_F(GarageBackup, ARestoreAddsOnlyTheMissingCarsAndKeepsTheNewestWithinTwenty
   std::set<std::string> names;
   for (const auto& car : data->_CarDatas) names.insert(car->_BodyName);
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(names.contains(before[i]._BodyName), i < 7) << i;
+
+  // A picture name that is a path is never used as one: the car comes in under a name of its own.
+  Wipe();
+  nlohmann::json car = game::CarListJson({before[0]})[0];
+  car["_BodyName"] = "../../evil.png";
+  const nlohmann::json list = {{"kind", "toycar-garage"}, {"version", 1}, {"cars", {car}}};
+  out = Restore(Zip({{"garage.json", Text(list.dump())}, {"bodies/0.png", *engine::EncodePng(Painted(77))}}));
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(data->_CarDatas.size(), 1u);
+  EXPECT_EQ(data->_CarDatas[0]->_BodyName, game::BodyPictureName(now));
+  EXPECT_FALSE(fs::exists(dataDir.parent_path().parent_path() / "evil.png"));
 }
 
 TEST_F(GarageBackup, ADamagedForeignOrHostileFileChangesNothingAndSaysWhy) {
@@ -313,7 +324,7 @@ TEST_F(GarageBackup, TheCommandLineBacksUpAndRestoresWithOneClearLine) {
   std::ofstream(bad) << "not a backup";
   run = Toycar("--import-garage '" + bad.string() + "' --data-dir '" + other.string() + "'");
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.out.find("toycar: Nothing restored: the file is not a garage backup"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out, "toycar: Nothing restored: the file is not a garage backup\n");
   run = Toycar("--print-saves --data-dir '" + other.string() + "'");
   EXPECT_EQ(nlohmann::json::parse(run.out.substr(run.out.find('['))).dump(), nlohmann::json::parse(list).dump());
   run = Toycar("--import-garage '" + (dataDir / "missing.zip").string() + "'" + dir);
