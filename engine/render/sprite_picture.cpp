@@ -13,13 +13,10 @@ namespace {
 // One sprite as a 2D affine map from its local units to the world, and back.
 struct Placed {
   const SpriteRenderer* renderer = nullptr;
-  size_t treeOrder = 0;
   float ox = 0, oy = 0;            // world position of the local origin
   float ax = 0, ay = 0, bx = 0, by = 0;  // world images of the local x and y units
   float ia = 0, ib = 0, ic = 0, id = 0;  // the inverse of [ax bx; ay by]
 };
-
-float ToByteScale(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -33,7 +30,6 @@ SpritePicture DrawSpriteTree(const GameObject& root, float pixelsPerUnit, int ma
     const Transform& t = r->gameObject()->transform();
     Placed p;
     p.renderer = r;
-    p.treeOrder = placed.size();
     const Vec3 o = t.TransformPoint({0, 0, 0}), x = t.TransformPoint({1, 0, 0}), y = t.TransformPoint({0, 1, 0});
     p.ox = o.x, p.oy = o.y;
     p.ax = x.x - o.x, p.ay = x.y - o.y, p.bx = y.x - o.x, p.by = y.y - o.y;
@@ -48,8 +44,9 @@ SpritePicture DrawSpriteTree(const GameObject& root, float pixelsPerUnit, int ma
     placed.push_back(p);
   }
   if (placed.empty()) return out;
-  const double w = std::ceil((maxX - minX) * pixelsPerUnit) + 2.0 * margin;
-  const double h = std::ceil((maxY - minY) * pixelsPerUnit) + 2.0 * margin;
+  // Whole pixels, not one more for a rounding error of the corners' world positions.
+  const double w = std::ceil((maxX - minX) * pixelsPerUnit - 1e-3) + 2.0 * margin;
+  const double h = std::ceil((maxY - minY) * pixelsPerUnit - 1e-3) + 2.0 * margin;
   if (w < 1 || h < 1 || w > maxSide || h > maxSide) return out;
   const int width = static_cast<int>(w), height = static_cast<int>(h);
   out.image = {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
@@ -89,10 +86,10 @@ SpritePicture DrawSpriteTree(const GameObject& root, float pixelsPerUnit, int ma
         const int tx = std::clamp(static_cast<int>(sprite.rect.x + u * sprite.rect.width), 0, texture.width() - 1);
         const int ty = std::clamp(static_cast<int>(sprite.rect.y + v * sprite.rect.height), 0, texture.height() - 1);
         const Color32 t = texels[static_cast<size_t>(ty) * texture.width() + tx];  // rows from the bottom
-        const float a = t.a / 255.0f * ToByteScale(r.color.a);
+        const float a = t.a / 255.0f * Clamp01(r.color.a);
         if (a <= 0) continue;
         uint8_t* d = &out.image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-        const float src[3] = {t.r * ToByteScale(r.color.r), t.g * ToByteScale(r.color.g), t.b * ToByteScale(r.color.b)};
+        const float src[3] = {t.r * Clamp01(r.color.r), t.g * Clamp01(r.color.g), t.b * Clamp01(r.color.b)};
         const float da = d[3] / 255.0f, oa = a + da * (1 - a);
         for (int c = 0; c < 3; ++c)
           d[c] = static_cast<uint8_t>(std::lround((src[c] * a + d[c] * da * (1 - a)) / oa));
