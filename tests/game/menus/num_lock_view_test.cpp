@@ -198,6 +198,9 @@ TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLock
     mostInAMinute = std::max(mostInAMinute, static_cast<int>(i - j + 1));
   }
   EXPECT_LE(mostInAMinute, 4);
+  RecordProperty("tries", tries);
+  RecordProperty("passes", passes);
+  RecordProperty("mostTriesInAMinute", mostInAMinute);
 }
 
 TEST_F(NumLockViewTest, TheRightAnswerIsInEachPlaceOneTimeInThree) {
