@@ -13,6 +13,7 @@
 #include "engine/platform/folders.h"
 #include "game/core/app.h"
 #include "game/core/services.h"
+#include "game/core/sound_check.h"
 #include "game/menus/scene_names.h"
 #include "game/records/garage_backup.h"
 #include "game/records/save_listing.h"
@@ -84,7 +85,10 @@ int main(int argc, char** argv) {
   engine::GameSetup setup;
   setup.startScene = "start";
   setup.registerComponents = game::RegisterComponents;
-  setup.checkContent = game::CheckNamedScenes;
+  setup.checkContent = [](const std::string& contentRoot, std::vector<engine::ContentError>& errors) {
+    game::CheckNamedScenes(contentRoot, errors);
+    game::CheckSounds(contentRoot, errors);
+  };
   setup.engineCreated = [](engine::Engine&, const engine::Options& run) {
     game::SetDataDirectory(DataFolder(run));
     // A run on a folder of its own (every test's) keeps its pictures there too.

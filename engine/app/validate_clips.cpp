@@ -1,9 +1,9 @@
 #include "engine/app/validate_clips.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/content/file_walk.h"
 #include "engine/content/resources.h"
 #include "engine/render/sprite.h"
 
@@ -13,16 +13,12 @@ namespace fs = std::filesystem;
 
 void ValidateClipSprites(std::vector<ContentError>& errors) {
   const fs::path resources = fs::path(Resources::Root()) / "resources";
-  std::vector<std::string> names;
-  std::error_code ec;
-  if (!fs::is_directory(resources, ec)) return;
-  for (auto& entry : fs::recursive_directory_iterator(resources, ec)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".anim") continue;
-    names.push_back(fs::relative(entry.path(), resources).replace_extension().generic_string());
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string file = "resources/" + name + ".anim";
+  Content::FileWalk walk = Content::WalkFiles(resources, ".anim");
+  for (const auto& entry : walk.unreadable)
+    errors.push_back({"resources/" + entry.path, "", "cannot be examined: " + entry.reason});
+  for (const std::string& relative : walk.files) {
+    const std::string name = fs::path(relative).replace_extension().generic_string();
+    const std::string file = "resources/" + relative;
     std::string error;
     auto clip = std::dynamic_pointer_cast<AnimationClip>(Resources::Load(typeid(AnimationClip), name, error));
     if (!clip) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/wav_decode.h"
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 
@@ -18,46 +19,14 @@ int PitchStep(float pitch) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& bytes, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    error = SDL_GetError();
+  auto sound = DecodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
+  if (!sound) return nullptr;
+  auto clip = FromSamples(std::move(sound->samples), sound->frequency, sound->channels);
+  if (clip->length() > kMaxSeconds) {
+    error = "the clip lasts " + std::to_string(clip->length()) + " s, longer than " +
+            std::to_string(static_cast<int>(kMaxSeconds)) + " s";
     return nullptr;
   }
-  SDL_AudioSpec spec;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-    error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
-    return nullptr;
-  }
-  std::shared_ptr<AudioClip> clip;
-  if (spec.channels < 1 || spec.channels > 2 || spec.freq < 4000 || spec.freq > 192000) {
-    error = "unsupported WAV layout (" + std::to_string(spec.channels) + " channels at " +
-            std::to_string(spec.freq) + " Hz)";
-  } else {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
-      error = SDL_GetError();
-    } else {
-      std::vector<uint8_t> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
-      std::memcpy(work.data(), buffer, length);
-      cvt.buf = work.data();
-      cvt.len = static_cast<int>(length);
-      if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        error = SDL_GetError();
-      } else {
-        size_t bytesOut = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-        std::vector<int16_t> samples(bytesOut / sizeof(int16_t));
-        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
-        clip = FromSamples(std::move(samples), spec.freq, spec.channels);
-        if (clip->length() <= 0 || clip->length() > kMaxSeconds) {
-          error = "clip length " + std::to_string(clip->length()) + " s is out of range";
-          clip.reset();
-        }
-      }
-    }
-  }
-  SDL_FreeWAV(buffer);
   return clip;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
@@ -118,8 +119,28 @@ class FileReader final : public ReadContext {
 
   // Second pass: every object exists, so references resolve wherever they point.
   void ReadFields() {
-    for (auto& p : m_pending) ReadComponentFields(*p.component, *p.node, p.path);
+    for (auto& p : m_pending) {
+      ReadComponentFields(*p.component, *p.node, p.path);
+      m_written.push_back({p.component, p.path});
+    }
     for (auto& o : m_overrides) ApplyOverrides(o);
+    CheckNeeds();
+  }
+
+  // Each component this file wrote must have the references its type needs; one without
+  // them is reported and left disabled, so it never takes the car it cannot hand back.
+  void CheckNeeds() {
+    std::unordered_set<const Component*> seen;
+    for (auto& [c, path] : m_written) {
+      if (!seen.insert(c).second) continue;
+      const TypeInfo* type = Registry::Instance().Find(typeid(*c));
+      if (!type) continue;
+      std::vector<std::string> missing = type->MissingNeeds(*c);
+      for (const std::string& field : missing)
+        Error(path, type->name + "." + field + ": not set, and a " + type->name + " cannot work without it");
+      if (!missing.empty())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(c)) behaviour->SetEnabled(false);
+    }
   }
 
   GameObject* FindObject(const std::string& path) override {
@@ -300,6 +321,7 @@ class FileReader final : public ReadContext {
           continue;
         }
         ReadField(*Registry::Instance().Find(typeid(*c)), *c, typeField.substr(dot + 1), value, where);
+        m_written.push_back({c, where});
       }
     }
   }
@@ -310,6 +332,7 @@ class FileReader final : public ReadContext {
   std::vector<GameObject*> m_roots;
   std::vector<PendingComponent> m_pending;
   std::vector<Override> m_overrides;
+  std::vector<std::pair<Component*, std::string>> m_written;  // with the path each was written at
 };
 
 }  // namespace
@@ -322,11 +345,21 @@ std::optional<json> Parse(const std::string& file, const std::string& text, std:
 }
 
 std::unique_ptr<GameObject> LoadTemplate(const std::string& file, const json& doc, std::vector<ContentError>& errors) {
+  // A template read straight from its file (the content check does) is as much in the
+  // making as one loaded by name: a copy of itself inside it is found either way.
+  const std::string prefix = "resources/", suffix = ".json";
+  std::string name;
+  if (file.size() > prefix.size() + suffix.size() && file.rfind(prefix, 0) == 0 &&
+      file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+  const bool marked = !name.empty() && t_loadingTemplates.insert(name).second;
   FileReader reader(file, errors, false);
   auto root = reader.Build(doc, "");
-  if (!root) return nullptr;
-  reader.AddRoot(root.get());
-  reader.ReadFields();
+  if (root) {
+    reader.AddRoot(root.get());
+    reader.ReadFields();
+  }
+  if (marked) t_loadingTemplates.erase(name);
   return root;
 }
 

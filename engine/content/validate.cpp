@@ -1,8 +1,8 @@
 #include "engine/content/validate.h"
 
-#include <algorithm>
 #include <filesystem>
 
+#include "engine/content/file_walk.h"
 #include "engine/content/resources.h"
 #include "engine/core/registry.h"
 
@@ -12,15 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return files;
-  for (auto& entry : fs::recursive_directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      files.push_back(fs::relative(entry.path(), folder).generic_string());
-  std::sort(files.begin(), files.end());
-  return files;
+// The JSON files under `folder` (as "folder/relative"); entries that cannot be examined are faults.
+std::vector<std::string> JsonFilesUnder(const fs::path& root, const std::string& folder, std::vector<ContentError>& errors) {
+  FileWalk walk = WalkFiles(root / folder, ".json");
+  for (const auto& entry : walk.unreadable)
+    errors.push_back({folder + "/" + entry.path, "", "cannot be examined: " + entry.reason});
+  for (std::string& file : walk.files) file = folder + "/" + file;
+  return walk.files;
 }
 
 // Runs the registered checks of every component in the tree.
@@ -41,12 +39,12 @@ std::vector<ContentError> Validate(const std::string& contentRoot) {
   std::vector<ContentError> errors;
   Resources::SetRoot(contentRoot);
   fs::path root(contentRoot);
-  if (!fs::is_directory(root)) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
     errors.push_back({contentRoot, "", "no content folder here"});
     return errors;
   }
-  for (const std::string& rel : JsonFilesUnder(root / "resources")) {
-    std::string file = "resources/" + rel;
+  for (const std::string& file : JsonFilesUnder(root, "resources", errors)) {
     auto text = Resources::ReadFile(file);
     if (!text) {
       errors.push_back({file, "", "cannot be read"});
@@ -55,8 +53,7 @@ std::vector<ContentError> Validate(const std::string& contentRoot) {
     if (auto doc = Parse(file, *text, errors))
       if (auto tree = LoadTemplate(file, *doc, errors)) CheckTree(file, *tree, errors);
   }
-  for (const std::string& rel : JsonFilesUnder(root / "scenes")) {
-    std::string file = "scenes/" + rel;
+  for (const std::string& file : JsonFilesUnder(root, "scenes", errors)) {
     auto text = Resources::ReadFile(file);
     if (!text) {
       errors.push_back({file, "", "cannot be read"});

@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,6 +18,17 @@ std::string JsonTypeError(const char* expected, const nlohmann::json& j) {
 }
 
 std::string OutOfRange(const nlohmann::json& j) { return "the number " + j.dump() + " is out of range"; }
+
+std::string RangeNumber(double v, bool whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, whole ? "%.0f" : "%.7g", v);
+  return text;
+}
+
+std::string RangeFault(double value, const FieldRange& range, double held, bool whole) {
+  return "the number " + RangeNumber(value, whole) + " is outside " + RangeNumber(range.min, whole) + " to " +
+         RangeNumber(range.max, whole) + " (held at " + RangeNumber(held, whole) + ")";
+}
 
 std::string WrongAssetKind(const std::string& name) { return "\"" + name + "\" is not of the field's kind"; }
 
@@ -156,6 +168,26 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   for (const TypeInfo* t : chain)
     for (auto& f : t->fields) out.push_back(&f);
   return out;
+}
+
+namespace {
+
+// A reference field that points nowhere: none, an empty name, an empty list or a list with a gap.
+bool Unset(const nlohmann::json& v) {
+  if (v.is_null()) return true;
+  if (v.is_string()) return v.get<std::string>().empty();
+  if (v.is_array()) return v.empty() || std::any_of(v.begin(), v.end(), [](const nlohmann::json& e) { return Unset(e); });
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TypeInfo::MissingNeeds(const Component& c) const {
+  std::vector<std::string> missing;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const std::string& need : t->needs)
+      if (const FieldInfo* f = FindField(need); f && Unset(f->write(c))) missing.push_back(need);
+  return missing;
 }
 
 Registry& Registry::Instance() {

@@ -5,6 +5,8 @@
 //       .Field("_Speed", &Wheel::_Speed)
 //       .Field("_Target", &Wheel::_Target)             // WeakRef<GameObject>: a path in the same file
 //       .Enum("_Type", &Wheel::_Type, {{"Front", 0}, {"Back", 1}})
+//       .Field("_Count", &Wheel::_Count, {1, 64})       // a number held inside its range
+//       .Needs({"_Target"})                             // a reference it cannot work without
 //       .State("m_State", &Wheel::StateName);           // run-time state, shown by dumps only
 //
 // Serialized fields are read from content, written by dumps and copied when a
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +27,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/field_range.h"
 
 namespace engine {
 
@@ -45,6 +49,9 @@ struct TypeInfo {
   // Content checks beyond single fields ("" when sound), run by content validation on
   // every loaded component of this type; the base type's run too.
   std::vector<std::function<std::string(const Component&)>> checks;
+  // Reference fields without which a component of this type cannot do its work. The
+  // loader reports each one left unset and leaves such a component disabled.
+  std::vector<std::string> needs;
 
   bool IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -55,6 +62,8 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view field) const;
   // Every field, the base type's first.
   std::vector<const FieldInfo*> AllFields() const;
+  // The needed fields (this type's and its bases') that `c` leaves unset.
+  std::vector<std::string> MissingNeeds(const Component& c) const;
 };
 
 template <typename T>
@@ -74,6 +83,25 @@ class TypeBuilder final {
       FieldCodec<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
     };
     m_info.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A number (or each coordinate of a vector) that must lie in `range`: a value outside it
+  // is a content error, and the component keeps the nearer end of the range.
+  template <typename V>
+  TypeBuilder& Field(const char* name, V T::*member, FieldRange range) {
+    Field(name, member);
+    m_info.fields.back().read = [member, range](Component& c, const nlohmann::json& j, ReadContext& ctx) {
+      V& value = static_cast<T&>(c).*member;
+      std::string error = FieldCodec<V>::Read(value, j, ctx);
+      return error.empty() ? HoldInRange(value, range) : error;
+    };
+    return *this;
+  }
+
+  // A reference field the component cannot work without (see TypeInfo::needs).
+  TypeBuilder& Needs(std::initializer_list<const char*> fields) {
+    for (const char* f : fields) m_info.needs.emplace_back(f);
     return *this;
   }
 

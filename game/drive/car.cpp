@@ -287,6 +287,26 @@ void Car::ResetPos() {
   exp->Event_CarPutBack.Raise();
 }
 
+void Car::PutBack(engine::Vec3 at) {
+  // Whatever carried it lets it go: a carrier's move must not take it away again.
+  if (m_Transform->parent()) m_Transform->SetParent(nullptr, true);
+  m_Transform->SetPosition(at);
+  m_Transform->SetRotation(engine::Quat{});
+  if (engine::Rigidbody2D* body = m_Rigidbody.Get()) {
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+  }
+  for (auto& wheel : m_Wheels)
+    if (wheel) {
+      wheel->SetVelocity({0, 0});
+      wheel->SetAngularVelocity(0);
+    }
+  TerrainDetectionTime = 0;
+  WakeUp();
+  if (MS_Exp* exp = dynamic_cast<MS_Exp*>(App::MgrScene())) exp->Event_CarPutBack.Raise();
+  AutoFinger();
+}
+
 void Car::WakeUp() {
   // A car that lay still long enough sleeps, and a sleeping body put elsewhere would hang there.
   if (m_Rigidbody) m_Rigidbody->WakeUp();

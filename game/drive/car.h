@@ -114,6 +114,9 @@ class Car final : public engine::Behaviour {
   void AudioListener();
   // Back to the start point, upright, velocities kept; the scene controller then tells the props.
   void ResetPos();
+  // Stood still and upright at `at`, driven again by the fingers on the screen; the scene
+  // controller then tells the props, as for a car put back at the start.
+  void PutBack(engine::Vec3 at);
   // Wakes the body and both wheels (a sleeping body that is moved stays where it is put).
   void WakeUp();
   void FadeSpeed(float from, float to, float time);

@@ -12,6 +12,7 @@
 #include "game/core/relays.h"
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
+#include "game/drive/car_safety_net.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void MS_Exp::OnEnable() {
   engine::GameObject* copy = engine::Instantiate(prefab, at, prefab.root->transform().localRotation());
   _Car = copy->GetComponent<Car>();
   if (!_Car) App::LogError("The car template " + prefab.name + " carries no Car behaviour.");
+  else copy->AddComponent<CarSafetyNet>();
   if (engine::Camera* camera = engine::Camera::main())
     if (auto* follow = camera->gameObject()->GetComponent<CameraFollow>()) follow->_Target = copy;
 }

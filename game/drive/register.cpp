@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
+#include "game/drive/car_safety_net.h"
 #include "game/drive/destnation.h"
 #include "game/drive/fire.h"
 #include "game/drive/ms_exp.h"
@@ -73,6 +74,14 @@ void RegisterCar() {
 void RegisterDriveComponents() {
   auto& r = engine::Registry::Instance();
   RegisterCar();
+  using N = CarSafetyNet;
+  r.Register<N>("CarSafetyNet")
+      .State("m_HasBounds", &N::m_HasBounds)
+      .State("m_BoundsMin", &N::m_BoundsMin)
+      .State("m_BoundsMax", &N::m_BoundsMax)
+      .State("m_StillTime", &N::m_StillTime)
+      .State("m_Stands", [](const N& n) { return static_cast<int>(n.m_Stands.size()); })
+      .State("m_PutBacks", &N::m_PutBacks);
   r.Register<MS_Exp, MgrScene>("MS_Exp")
       .Field("_CarPrefabs", &MS_Exp::_CarPrefabs)
       .Field("_CarPos", &MS_Exp::_CarPos)

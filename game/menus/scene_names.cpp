@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/content/file_walk.h"
 #include "engine/content/resources.h"
 
 namespace game {
@@ -73,14 +74,10 @@ std::vector<Named> NamedIn(const json& doc) {
   return found;
 }
 
+// An entry that cannot be examined is reported by the content check, which walks the same folders.
 std::vector<std::string> JsonFiles(const fs::path& root, const char* folder) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  if (!fs::is_directory(root / folder, ec)) return files;
-  for (auto& entry : fs::recursive_directory_iterator(root / folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      files.push_back(std::string(folder) + "/" + fs::relative(entry.path(), root / folder).generic_string());
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files = engine::Content::WalkFiles(root / folder, ".json").files;
+  for (std::string& file : files) file = std::string(folder) + "/" + file;
   return files;
 }
 

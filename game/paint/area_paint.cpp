@@ -48,6 +48,14 @@ T* Ensure(engine::GameObject* object) {
 
 // ---------------------------------------------------------------- surface
 
+std::string AreaPaint::PaintTextureFault() const {
+  if (!_PaintTex) return {};
+  if (_PaintTex->width() == kBodyPictureWidth && _PaintTex->height() == kBodyPictureHeight) return {};
+  return "the paint texture \"" + _PaintTex->name + "\" is " + std::to_string(_PaintTex->width()) + " x " +
+         std::to_string(_PaintTex->height()) + " pixels; a saved body picture is " + std::to_string(kBodyPictureWidth) +
+         " x " + std::to_string(kBodyPictureHeight);
+}
+
 void AreaPaint::CreatePaint() {
   if (!_PaintTex) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\" has no paint texture");

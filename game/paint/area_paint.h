@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -26,6 +27,13 @@ namespace game {
 
 class AreaPaint final : public engine::Behaviour {
  public:
+  // Every saved car keeps its painted body as a picture of this size, which only a paint
+  // texture of the same size can show and paint on again.
+  static constexpr int kBodyPictureWidth = 640;
+  static constexpr int kBodyPictureHeight = 320;
+  // "" when the paint texture has the size of a body picture, else what is wrong.
+  std::string PaintTextureFault() const;
+
   // Designer fields.
   int _LayerMask = engine::Physics::kDefaultRaycastLayers;  // what the touch ray may hit: the paint quad
   engine::Color32 _PaintColor{255, 0, 0, 255};

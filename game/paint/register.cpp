@@ -24,7 +24,8 @@ void RegisterPaintComponents() {
       .State("m_AutoPaster", &A::m_AutoPaster)
       .State("m_NeedUpdate", &A::m_NeedUpdate)
       .State("m_HitOutside", &A::m_HitOutside)
-      .State("m_UVPos", &A::m_UVPos);
+      .State("m_UVPos", &A::m_UVPos)
+      .Check(&A::PaintTextureFault);
 
   auto& r = engine::Registry::Instance();
   r.Register<BrushButton>("BrushButton")

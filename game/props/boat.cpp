@@ -26,6 +26,8 @@ bool Tagged(engine::Collider2D* c, const char* tag) { return c && c->IsAlive() &
 }  // namespace
 
 std::string Boat::CheckLandings(const Boat& boat) {
+  if (boat._MinX == boat._MaxX)
+    return "_MinX and _MaxX are both " + std::to_string(boat._MinX) + ": the boat has nowhere to cross to";
   if (boat._MinX > boat._MaxX)
     return "_MinX (" + std::to_string(boat._MinX) + ") is right of _MaxX (" + std::to_string(boat._MaxX) +
            "): the landings are the wrong way round";
@@ -48,6 +50,12 @@ void Boat::OnDisable() {
 
 void Boat::Start() {
   std::string fault = CheckLandings(*this);
+  if (_MinX == _MaxX) {
+    // It would take the car on board and never land it.
+    engine::Log::Warning("Boat \"" + gameObject()->name() + "\" stays moored: " + fault);
+    SetEnabled(false);
+    return;
+  }
   if (!fault.empty()) engine::Log::Warning("Boat \"" + gameObject()->name() + "\": " + fault + "; crossing between them as if sorted");
   StartSequence(IE_Start());
 }

@@ -32,20 +32,22 @@ void RegisterSceneryComponents() {
   r.Register<Mushroom>("Mushroom")
       .Field("_Items", &Mushroom::_Items)
       .Field("_Land", &Mushroom::_Land)
+      .Needs({"_Land"})
       .State("m_StartPos", &Mushroom::m_StartPos)
       .State("m_IsOpen", &Mushroom::m_IsOpen)
       .State("m_LandPos", &Mushroom::m_LandPos);
   r.Register<Dandelion>("Dandelion")
       .Field("_EnterTri", &Dandelion::_EnterTri)
+      .Needs({"_EnterTri"})
       .State("m_MgrScene", [](const Dandelion& d) { return SceneOf(d); })
       .State("m_Animator", [](const Dandelion& d) { return d.m_Animator ? d.m_Animator->enabled() : false; })
       .State("m_CanFly", &Dandelion::m_CanFly);
   r.Register<Bubble>("Bubble")
-      .Field("_Delay", &Bubble::_Delay)
+      .Field("_Delay", &Bubble::_Delay, {0, 60})
       .State("m_MgrScene", [](const Bubble& b) { return SceneOf(b); })
       .State("m_Animator", [](const Bubble& b) { return b.m_Animator ? b.m_Animator->enabled() : false; })
       .State("m_StartPos", &Bubble::m_StartPos);
-  r.Register<Coin>("Coin").Field("_Money", &Coin::_Money);
+  r.Register<Coin>("Coin").Field("_Money", &Coin::_Money).Needs({"_Money"});
   r.Register<Box>("Box").Field("_IsBox", &Box::_IsBox).State("m_MgrScene", [](const Box& b) { return SceneOf(b); });
   r.Register<Firework>("Firework")
       .State("m_Particles", [](const Firework& f) { return static_cast<int>(f.m_Particles.size()); })
@@ -57,10 +59,10 @@ void RegisterSceneryComponents() {
                return engine::WeakRef<engine::GameObject>(u.m_FloatingBody ? u.m_FloatingBody->gameObject() : nullptr);
              })
       .State("m_MgrScene", [](const Updraft& u) { return SceneOf(u); });
-  r.Register<Curtain>("Curtain").Field("_Alpha", &Curtain::_Alpha);
+  r.Register<Curtain>("Curtain").Field("_Alpha", &Curtain::_Alpha).Needs({"_Alpha"});
   r.Register<Fish>("Fish")
-      .Field("_MaxRange", &Fish::_MaxRange)
-      .Field("_MinRange", &Fish::_MinRange)
+      .Field("_MaxRange", &Fish::_MaxRange, {-1000, 1000})
+      .Field("_MinRange", &Fish::_MinRange, {-1000, 1000})
       .Field("_Children", &Fish::_Children)
       .Field("_IsMother", &Fish::_IsMother)
       .State("_TargetPos", &Fish::_TargetPos)
@@ -68,14 +70,14 @@ void RegisterSceneryComponents() {
       .State("m_Rate", &Fish::m_Rate);
   r.Register<ChildFish>("ChildFish").State("m_Rate", &ChildFish::m_Rate).State("m_StartDis", &ChildFish::m_StartDis);
   r.Register<DriftingCloud>("DriftingCloud")
-      .Field("_MoveWidth", &DriftingCloud::_MoveWidth)
-      .Field("_MinSpeed", &DriftingCloud::_MinSpeed)
-      .Field("_MaxSpeed", &DriftingCloud::_MaxSpeed)
+      .Field("_MoveWidth", &DriftingCloud::_MoveWidth, {0, 10000})
+      .Field("_MinSpeed", &DriftingCloud::_MinSpeed, {0, 100})
+      .Field("_MaxSpeed", &DriftingCloud::_MaxSpeed, {0, 100})
       .State("m_Speed", &DriftingCloud::m_Speed)
       .State("m_Camera", &DriftingCloud::m_Camera)
       .State("m_Y", &DriftingCloud::m_Y)
       .State("m_HideFlag", &DriftingCloud::m_HideFlag);
-  r.Register<Tether>("Tether").Field("_Tethers", &Tether::_Tethers);
+  r.Register<Tether>("Tether").Field("_Tethers", &Tether::_Tethers).Needs({"_Tethers"});
   r.Register<BallTether, Tether>("BallTether");
 }
 

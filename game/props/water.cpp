@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_range.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
@@ -70,7 +71,42 @@ std::string ClipShortName(const engine::AudioClip& clip) {
 
 }  // namespace
 
+std::string Water::SettingsFault() const {
+  if (_EdgeCount < kMinEdgeCount || _EdgeCount > kMaxEdgeCount)
+    return "_EdgeCount is " + std::to_string(_EdgeCount) + ", a surface has " + std::to_string(kMinEdgeCount) +
+           " to " + std::to_string(kMaxEdgeCount) + " segments";
+  if (_IdleWaveNum < 0 || _IdleWaveNum > kMaxIdleWaves)
+    return "_IdleWaveNum is " + std::to_string(_IdleWaveNum) + ", at most " + std::to_string(kMaxIdleWaves) +
+           " idle waves travel at once";
+  if (!(_Tension >= 0 && _Damping >= 0 && _Spread >= 0))
+    return "_Tension, _Damping and _Spread must not be negative";
+  // The wave law steps the surface explicitly: whether a ripple dies down or grows without
+  // end depends on the three settings together, so a small surface is rung and watched.
+  Water probe;
+  probe._Tension = _Tension;
+  probe._Damping = _Damping;
+  probe._Spread = _Spread;
+  constexpr int n = 32;
+  probe.m_NodeCount = n;
+  probe.m_NodeFrom = 0;
+  probe.m_NodeTo = n;
+  for (std::vector<float>* a : {&probe._NodeYs, &probe._Velocities, &probe._Accelerations, &probe._Tops,
+                                &probe.m_IdleForces, &probe.m_LeftDeltas, &probe.m_RightDeltas})
+    a->assign(n, 0.0f);
+  probe._NodeYs[n / 2] = 1;
+  for (int step = 0; step < kProbeSteps; ++step) {
+    probe.WaveLaw();
+    probe.BufferEdge();
+    for (float y : probe._NodeYs)
+      if (!(std::fabs(y) < kProbeLimit))
+        return "_Tension " + engine::RangeNumber(_Tension) + ", _Damping " + engine::RangeNumber(_Damping) +
+               " and _Spread " + engine::RangeNumber(_Spread) + " make a ripple grow without end";
+  }
+  return {};
+}
+
 std::string Water::GeometryFault() const {
+  if (std::string fault = SettingsFault(); !fault.empty()) return fault;
   if (_EdgeCount < kMinEdgeCount)
     return "_EdgeCount is " + std::to_string(_EdgeCount) + ", a surface needs at least " +
            std::to_string(kMinEdgeCount);
@@ -192,13 +228,14 @@ void Water::BuildTriggers() {
 
 void Water::CreateWater() {
   const float w = _Size.x;
-  const int e = _EdgeCount;
-  const int n = e + 1;
-  if (e < kMinEdgeCount || !(w > 0) || !(_Size.y > 0)) {
-    App::LogWarning("Water " + gameObject()->Path() + ": cannot build a surface of " + std::to_string(e) +
-                    " segments and size " + std::to_string(w) + " x " + std::to_string(_Size.y));
+  if (std::string fault = SettingsFault(); !fault.empty() || !(w > 0) || !(_Size.y > 0)) {
+    App::LogWarning("Water " + gameObject()->Path() + ": cannot build a surface of " + std::to_string(_EdgeCount) +
+                    " segments and size " + std::to_string(w) + " x " + std::to_string(_Size.y) +
+                    (fault.empty() ? "" : ": " + fault));
     return;
   }
+  const int e = _EdgeCount;
+  const int n = e + 1;
   m_NodeCount = n;
   m_IdleForces.assign(n, 0);
   m_Transform = &transform();
@@ -233,7 +270,7 @@ void Water::CreateWater() {
 
   m_LeftDeltas.assign(n, 0);
   m_RightDeltas.assign(n, 0);
-  if (_IdleWaveNum >= 1 && n >= 10 * _IdleWaveNum) {
+  if (IdleWavesFit()) {
     for (int step = 0; step < kWarmUpSteps; ++step) {
       IdleWave(engine::Time::kFixedDeltaTime);
       WaveLaw();
@@ -248,13 +285,14 @@ void Water::Start() { Init(); }
 void Water::Init() {
   m_Gravity = std::fabs(engine::Physics2D::gravity().y);
   m_Transform = &transform();
-  m_NodeCount = _EdgeCount + 1;
-  m_IdleForces.assign(std::max(0, m_NodeCount), 0);
   if (std::string fault = GeometryFault(); !fault.empty()) {
     m_Inert = true;
+    m_NodeCount = 0;
     App::LogWarning("Water " + gameObject()->Path() + " stays still: " + fault);
     return;
   }
+  m_NodeCount = _EdgeCount + 1;
+  m_IdleForces.assign(m_NodeCount, 0);
   m_Inert = false;
   const int n = m_NodeCount;
   // A private copy: copies of one template must not share a moving surface.
@@ -342,7 +380,7 @@ void Water::UpdateRange() {
 
 void Water::IdleWave(float dt) {
   const int n = m_NodeCount;
-  if (_IdleWaveNum < 1 || n < 10 * _IdleWaveNum || !(_IdleWaveForce > 0)) return;
+  if (!IdleWavesFit() || !(_IdleWaveForce > 0)) return;
   std::fill(m_IdleForces.begin(), m_IdleForces.end(), 0.0f);
   const int section = n / _IdleWaveNum;
   const float last = static_cast<float>(section - 1);
@@ -355,6 +393,13 @@ void Water::IdleWave(float dt) {
     m_LastIdleWaveColumn = c;
   }
   if (m_IdleWaveCounter == last) m_IdleWaveCounter = 0;
+}
+
+bool Water::IdleWavesFit() const {
+  // Each idle wave has a stretch of at least ten nodes to itself; counted wide, so no
+  // setting can overflow the product.
+  const int64_t n = m_NodeCount > 0 ? m_NodeCount : int64_t{_EdgeCount} + 1;
+  return _IdleWaveNum >= 1 && n >= 10 * int64_t{_IdleWaveNum};
 }
 
 void Water::WaveLaw() {

@@ -43,6 +43,10 @@ class Water final : public engine::Behaviour {
   };
 
   static constexpr int kMinEdgeCount = 5;  // the edge buffer needs six nodes
+  static constexpr int kMaxEdgeCount = 20000;  // a river of 200 world units at ten nodes a unit
+  static constexpr int kMaxIdleWaves = 64;
+  static constexpr int kProbeSteps = 1500;      // 30 s of ringing a test surface
+  static constexpr float kProbeLimit = 50;      // a ripple of 1 never grows this high on a sound surface
   static constexpr int kSpreadPasses = 8;
   static constexpr int kBufferedNodes = 6;  // nodes eased towards rest at each end
   static constexpr int kWarmUpSteps = 60;   // steps run at build time so the stored surface moves
@@ -109,7 +113,10 @@ class Water final : public engine::Behaviour {
   // Disturbs the surface at `xpos` (own x) by a body moving at `velocity`; may throw spray.
   void Splash(float xpos, engine::Vec2 velocity);
 
-  // "" when the stored geometry fits the settings, else what is wrong with it.
+  // "" when the settings make a surface that stays finite, else what is wrong with them.
+  // The content bake refuses what this refuses, in the same words.
+  std::string SettingsFault() const;
+  // "" when the settings are sound and the stored geometry fits them, else what is wrong.
   std::string GeometryFault() const;
   // The mesh of the stored vertices: texture coordinates and two triangles per segment.
   static std::shared_ptr<engine::Mesh> BuildMesh(const std::vector<engine::Vec3>& vectors, int edgeCount);
@@ -133,6 +140,7 @@ class Water final : public engine::Behaviour {
 
  private:
   void Init();
+  bool IdleWavesFit() const;
   void MakeSurfaceLine();
   void RemoveTriggers();
   void BuildOutline();

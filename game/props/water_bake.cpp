@@ -121,6 +121,11 @@ bool BakeBody(json& node, const std::string& path, std::vector<std::string>& fau
   for (auto& e : errors) faults.push_back(e.Text());
   if (!object || !errors.empty()) return false;
   auto* water = object->GetComponent<Water>();
+  // The words the game's own check gives, which validation and a running game report too.
+  if (std::string fault = water->SettingsFault(); !fault.empty()) {
+    faults.push_back(path + ": Water: " + fault);
+    return false;
+  }
   water->CreateWater();
   if (water->_NodeXs.empty()) {
     faults.push_back(path + ": the water's settings build no surface (_EdgeCount " +

@@ -2,6 +2,9 @@
 // animation-event operations that play them.
 #include <gmock/gmock.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "game/core/ae_audio.h"
@@ -226,6 +229,33 @@ TEST_F(AudioTest, RandomPicksEveryNameInTime) {
   EXPECT_TRUE(audio->m_Audios.empty());
   audio->RandomPlay({"a"}, true);
   EXPECT_EQ(audio->m_Audios.count("a"), 1u) << "a looping pick is registered";
+}
+
+// Sound files that cannot be played: each name plays nothing, with a warning, and the
+// game goes on in silence.
+TEST_F(AudioTest, ASoundThatCannotBePlayedIsSilenceAndAWarning) {
+  class BrokenSounds final : public engine::ContentSource {
+   public:
+    std::optional<std::string> Read(const std::string& path) const override {
+      if (path == "resources/Audios/empty.wav") return std::string();
+      if (path == "resources/Audios/cut.wav") return std::string("RIFF\x24\x10\0\0WAVEfmt \x10\0\0\0", 20);
+      return std::nullopt;
+    }
+    bool Exists(const std::string& path) const override {
+      return path == "resources/Audios/empty.wav" || path == "resources/Audios/cut.wav";
+    }
+  };
+  engine::Resources::AddSource(std::make_shared<BrokenSounds>());
+  for (const char* name : {"empty", "cut"}) {
+    SCOPED_TRACE(name);
+    log.clear();
+    EXPECT_EQ(audio->Play(name), nullptr);
+    EXPECT_EQ(audio->MultPlay(name), nullptr);
+    EXPECT_EQ(audio->DontDestroyPlay(name), nullptr);
+    EXPECT_TRUE(Logged(std::string("There is no this audio clip : ") + name));
+    Frames(2);
+    EXPECT_EQ(Count(std::string("Audio:") + name), 0);
+  }
 }
 
 }  // namespace

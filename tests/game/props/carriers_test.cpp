@@ -238,14 +238,19 @@ TEST_F(BoatTest, LandingsTheWrongWayRoundAreCrossedAsIfSorted) {
   EXPECT_FLOAT_EQ(BoatX(), x0);
 }
 
+// Landings the wrong way round, or both at one place (the boat would never move), are faults.
 TEST_F(BoatTest, ContentChecksReportLandingsTheWrongWayRound) {
   for (auto [minX, maxX, faulty] : {std::tuple{10.0f, 0.0f, true}, std::tuple{0.0f, 10.0f, false},
-                                    std::tuple{3.0f, 3.0f, false}}) {
+                                    std::tuple{3.0f, 3.0f, true}}) {
     SCOPED_TRACE(testing::Message() << minX << " " << maxX);
-    const nlohmann::json doc = {{"scene", "boats"},
-                                {"objects",
-                                 {{{"name", "Ferry"},
-                                   {"components", {{{"type", "Boat"}, {"_MinX", minX}, {"_MaxX", maxX}}}}}}}};
+    const nlohmann::json ferry = {{"type", "Boat"},       {"_MinX", minX},       {"_MaxX", maxX},
+                                 {"_ExitTri", "Ferry/Deck"}, {"_Left", "Ferry/Left"}, {"_Right", "Ferry/Right"}};
+    const nlohmann::json doc = {
+        {"scene", "boats"},
+        {"objects",
+         {{{"name", "Ferry"},
+           {"components", {ferry}},
+           {"children", {{{"name", "Deck"}}, {{"name", "Left"}}, {{"name", "Right"}}}}}}}};
     const std::filesystem::path root = dataDir / "content";
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "boats.json") << doc.dump();

@@ -378,13 +378,16 @@ TEST_F(SpringboardTest, TheContentCheckReportsColumnsThatCannotBeLaidOut) {
     for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + "\"Coil\"";
     return "[" + list + "]";
   };
+  // Every board has the parts it needs but its springs.
+  const std::string parts = R"("_EnterTri": "Coil", "_Bottom": "Coil", "_Bridge": "Coil", )";
   std::ofstream(root / "scenes" / "boards.json")
       << R"({"scene": "boards", "objects": [{"name": "Coil"},
-          {"name": "Good", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(2)
+          {"name": "Good", "components": [{"type": "Springboard", )" << parts << R"("_LeftSprings": )" << pieces(2)
       << R"(, "_RightSprings": )" << pieces(4) << R"(}]},
-          {"name": "Odd", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(3)
+          {"name": "Odd", "components": [{"type": "Springboard", )" << parts << R"("_LeftSprings": )" << pieces(3)
       << R"(, "_RightSprings": )" << pieces(2) << R"(}]},
-          {"name": "Short", "components": [{"type": "Springboard", "_LeftSprings": )" << pieces(2) << R"(}]}]})";
+          {"name": "Short", "components": [{"type": "Springboard", )" << parts << R"("_LeftSprings": )" << pieces(2)
+      << R"(}]}]})";
   std::vector<engine::ContentError> errors = engine::Content::Validate(root.string());
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].objectPath, "Odd");

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -144,10 +145,39 @@ TEST_F(WaterBakeTest, TheContentCheckReportsWaterThatWasNeverBuiltOrIsTooSmall) 
   std::vector<engine::ContentError> errors = engine::Content::Validate(root.string());
   std::vector<std::string> texts;
   for (auto& e : errors) texts.push_back(e.Text());
-  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
-  EXPECT_NE(texts[0].find("Moat: Water: _EdgeCount is 3"), std::string::npos) << texts[0];
-  EXPECT_NE(texts[1].find("Unbaked: Water: no stored geometry"), std::string::npos) << texts[1];
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  EXPECT_NE(texts[0].find("Moat: Water._EdgeCount: the number 3 is outside 5 to 20000"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find("Moat: Water: no stored geometry"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[2].find("Unbaked: Water: no stored geometry"), std::string::npos) << texts[2];
 }
+
+// The bake refuses what a run would refuse, in the words a run and the content check use.
+TEST_F(WaterBakeTest, RefusesWhatTheGameRefusesInTheSameWords) {
+  struct Refused {
+    json settings;
+    std::string words;
+  };
+  Water unstable;
+  unstable._EdgeCount = 100;
+  unstable._Tension = 0.2f;
+  unstable._Damping = 0;
+  const std::vector<Refused> table = {
+      {{{"_IdleWaveNum", 214748365}}, "Water._IdleWaveNum: the number 214748365 is outside 0 to 64 (held at 64)"},
+      {{{"_EdgeCount", 2147483647}}, "Water._EdgeCount: the number 2147483647 is outside 5 to 20000 (held at 20000)"},
+      {{{"_Tension", 0.2}, {"_Damping", 0}}, "Water: " + unstable.SettingsFault()},
+  };
+  ASSERT_NE(unstable.SettingsFault(), "");
+  for (const Refused& row : table) {
+    json node = {{"name", "Pool"},
+                 {"components", json::array({json{{"type", "Water"}, {"_Size", {10, 3}}, {"_EdgeCount", 100}}})}};
+    node["components"][0].update(row.settings);
+    game::WaterBake bake = game::BakeWater(node, Templates());
+    EXPECT_EQ(bake.bodies, 0) << row.words;
+    ASSERT_EQ(bake.faults.size(), 1u) << row.words;
+    EXPECT_NE(bake.faults[0].find(row.words), std::string::npos) << bake.faults[0];
+  }
+}
+
 
 }  // namespace
 }  // namespace test
