@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
+#include "game/drive/coin_jar.h"
 #include "game/drive/destnation.h"
 #include "game/drive/fire.h"
 #include "game/drive/ms_exp.h"
@@ -65,7 +66,8 @@ void RegisterCar() {
       .State("m_SurpriseTime", &C::m_SurpriseTime)
       .State("m_HappyTime", &C::m_HappyTime)
       .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.m_HuoJian); })
-      .State("TerrainDetectionTime", &C::TerrainDetectionTime);
+      .State("TerrainDetectionTime", &C::TerrainDetectionTime)
+      .State("m_SceneryFinger", &C::m_SceneryFinger);
 }
 
 }  // namespace
@@ -73,9 +75,23 @@ void RegisterCar() {
 void RegisterDriveComponents() {
   auto& r = engine::Registry::Instance();
   RegisterCar();
+  r.Register<CoinJar>("CoinJar")
+      .Field("_Fill", &CoinJar::_Fill)
+      .Field("_Mouth", &CoinJar::_Mouth)
+      .Field("_FlyingCoin", &CoinJar::_FlyingCoin)
+      .Field("_FillHeight", &CoinJar::_FillHeight)
+      .State("m_Eaten", &CoinJar::m_Eaten)
+      .State("m_Total", &CoinJar::m_Total)
+      .State("m_Flying", &CoinJar::m_Flying)
+      .State("m_Landed", &CoinJar::m_Landed)
+      .State("m_Level", &CoinJar::m_Level);
   r.Register<MS_Exp, MgrScene>("MS_Exp")
       .Field("_CarPrefabs", &MS_Exp::_CarPrefabs)
       .Field("_CarPos", &MS_Exp::_CarPos)
+      .Field("_CoinJar", &MS_Exp::_CoinJar)
+      .State("m_Coins", &MS_Exp::m_Coins)
+      .State("m_CoinsEaten", &MS_Exp::m_CoinsEaten)
+      .State("m_Finished", &MS_Exp::m_Finished)
       .State("_Car", [](const MS_Exp& e) { return engine::WeakRef<engine::GameObject>(e._Car ? e._Car->gameObject() : nullptr); })
       .State("m_BGAudio", [](const MS_Exp& e) { return static_cast<bool>(e.m_BGAudio); });
   r.Register<CameraFollow>("CameraFollow")
