@@ -114,7 +114,9 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
     Down(at);
     EXPECT_EQ(answer->m_Taps, 1);
     EXPECT_TRUE(answer->m_Answering);
+    EXPECT_EQ(car->_DriveState(), drive) << "the finger on the scenery drove the car";
     Up(at);
+    EXPECT_EQ(car->_DriveState(), drive) << "lifting it changed the drive";
     float moved = 0;
     for (int frame = 0; frame < 40; ++frame) {
       const float now = Read(kind, tapped);
@@ -132,7 +134,7 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
 }
 
 // A tap while another finger drives leaves it driving; a finger that stays on a coin drives.
-TEST_F(SceneryTaps, AFingerHeldOnScenerySillDrivesAndATapBesideADriveKeepsIt) {
+TEST_F(SceneryTaps, AFingerHeldOnSceneryStillDrivesAndATapBesideADriveKeepsIt) {
   Open("exp1");
   engine::GameObject* coin = engine::GameObject::Find("Props/Coin 1");
   ASSERT_NE(coin, nullptr);
