@@ -50,10 +50,10 @@ class MgrData final : public engine::Behaviour {
   // Removes a car and its picture (also the picture of a car that is not listed). A car is
   // the same record, or a listed one with the same picture name. False (logged, nothing
   // changed) when the list could not be saved.
-  bool DeleteCar(CarRef car);
+  bool DeleteCar(CarRef car);  // a copy: the caller may pass an element of _CarDatas
   // The current car has finished adventure `adventure` ("expN"): it wears that badge from now
   // on, in the store too when it is a saved car. False when the store could not take it.
-  bool AddBadge(int adventure);  // a copy: the caller may pass an element of _CarDatas
+  bool AddBadge(int adventure);
   // The painted body picture of a saved car; absent when it has none or it is unreadable.
   std::optional<engine::Image> LoadBody(const CarData& car) const;
 
