@@ -38,24 +38,27 @@ void CoinJar::ShowLevel(float level) {
   fill->transform().SetLocalPosition({m_FillPos.x, floor + 0.5f * _FillHeight * m_Level, m_FillPos.z});
 }
 
-void CoinJar::Fill(int eaten, int total, engine::Vec3 from) {
+void CoinJar::Fill(int eaten, int total, engine::GameObject* from) {
+  m_From = from;
+  m_FromPos = from ? from->transform().position() : transform().position();
   m_Total = std::max(total, 0);
   m_Eaten = std::clamp(eaten, 0, m_Total);
   m_Flying = std::min(m_Eaten, kMostFlying);
   m_Landed = 0;
   ShowLevel(0);
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("finish_cheer");
-  StartSequence(IE_Fill(from));
+  StartSequence(IE_Fill());
 }
 
-engine::Sequence CoinJar::IE_Fill(engine::Vec3 from) {
+engine::Sequence CoinJar::IE_Fill() {
   co_await engine::WaitSeconds{kFirstAfter};
   engine::WeakRef<CoinJar> self = this;
   for (int i = 0; i < m_Flying; ++i) {
     engine::GameObject* mouth = _Mouth ? _Mouth.Get() : gameObject();
+    if (engine::GameObject* car = m_From.Get()) m_FromPos = car->transform().position();
     if (_FlyingCoin && mouth) {
       engine::GameObject* coin = engine::Instantiate(*_FlyingCoin, gameObject());
-      coin->transform().SetPosition({from.x, from.y, mouth->transform().position().z});
+      coin->transform().SetPosition({m_FromPos.x, m_FromPos.y, mouth->transform().position().z});
       engine::WeakRef<engine::GameObject> flying = coin;
       engine::Tweens::Move(coin, mouth->transform().position(), kFlight)
           .SetEase(engine::Ease::InOutQuad)

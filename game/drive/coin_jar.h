@@ -26,16 +26,18 @@ class CoinJar final : public engine::Behaviour {
   int m_Landed = 0;
   float m_Level = 0;   // share of the heap shown, 0 to 1
 
-  // Starts the cheer and the coins' flight from `from` (world position).
-  void Fill(int eaten, int total, engine::Vec3 from);
+  // Starts the cheer and the coins' flight, each from where `from` (the car) is then.
+  void Fill(int eaten, int total, engine::GameObject* from);
 
   void Awake() override;
 
  private:
-  engine::Sequence IE_Fill(engine::Vec3 from);
+  engine::Sequence IE_Fill();
   void Land();
   void ShowLevel(float level);
 
+  engine::WeakRef<engine::GameObject> m_From;
+  engine::Vec3 m_FromPos;    // where `m_From` was last seen
   engine::Vec3 m_FillPos;    // the heap's place and size when full
   engine::Vec3 m_FillScale;
 };

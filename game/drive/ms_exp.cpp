@@ -88,8 +88,8 @@ void MS_Exp::Finish() {
   engine::GameObject* jar = engine::Instantiate(*_CoinJar, camera->gameObject());
   const engine::Vec3 at = jar->transform().localPosition();
   jar->transform().SetLocalPosition({at.x, at.y, -camera->transform().position().z + at.z});
-  const engine::Vec3 from = _Car ? _Car->transform().position() : jar->transform().position();
-  if (auto* coins = jar->GetComponent<CoinJar>()) coins->Fill(m_CoinsEaten, m_Coins, from);
+  if (auto* coins = jar->GetComponent<CoinJar>())
+    coins->Fill(m_CoinsEaten, m_Coins, _Car ? _Car->gameObject() : nullptr);
 }
 
 void MS_Exp::EndBGAudio() {
