@@ -11,12 +11,22 @@ def controller_objects():
         {"name": "FingerGestures", "components": [{"type": "FingerGestures"}]},
         {"name": "MS_Exp",
          "components": [{"type": "MS_Exp", "_CarPrefabs": [f"Prefabs/Drive/Car{k}" for k in range(4)],
-                         "_CarPos": "Start Point"},
+                         "_CarPos": "Start Point", "_CoinJar": "Prefabs/Drive/Coin Jar"},
                         {"type": "FireBaseLog"}]},
         # The level loader destroys the back-key watcher's whole object when a load starts.
         {"name": "Back Key", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
         {"name": "Start Point", "position": [-10, 3.0, 0]},
     ]
+
+
+def tappable(obj, answer, clip, size):
+    """Makes a plain scenery picture answer a tap of its own (see TapAnswer): a tap area of
+    `size` world units on the "Touch" layer, which only fingers meet."""
+    obj["layer"] = "Touch"
+    obj["components"] = obj["components"] + [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": list(size)},
+        {"type": "TapAnswer", "_Answer": answer, "_Clip": clip}]
+    return obj
 
 
 def finish_line(finish_x, pre_x, y=0):

@@ -219,7 +219,8 @@ void App::ApplyCarOverrides() {
   const std::pair<const char*, int32_t*> fields[] = {{"_ID", &car._ID},
                                                      {"_LeftWheelID", &car._LeftWheelID},
                                                      {"_RightWheelID", &car._RightWheelID},
-                                                     {"_TopLightID", &car._TopLightID}};
+                                                     {"_TopLightID", &car._TopLightID},
+                                                     {"_Badges", &car._Badges}};
   for (const std::string& o : R().overrides) {
     if (o.rfind("_Car.", 0) != 0) continue;
     const size_t eq = o.find('=');

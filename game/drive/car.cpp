@@ -12,6 +12,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
@@ -185,24 +186,58 @@ bool Car::Enter(DriveState state, DriveState previous) {
 
 // ---------------------------------------------------------------- fingers
 
+bool Car::IsOwnPart(const engine::GameObject* o) const {
+  return o && (o == gameObject() || o == _LeftWheel.Get() || o == _RightWheel.Get());
+}
+
 void Car::OnFingerDown(const engine::FingerEvent& fingerEvent) {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  const float depth = std::fabs(m_Transform->position().z - camera->transform().position().z);
-  const float x = camera->ScreenToWorldPoint({fingerEvent.position.x, fingerEvent.position.y, depth}).x;
   if (auto hit = engine::UISystem::Get().Raycast(fingerEvent.position)) {
     engine::GameObject* under = hit->object;
-    if (under && (under == gameObject() || under == _LeftWheel.Get() || under == _RightWheel.Get())) {
+    if (IsOwnPart(under)) {
       _DriveState(DriveState::Jump);
       return;
     }
+    // A finger on something that answers touches of its own (a coin, a cloud, a button) is
+    // that thing's; only when it stays down does it drive after all.
+    if (under && under->GetComponent<engine::UIEventHandler>()) {
+      m_SceneryFinger = fingerEvent.finger;
+      m_SceneryFingerTime = Now();
+      return;
+    }
   }
+  DriveTowards(fingerEvent.position);
+}
+
+void Car::DriveTowards(engine::Vec2 screen) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const float depth = std::fabs(m_Transform->position().z - camera->transform().position().z);
+  const float x = camera->ScreenToWorldPoint({screen.x, screen.y, depth}).x;
   const float carX = m_Transform->position().x;
   if (x < carX) _DriveState(DriveState::Back);
   if (x > carX) _DriveState(DriveState::Forward);
 }
 
-void Car::OnFingerUp(const engine::FingerEvent&) { _DriveState(DriveState::Inertia); }
+void Car::OnFingerUp(const engine::FingerEvent& fingerEvent) {
+  if (fingerEvent.finger == m_SceneryFinger) {
+    m_SceneryFinger = -1;  // a tap on the scenery leaves the car as it was
+    return;
+  }
+  _DriveState(DriveState::Inertia);
+}
+
+void Car::HeldOnScenery() {
+  if (m_SceneryFinger < 0) return;
+  const auto& fingers = engine::Gestures::fingers();
+  auto it = std::find_if(fingers.begin(), fingers.end(), [&](const engine::Finger& f) { return f.index == m_SceneryFinger; });
+  if (it == fingers.end()) {
+    m_SceneryFinger = -1;
+    return;
+  }
+  if (Now() - m_SceneryFingerTime < kHoldToDrive) return;
+  m_SceneryFinger = -1;
+  DriveTowards(it->position);
+}
 
 void Car::AutoFinger() {
   const auto& fingers = engine::Gestures::fingers();
@@ -227,6 +262,7 @@ void Car::FixedUpdate() {
     if (m_DriveMode == DriveMode::Default) DefaultDrive();
     else AgravicDrive();
   }
+  HeldOnScenery();
   AudioListener();
   if (engine::Gestures::fingerCount() > 0) m_StopTime = Now();
   if (Speed() > 20) Wind();

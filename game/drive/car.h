@@ -79,6 +79,11 @@ class Car final : public engine::Behaviour {
   float m_HappyTime = -5;
   engine::SequenceId m_HuoJian;
   float TerrainDetectionTime = 0;
+  // A finger that went down on scenery answering touches (-1: none), and when.
+  int m_SceneryFinger = -1;
+  float m_SceneryFingerTime = 0;
+  // Seconds a finger rests on such scenery before it drives the car after all.
+  static constexpr float kHoldToDrive = 0.3f;
 
   ControlState _ControlState() const { return m_ControlState; }
   void _ControlState(ControlState state) { m_ControlState = state; }
@@ -110,6 +115,8 @@ class Car final : public engine::Behaviour {
 
   void OnFingerDown(const engine::FingerEvent& fingerEvent);
   void OnFingerUp(const engine::FingerEvent& fingerEvent);
+  // Forward or back by where a finger is on the screen, seen from the car.
+  void DriveTowards(engine::Vec2 screen);
   // Engine loop volume by speed.
   void AudioListener();
   // Back to the start point, upright, velocities kept; the scene controller then tells the props.
@@ -130,6 +137,8 @@ class Car final : public engine::Behaviour {
   void FixedUpdate() override;
 
  private:
+  bool IsOwnPart(const engine::GameObject* o) const;
+  void HeldOnScenery();
   void InitAgravicForce();
   void OnLandListener();
   void InitDino();

@@ -43,7 +43,10 @@ void Destnation::OnEnd(engine::Collider2D* other) {
   if (!car) return;
   car->_DriveState(Car::DriveState::Arrived);
   if (MgrLevel* level = App::MgrLevel()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
-  if (auto* exp = dynamic_cast<MS_Exp*>(App::MgrScene())) exp->EndBGAudio();
+  if (auto* exp = dynamic_cast<MS_Exp*>(App::MgrScene())) {
+    exp->EndBGAudio();
+    exp->Finish();
+  }
 }
 
 }  // namespace game

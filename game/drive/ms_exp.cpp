@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
@@ -13,6 +14,7 @@
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
 #include "game/drive/car_safety_net.h"
+#include "game/drive/coin_jar.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -65,6 +67,32 @@ void MS_Exp::Start() {
       music->SetVolume(0.2f);
     }
   }
+}
+
+int MS_Exp::AdventureNumber() const {
+  const engine::Scene* scene = gameObject()->scene();
+  const std::string name = scene ? scene->name() : "";
+  if (name.size() < 4 || name.size() > 5 || !name.starts_with("exp")) return 0;
+  int n = 0;
+  for (char c : name.substr(3)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+void MS_Exp::Finish() {
+  if (m_Finished) return;
+  m_Finished = true;
+  if (MgrData* data = App::MgrData()) data->AddBadge(AdventureNumber());
+  engine::Camera* camera = engine::Camera::main();
+  if (!_CoinJar || !_CoinJar->root || !camera) return;
+  // A child of the camera, so that it stays in view however the camera still moves.
+  engine::GameObject* jar = engine::Instantiate(*_CoinJar, camera->gameObject());
+  const engine::Vec3 at = jar->transform().localPosition();
+  jar->transform().SetLocalPosition({at.x, at.y, -camera->transform().position().z + at.z});
+  if (auto* coins = jar->GetComponent<CoinJar>())
+    coins->Fill(m_CoinsEaten, m_Coins, _Car ? _Car->gameObject() : nullptr);
 }
 
 void MS_Exp::EndBGAudio() {

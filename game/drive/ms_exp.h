@@ -24,7 +24,11 @@ class MS_Exp final : public MgrScene {
   // One driving-car template per car body, by body number.
   std::vector<std::shared_ptr<engine::Prefab>> _CarPrefabs;
   engine::WeakRef<engine::GameObject> _CarPos;  // the start point
+  std::shared_ptr<engine::Prefab> _CoinJar;       // shown at the finish
   engine::WeakRef<engine::AudioSource> m_BGAudio;
+  int m_Coins = 0;        // coins placed in the adventure
+  int m_CoinsEaten = 0;
+  bool m_Finished = false;
 
   // Raised once a stuck car stands at the start point again. Machines and carriers that
   // had it, or that wait far off where it left them, go back to how they met it first:
@@ -33,6 +37,13 @@ class MS_Exp final : public MgrScene {
 
   // Stops the music and plays the end jingle.
   void EndBGAudio();
+  // The coins count themselves in when they start and when the car eats one.
+  void CoinPlaced() { ++m_Coins; }
+  void CoinEaten() { ++m_CoinsEaten; }
+  // The car is over the finish: it gets this adventure's badge, and the jar shows what it ate.
+  void Finish();
+  // N for the adventure "expN", else 0.
+  int AdventureNumber() const;
 
   void OnEnable() override;
   void Start() override;

@@ -8,6 +8,7 @@
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
 #include "game/drive/car_safety_net.h"
+#include "game/drive/coin_jar.h"
 #include "game/drive/destnation.h"
 #include "game/drive/fire.h"
 #include "game/drive/ms_exp.h"
@@ -66,7 +67,8 @@ void RegisterCar() {
       .State("m_SurpriseTime", &C::m_SurpriseTime)
       .State("m_HappyTime", &C::m_HappyTime)
       .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.m_HuoJian); })
-      .State("TerrainDetectionTime", &C::TerrainDetectionTime);
+      .State("TerrainDetectionTime", &C::TerrainDetectionTime)
+      .State("m_SceneryFinger", &C::m_SceneryFinger);
 }
 
 }  // namespace
@@ -82,9 +84,23 @@ void RegisterDriveComponents() {
       .State("m_StillTime", &N::m_StillTime)
       .State("m_Stands", [](const N& n) { return static_cast<int>(n.m_Stands.size()); })
       .State("m_PutBacks", &N::m_PutBacks);
+  r.Register<CoinJar>("CoinJar")
+      .Field("_Fill", &CoinJar::_Fill)
+      .Field("_Mouth", &CoinJar::_Mouth)
+      .Field("_FlyingCoin", &CoinJar::_FlyingCoin)
+      .Field("_FillHeight", &CoinJar::_FillHeight)
+      .State("m_Eaten", &CoinJar::m_Eaten)
+      .State("m_Total", &CoinJar::m_Total)
+      .State("m_Flying", &CoinJar::m_Flying)
+      .State("m_Landed", &CoinJar::m_Landed)
+      .State("m_Level", &CoinJar::m_Level);
   r.Register<MS_Exp, MgrScene>("MS_Exp")
       .Field("_CarPrefabs", &MS_Exp::_CarPrefabs)
       .Field("_CarPos", &MS_Exp::_CarPos)
+      .Field("_CoinJar", &MS_Exp::_CoinJar)
+      .State("m_Coins", &MS_Exp::m_Coins)
+      .State("m_CoinsEaten", &MS_Exp::m_CoinsEaten)
+      .State("m_Finished", &MS_Exp::m_Finished)
       .State("_Car", [](const MS_Exp& e) { return engine::WeakRef<engine::GameObject>(e._Car ? e._Car->gameObject() : nullptr); })
       .State("m_BGAudio", [](const MS_Exp& e) { return static_cast<bool>(e.m_BGAudio); });
   r.Register<CameraFollow>("CameraFollow")

@@ -11,6 +11,7 @@
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
+#include "game/menus/finish_badges.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
 #include "game/menus/photo_car.h"
@@ -104,6 +105,7 @@ void MS_NewCar::InitPhotoCars() {
         continue;
       }
       photo->Init(record);
+      if (auto* badges = cell->GetComponent<FinishBadges>()) badges->Show(*record);
       // The mask catches the finger first; it hands drags on to the wall.
       if (engine::GameObject* mask = photo->_Mask.Get())
         if (!mask->GetComponent<GridDrag>()) mask->AddComponent<GridDrag>();

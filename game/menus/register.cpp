@@ -4,6 +4,7 @@
 #include "game/core/mgr_scene.h"
 #include "game/menus/car_button.h"
 #include "game/menus/confirm_view.h"
+#include "game/menus/finish_badges.h"
 #include "game/menus/exp_button.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
@@ -40,6 +41,7 @@ void RegisterGarage(engine::Registry& r) {
       .Field("_Point", &Points::_Point)
       .State("m_Points", [](const Points& p) { return static_cast<int>(p.m_Points.size()); })
       .State("lit", [](const Points& p) { return p.LitCount(); });
+  r.Register<FinishBadges>("FinishBadges").Field("_Badges", &FinishBadges::_Badges).State("m_Shown", &FinishBadges::m_Shown);
   r.Register<PhotoCar>("PhotoCar")
       .Field("_WheelPrefabs", &PhotoCar::_WheelPrefabs)
       .Field("_TopLightPrefabs", &PhotoCar::_TopLightPrefabs)

@@ -28,6 +28,7 @@ void Box::OnHit(engine::GameObject* other) {
   Car* car = CarOf(m_MgrScene);
   if (!car || !other) return;
   if (other != car->gameObject() && other != car->_LeftWheel.Get() && other != car->_RightWheel.Get()) return;
+  ++m_Knocks;
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(_IsBox ? "hit_box" : "bone_touch");
   engine::WeakRef<Box> self = this;
   if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(0.1f, [self] {

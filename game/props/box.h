@@ -14,6 +14,7 @@ class Box final : public engine::Behaviour {
   bool _IsBox = true;  // false: a bone
 
   engine::WeakRef<MS_Exp> m_MgrScene;
+  int m_Knocks = 0;  // knocks the car gave it
 
   void Start() override;
 

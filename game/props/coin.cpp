@@ -17,6 +17,7 @@ void Coin::Awake() {
 }
 
 void Coin::Start() {
+  if (MS_Exp* exp = Adventure()) exp->CoinPlaced();
   engine::GameObject* money = _Money.Get();
   if (!money) return;
   engine::WeakRef<Coin> self = this;
@@ -31,6 +32,7 @@ void Coin::OnEnter(engine::Collider2D* other) {
   if (!car || !money) return;
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("coin_magic");
   car->Happy();
+  if (MS_Exp* exp = Adventure()) exp->CoinEaten();
   if (auto* animator = money->GetComponent<engine::Animator>()) animator->Play("BeEat");
   // Off at once, so the coin is eaten only once.
   if (auto* collider = money->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);

@@ -15,6 +15,7 @@ namespace game {
 void Dandelion::Awake() {
   OnMessage("End", [this](const engine::MessageArg&) { End(); });
   OnMessage("Reset", [this](const engine::MessageArg&) { Reset(); });
+  OnMessage("Blow", [this](const engine::MessageArg&) { Blow(); });
 }
 
 void Dandelion::Start() {
@@ -31,7 +32,11 @@ void Dandelion::Start() {
 }
 
 void Dandelion::OnEnter(engine::Collider2D* other) {
-  if (!m_CanFly || !CarByCollider(m_MgrScene, other)) return;
+  if (CarByCollider(m_MgrScene, other)) Blow();
+}
+
+void Dandelion::Blow() {
+  if (!m_CanFly) return;
   m_CanFly = false;
   if (engine::Animator* animator = m_Animator.Get()) {
     animator->SetEnabled(true);

@@ -24,6 +24,8 @@ class Dandelion final : public engine::Behaviour {
   // Animation event at the end of a flight.
   void End();
   void Reset();
+  // Sets a ready dandelion flying (the car going through, or a tap).
+  void Blow();
 
   void Awake() override;
   void Start() override;

@@ -2,12 +2,18 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/app.h"
 #include "game/core/mgr_tool.h"
 
 namespace game {
+
+// A hidden cloud is no tap target: the sky there is empty to the child.
+void DriftingCloud::SetTouchable(bool touchable) {
+  if (auto* area = gameObject()->GetComponent<engine::Collider2D>()) area->SetEnabled(touchable);
+}
 
 namespace {
 
@@ -57,6 +63,7 @@ void DriftingCloud::ReEnter(float side) {
   if (engine::Random::Value() <= kHideChance) return;
   m_HideFlag = true;
   if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(false);
+  SetTouchable(false);
   engine::WeakRef<DriftingCloud> self = this;
   if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(kHiddenFor, [self, side] {
       if (DriftingCloud* cloud = self.Get()) cloud->Show(side);
@@ -66,6 +73,7 @@ void DriftingCloud::ReEnter(float side) {
 void DriftingCloud::Show(float side) {
   m_HideFlag = false;
   if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(true);
+  SetTouchable(true);
   PlaceAt(side);
 }
 

@@ -32,6 +32,7 @@ class DriftingCloud final : public engine::Behaviour {
   void ReEnter(float side);
   void PlaceAt(float side);
   void Show(float side);
+  void SetTouchable(bool touchable);
 };
 
 }  // namespace game

@@ -15,12 +15,14 @@ namespace game {
 namespace {
 
 constexpr float kSwimTime = 3;  // seconds per swim, and between swims
+constexpr float kDartTime = 0.6f;  // a tapped fish darts off to its next place in this time
 constexpr int kInFront = 28, kBehind = 92;
 
 }  // namespace
 
 void Fish::Awake() {
   OnMessage("Move", [this](const engine::MessageArg&) { Move(); });
+  OnMessage("Dart", [this](const engine::MessageArg&) { Dart(); });
 }
 
 void Fish::Start() {
@@ -41,14 +43,22 @@ void Fish::Start() {
 }
 
 void Fish::Move() {
-  if (!RendererVisible(gameObject())) return;
+  if (RendererVisible(gameObject())) Swim(kSwimTime, engine::Ease::Linear);
+}
+
+void Fish::Dart() {
+  engine::Tweens::Kill(gameObject());
+  Swim(kDartTime, engine::Ease::OutQuad);
+}
+
+void Fish::Swim(float seconds, engine::Ease ease) {
   const float dx = engine::Random::Range(_MinRange.x * 0.5f * m_Rate, m_Rate * _MaxRange.x * 0.5f);
   const engine::Vec3 here = transform().position();
   const float s = here.x < m_StartPos.x + dx ? 1.0f : -1.0f;  // heads right or left
   transform().SetLocalScale(engine::Vec3{s, 1, 1} * m_Rate);
   const float dy = engine::Random::Range(_MinRange.y, _MaxRange.y);
   _TargetPos = {m_StartPos.x + dx, m_StartPos.y + dy, here.z};
-  engine::Tweens::Move(gameObject(), _TargetPos, kSwimTime).SetEase(engine::Ease::Linear);
+  engine::Tweens::Move(gameObject(), _TargetPos, seconds).SetEase(ease);
   if (engine::GameObject* young = _Children.Get())
     for (ChildFish* child : young->GetComponentsInChildren<ChildFish>(true)) child->FollowMe(this);
 }

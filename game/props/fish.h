@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/tween/easing.h"
 
 namespace game {
 
@@ -21,9 +22,14 @@ class Fish final : public engine::Behaviour {
 
   // Picks the next target and swims there in 3 s; the young follow.
   void Move();
+  // A tapped fish: off to its next target at once and fast, on screen or not.
+  void Dart();
 
   void Awake() override;
   void Start() override;
+
+ private:
+  void Swim(float seconds, engine::Ease ease);
 };
 
 class ChildFish final : public engine::Behaviour {

@@ -12,6 +12,7 @@
 #include "game/props/fish.h"
 #include "game/props/mushroom.h"
 #include "game/props/register.h"
+#include "game/props/tap_answer.h"
 #include "game/props/tether.h"
 #include "game/props/updraft.h"
 #include "game/props/windmill.h"
@@ -48,7 +49,10 @@ void RegisterSceneryComponents() {
       .State("m_Animator", [](const Bubble& b) { return b.m_Animator ? b.m_Animator->enabled() : false; })
       .State("m_StartPos", &Bubble::m_StartPos);
   r.Register<Coin>("Coin").Field("_Money", &Coin::_Money).Needs({"_Money"});
-  r.Register<Box>("Box").Field("_IsBox", &Box::_IsBox).State("m_MgrScene", [](const Box& b) { return SceneOf(b); });
+  r.Register<Box>("Box")
+      .Field("_IsBox", &Box::_IsBox)
+      .State("m_MgrScene", [](const Box& b) { return SceneOf(b); })
+      .State("m_Knocks", &Box::m_Knocks);
   r.Register<Firework>("Firework")
       .State("m_Particles", [](const Firework& f) { return static_cast<int>(f.m_Particles.size()); })
       .State("m_MgrScene", [](const Firework& f) { return SceneOf(f); });
@@ -77,6 +81,14 @@ void RegisterSceneryComponents() {
       .State("m_Camera", &DriftingCloud::m_Camera)
       .State("m_Y", &DriftingCloud::m_Y)
       .State("m_HideFlag", &DriftingCloud::m_HideFlag);
+  r.Register<TapAnswer>("TapAnswer")
+      .Enum("_Answer", &TapAnswer::_Answer,
+            {{"Spin", 0}, {"Shake", 1}, {"Bounce", 2}, {"Wobble", 3}, {"Puff", 4}, {"Turn", 5}, {"Hop", 6}, {"Message", 7}})
+      .Field("_Moves", &TapAnswer::_Moves)
+      .Field("_Message", &TapAnswer::_Message)
+      .Field("_Clip", &TapAnswer::_Clip)
+      .State("m_Taps", &TapAnswer::m_Taps)
+      .State("m_Answering", &TapAnswer::m_Answering);
   r.Register<Tether>("Tether").Field("_Tethers", &Tether::_Tethers).Needs({"_Tethers"});
   r.Register<BallTether, Tether>("BallTether");
 }

@@ -48,7 +48,13 @@ void CarDataSerializer::Write(engine::Writer& w, const CarData& car) const {
   w.I32(car._TopLightID);
   engine::WriteList(w, car._Rockets, decorations);
   engine::WriteList(w, car._Smokes, decorations);
-  engine::WriteList(w, car._Props, decorations);
+  if (car._Badges == 0) {
+    engine::WriteList(w, car._Props, decorations);
+    return;
+  }
+  std::vector<DecorateData> props = car._Props;
+  props.push_back({kBadgeEntryID, {0, -100, 0}, {}, car._Badges});
+  engine::WriteList(w, props, decorations);
 }
 
 std::optional<CarData> CarDataSerializer::Read(engine::Reader& r) const {
@@ -66,6 +72,11 @@ std::optional<CarData> CarDataSerializer::Read(engine::Reader& r) const {
   car._Rockets = std::move(*rockets);
   car._Smokes = std::move(*smokes);
   car._Props = std::move(*props);
+  std::erase_if(car._Props, [&](const DecorateData& d) {
+    if (d._ID != kBadgeEntryID) return false;
+    car._Badges |= d._Ord;
+    return true;
+  });
   return car;
 }
 

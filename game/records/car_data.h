@@ -33,6 +33,10 @@ class CarData final {
   std::vector<DecorateData> _Rockets;
   std::vector<DecorateData> _Smokes;
   std::vector<DecorateData> _Props;
+  // The adventures this car has finished: bit n for adventure "expN".
+  int32_t _Badges = 0;
+
+  bool HasBadge(int adventure) const { return adventure > 0 && adventure < 31 && (_Badges >> adventure & 1); }
 };
 
 class DecorateDataSerializer final : public engine::Serializer<DecorateData> {
@@ -40,6 +44,13 @@ class DecorateDataSerializer final : public engine::Serializer<DecorateData> {
   void Write(engine::Writer& writer, const DecorateData& record) const override;
   std::optional<DecorateData> Read(engine::Reader& reader) const override;
 };
+
+// The badges ride in the stored record as one extra entry of the prop list (its sorting
+// order holds them), with a template number no prop has, placed far below the car. A game
+// from before badges reads the record as it always did and keeps the car, with at most a
+// stray prop out of sight; this one takes the entry out again on reading, and a record
+// without it has no badge.
+inline constexpr int32_t kBadgeEntryID = 0x42414447;
 
 class CarDataSerializer final : public engine::Serializer<CarData> {
  public:

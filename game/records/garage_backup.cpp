@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -101,6 +102,9 @@ std::optional<CarData> ReadCar(const nlohmann::json& j) {
       !ReadInt(j, "_RightWheelID", 0, kMaxPieceId, car._RightWheelID) ||
       !ReadInt(j, "_TopLightID", -1, kMaxPieceId, car._TopLightID) || !ReadDecorations(j, "_Rockets", car._Rockets) ||
       !ReadDecorations(j, "_Smokes", car._Smokes) || !ReadDecorations(j, "_Props", car._Props))
+    return std::nullopt;
+  // The finish badges go with the car; a backup from before badges has none.
+  if (j.contains("_Badges") && !ReadInt(j, "_Badges", 0, std::numeric_limits<int32_t>::max(), car._Badges))
     return std::nullopt;
   // The name is only a date to sort by; it is kept only when it has exactly the form the
   // game gives its pictures, and never becomes a path on its own.

@@ -173,6 +173,23 @@ bool MgrData::DeleteCar(CarRef car) {
   return true;
 }
 
+bool MgrData::AddBadge(int adventure) {
+  InitCarDatas();
+  if (!_Car || adventure <= 0 || adventure >= 31) return false;
+  _Car->_Badges |= 1 << adventure;
+  auto stored = m_Stored.find(_Car);
+  if (stored == m_Stored.end() || stored->second._Badges == _Car->_Badges) return true;  // kept when it is saved
+  if (!CanWrite("The badge was not saved")) return false;
+  CarData saved = stored->second;
+  saved._Badges = _Car->_Badges;
+  if (!SaveStore().SaveList(kCarListKey, StoredList(_CarDatas, _Car, &saved), CarDataSerializer{})) {
+    App::LogWarning("The badge was not saved; the saved cars stay as they were");
+    return false;
+  }
+  Adopt(_CarDatas, _Car, &saved);
+  return true;
+}
+
 std::optional<engine::Image> MgrData::LoadBody(const CarData& car) const {
   if (car._BodyName.empty()) return std::nullopt;
   return SaveStore().LoadPicture(car._BodyName);

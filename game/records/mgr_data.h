@@ -55,6 +55,9 @@ class MgrData final : public engine::Behaviour {
   // the same record, or a listed one with the same picture name. False (logged, nothing
   // changed) when the list could not be saved.
   bool DeleteCar(CarRef car);  // a copy: the caller may pass an element of _CarDatas
+  // The current car has finished adventure `adventure` ("expN"): it wears that badge from now
+  // on, in the store too when it is a saved car. False when the store could not take it.
+  bool AddBadge(int adventure);
   // The painted body picture of a saved car; absent when it has none or it is unreadable.
   std::optional<engine::Image> LoadBody(const CarData& car) const;
   // Where that picture's file lies, for reading it off the main thread; empty when the car

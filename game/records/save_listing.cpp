@@ -34,6 +34,7 @@ nlohmann::ordered_json CarListJson(const std::vector<CarData>& cars) {
     j["_Rockets"] = DecorationsJson(car._Rockets);
     j["_Smokes"] = DecorationsJson(car._Smokes);
     j["_Props"] = DecorationsJson(car._Props);
+    j["_Badges"] = car._Badges;
     out.push_back(std::move(j));
   }
   return out;

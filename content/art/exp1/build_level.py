@@ -18,7 +18,7 @@ REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
 INK = "#2B2B3A"
 HALF = 50  # px per world unit of the half-scale pictures
 
-LEFT, RIGHT = -20.0, 214.0
+LEFT, RIGHT = -20.0, 500.0
 WALL_TOP = 14.0
 BOTTOM = -16.0        # the dirt reaches this deep
 TILE = 10.0           # ground picture width, world units
@@ -51,6 +51,26 @@ def profile():
     # rolling waves
     for i in range(1, 31):
         p.append((146.0 + i, 1.2 * math.sin(2 * math.pi * i / 15)))
+    # the long meadow: flat runs where the car rolls into boxes and the bone, with gentle
+    # hills and a shallow dip between them that never throw it into the air
+    p.append((200.0, 0.0))
+    for i in range(1, 16):
+        p.append((200.0 + i, 2.0 * (1 - math.cos(2 * math.pi * i / 15)) / 2))
+    p.append((235.0, 0.0))
+    for i in range(1, 26):
+        p.append((235.0 + i, -1.5 * (1 - math.cos(2 * math.pi * i / 25)) / 2))
+    p.append((285.0, 0.0))
+    for i in range(1, 16):
+        p.append((285.0 + i, 1.5 * (1 - math.cos(2 * math.pi * i / 15)) / 2))
+    p.append((315.0, 0.0))
+    for i in range(1, 16):
+        p.append((315.0 + i, 1.2 * (1 - math.cos(2 * math.pi * i / 15)) / 2))
+    p.append((345.0, 0.0))
+    for i in range(1, 31):
+        p.append((345.0 + i, -2.0 * (1 - math.cos(2 * math.pi * i / 30)) / 2))
+    p.append((400.0, 0.0))
+    for i in range(1, 21):
+        p.append((400.0 + i, 2.5 * (1 - math.cos(2 * math.pi * i / 20)) / 2))
     p += [(RIGHT, 0.0), (RIGHT, WALL_TOP)]
     return [(round(x, 3), round(y, 3)) for x, y in p]
 
@@ -139,19 +159,23 @@ def build_scene():
 
     # Near hills behind the track slide by at a part of the ground's speed.
     hills = [sprite(f"Hills {k:02d}", (-30 + 20 * k, 0.5), "Textures/exp1/near_hills", -20, 2,
-                    flip=bool(k % 2)) for k in range(14)]
+                    flip=bool(k % 2)) for k in range(28)]
 
     # Scenery standing on the ground.
     def on_ground(name, x, tex, order, lift, scale=None):
         return sprite(name, (x, ground_y(x) + lift), tex, order, scale)
 
     scenery = []
-    for k, x in enumerate([-4, 18, 34, 66, 96, 126, 152, 170, 203]):
+    for k, x in enumerate([-4, 18, 34, 66, 96, 126, 152, 170, 196, 222, 250, 276, 304, 334, 362, 390, 428, 456,
+                           488]):
         scenery.append(on_ground(f"Tree {k}", x, "Textures/exp1/tree", -10, 1.3, 1.0 if k % 2 else 0.85))
-    for k, x in enumerate([3, 44, 70, 104, 116, 134, 160, 180, 208]):
+    for k, x in enumerate([3, 44, 70, 104, 116, 134, 160, 180, 208, 229, 262, 292, 318, 340, 368, 396, 432, 448,
+                           494]):
         scenery.append(on_ground(f"Bush {k}", x, "Textures/exp1/bush", -4, 0.2))
-    for k, x in enumerate([-14, 8, 28, 62, 86, 112, 147, 176, 190]):
-        scenery.append(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3))
+    for k, x in enumerate([-14, 8, 28, 62, 86, 112, 147, 176, 190, 214, 240, 268, 283, 310, 328, 352, 380, 398,
+                           425, 440, 462, 480]):
+        scenery.append(adventure_kit.tappable(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3),
+                                              "Shake", "flower_shake", (1.6, 1.6)))
     scenery.append(sprite("Ramp Planks", (53.45, 1.5), "Textures/exp1/ramp", -4, 2))
     scenery.append(sprite("Ledge Rock", (139.3, 1.0), "Textures/exp1/ledge", -4, 2))
     scenery.append(sprite("Left Cliff", (LEFT - 1.8, 4.0), "Textures/exp1/cliff", -4, 2))
@@ -160,25 +184,32 @@ def build_scene():
 
     # Props that answer the car, so that a child holding a finger right of the car meets one
     # every second or two: coins over the hills and through the air after the ramp, dandelions,
-    # wide mushrooms to roll over, boxes and a bone to knock, a windmill, balloons, fireworks.
+    # wide mushrooms to roll over, a windmill, balloons, fireworks, and boxes and a bone on flat
+    # ground where the car rolls into them (never just after a jump, where it flies over them).
     def prop(template, name, x, lift, **extra):
         o = {"template": f"Prefabs/Scenery/{template}", "name": name, "position": [x, round(ground_y(x) + lift, 3), 0]}
         o.update(extra)
         return o
 
     props = []
-    coins = [-4, -2.5, -1, 17, 20, 23, 26, 29, 86, 88, 90, 110, 112, 150, 157, 165, 172, 178.5, 180]
+    coins = [-4, -2.5, -1, 17, 20, 23, 26, 29, 86, 88, 90, 110, 112, 150, 157, 165, 172, 178.5, 180,
+             194, 196, 205, 207.5, 210, 244, 247.5, 251, 264, 266, 289, 292.5, 296, 306, 308,
+             320, 322.5, 325, 354, 357, 360, 363, 381, 383, 408, 410.5, 413, 430, 433, 441, 443]
     props += [prop("Coin", f"Coin {k}", x, 1.3) for k, x in enumerate(coins)]
     props += [{"template": "Prefabs/Scenery/Coin", "name": f"Coin {len(coins) + k}", "position": [x, y, 0]}
               for k, (x, y) in enumerate([(60.5, 4.2), (62.5, 4.4), (64.5, 4.0)])]
-    props += [prop("Dandelion", f"Dandelion {k}", x, 1.0) for k, x in enumerate([4, 33, 72, 97, 127, 160, 183])]
-    props += [prop("Mushroom", f"Mushroom {k}", x, 0.35) for k, x in enumerate([44, 135, 188])]
-    props += [prop("Box", "Box 0", 66, 0.61), prop("Box", "Box 1", 67.3, 0.61), prop("Box", "Box 2", 66.65, 1.83),
-              prop("Box", "Box 3", 143, 0.61), prop("Bone", "Bone", 117, 0.26)]
+    props += [prop("Dandelion", f"Dandelion {k}", x, 1.0)
+              for k, x in enumerate([4, 33, 72, 97, 127, 160, 183, 218, 256, 281, 312, 350, 392, 424, 446])]
+    props += [prop("Mushroom", f"Mushroom {k}", x, 0.35) for k, x in enumerate([44, 135, 228, 272, 386, 436])]
+    props += [prop("Box", "Box 0", 188, 0.61), prop("Box", "Box 1", 189.3, 0.61), prop("Box", "Box 2", 188.65, 1.83),
+              prop("Box", "Box 3", 223, 0.61), prop("Bone", "Bone", 262, 0.26),
+              prop("Box", "Box 4", 337, 0.61), prop("Box", "Box 5", 338.3, 0.61), prop("Box", "Box 6", 337.65, 1.83),
+              prop("Bone", "Bone 1", 365, 0.26)]
     props.append(prop("Windmill", "Windmill", 104, 2.8))
     props += [prop("Balloons", "Balloons 0", 8, 1.1), prop("Balloons", "Balloons 1", 176.5, 1.1),
-              prop("Tethered Ball", "Tethered Ball", 122, 2.0)]
-    props += [prop("Fireworks", "Fireworks 0", 192, 0.7), prop("Fireworks", "Fireworks 1", 199, 0.7)]
+              prop("Balloons", "Balloons 2", 300.5, 1.1), prop("Balloons", "Balloons 3", 372, 1.1),
+              prop("Balloons", "Balloons 4", 485, 1.1), prop("Tethered Ball", "Tethered Ball", 122, 2.0)]
+    props += [prop("Fireworks", "Fireworks 0", 467, 0.7), prop("Fireworks", "Fireworks 1", 474, 0.7)]
     clouds = [{"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [-24 + 7 * k, 8, 0],
                "scale": 0.7 if k % 2 else 1} for k in range(7)]
 
@@ -194,12 +225,12 @@ def build_scene():
     far = [
         layer("Sun", [1, 1], [sprite("Sun", (9.5, 4.8), "Textures/exp1/sun", -32)]),
         layer("Mountains", [0.92, 1], [sprite(f"Mountains {k}", (32 * k, -2.6), "Textures/exp1/far_hills", -30, 2,
-                                              flip=bool(k % 2)) for k in range(-1, 2)]),
+                                              flip=bool(k % 2)) for k in range(-1, 4)]),
     ]
 
     camera = adventure_kit.follow_camera("#A8DDF5", LEFT, RIGHT, -3.0, 8.0)
 
-    finish_x, pre_x = 195.0, 185.0
+    finish_x, pre_x = 470.0, 460.0
     finish, pre = adventure_kit.finish_line(finish_x, pre_x)
 
     home = adventure_kit.home_button()

@@ -396,7 +396,8 @@ def balloons():
                     "components": [{"type": "SpriteRenderer", "sprite": f"Textures/exp2/balloon_{c}", "sortingOrder": 14},
                                    {"type": "CircleCollider2D", "radius": 0.55, "offset": [0, 0.25]},
                                    {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0, "angularDrag": 2},
-                                   {"type": "Balloon"}]})
+                                   {"type": "Balloon"},
+                                   {"type": "TapAnswer", "_Answer": "Wobble", "_Clip": "balloon_wobble"}]})
     return out
 
 
@@ -514,7 +515,8 @@ def build_scene():
     for k, x in enumerate([-15, 4, 34, 83, 128, 200, 254, 284, 312]):
         scenery.append(on_ground(f"Bush {k}", x, "Textures/exp1/bush", -4, 0.2))
     for k, x in enumerate([-12, 28, 68, 110, 148, 208, 262, 296]):
-        scenery.append(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3))
+        scenery.append(adventure_kit.tappable(on_ground(f"Flower {k}", x, "Textures/exp1/flower", -3, 0.3),
+                                              "Shake", "flower_shake", (1.6, 1.6)))
     scenery.append(on_ground("Start Sign", -16.2, "Textures/exp1/start_sign", -9, 1.6))
 
     def layer(name, factor, children):

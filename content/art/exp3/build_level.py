@@ -605,7 +605,8 @@ def build_scene():
         scenery.append(on_ground(f"Cone {k}", x, TEX + "cone", -3, 0.75, 1.2))
     for k, (x, lift_, sc) in enumerate([(4, 6.5, 1.6), (72, 7.5, 2.2), (118, 8.5, 1.8), (LIFT_X + 12, 11.5, 1.4),
                                         (LOCK_X + 26, 11.5, 2.0), (LOOP_X + 21, 14.5, 1.6), (FINISH_X + 8, 10.5, 1.8)]):
-        scenery.append(sprite(f"Cog {k}", (x, lift_), TEX + "cog", -11, sc))
+        scenery.append(adventure_kit.tappable(sprite(f"Cog {k}", (x, lift_), TEX + "cog", -11, sc), "Turn", "cog_turn",
+                                              (1.1, 1.1)))
     scenery.append(on_ground("Start Sign", -16.0, TEX + "sign", -9, 1.4))
     scenery += wrecking_ball_jibs()
 

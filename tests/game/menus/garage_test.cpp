@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/fade_scene.h"
+#include "game/menus/finish_badges.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
 #include "game/menus/menus_util.h"
@@ -360,6 +361,35 @@ TEST_F(GarageTest, TheModelShowsItsPictureWheelsAndDecorationsFromTheRecord) {
   EXPECT_EQ(placedRocket->children().front()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 6);
   EXPECT_NEAR(placedRocket->transform().localPosition().x, 0.5f, 1e-5);
   EXPECT_NEAR(placedRocket->transform().localEulerAngles().z, 30, 1e-3);
+}
+
+// A card shows a badge for each adventure its car finished; a car without one shows none.
+TEST_F(GarageTest, EachCardWearsTheBadgesOfItsOwnCar) {
+  StartApp();
+  Frames(1);
+  game::MgrData* data = game::App::MgrData();
+  SaveCars(2);
+  data->_Car = data->_CarDatas.back();
+  ASSERT_TRUE(data->AddBadge(1));
+  ASSERT_TRUE(data->AddBadge(3));
+  LoadScene("newcar");
+  RunFor(0.2);
+  struct Card {
+    size_t item;
+    int shown;
+    bool one, two, three;
+  };
+  for (const Card& c : {Card{0, 0, false, false, false}, Card{1, (1 << 1) | (1 << 3), true, false, true}}) {
+    SCOPED_TRACE(c.item);
+    engine::GameObject* cell = game::FindFirstOfType<Grid>()->m_Items.at(c.item).Get();
+    ASSERT_NE(cell, nullptr);
+    auto* badges = cell->GetComponent<game::FinishBadges>();
+    ASSERT_NE(badges, nullptr);
+    EXPECT_EQ(badges->m_Shown, c.shown);
+    EXPECT_EQ(badges->_Badges[0]->activeSelf(), c.one);
+    EXPECT_EQ(badges->_Badges[1]->activeSelf(), c.two);
+    EXPECT_EQ(badges->_Badges[2]->activeSelf(), c.three);
+  }
 }
 
 TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {

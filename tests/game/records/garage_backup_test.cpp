@@ -82,6 +82,7 @@ class GarageBackup : public test::GameFixture {
       data->_Car->_TopLightID = i % 2 ? -1 : 2;
       data->_Car->_Rockets.push_back({1, {0.25f * i, -1.5f, 0}, engine::Quat::Euler(0, 0, 10.0f * i), 90 + i});
       data->_Car->_Props.push_back({2, {1.0f / 3, 0.7f, 0}, engine::Quat{}, 95});
+      data->_Car->_Badges = i % 3 ? 0 : (1 << 1) | (1 << 3);
       ASSERT_TRUE(data->SaveCar(Painted(first + static_cast<uint32_t>(i))));
       now += 60;
     }
@@ -195,6 +196,21 @@ TEST_F(GarageBackup, ARestoreAddsOnlyTheMissingCarsAndKeepsTheNewestWithinTwenty
   ASSERT_EQ(data->_CarDatas.size(), 1u);
   EXPECT_EQ(data->_CarDatas[0]->_BodyName, game::BodyPictureName(now));
   EXPECT_FALSE(fs::exists(dataDir.parent_path().parent_path() / "evil.png"));
+}
+
+// A backup made before cars earned badges brings its cars back without one.
+TEST_F(GarageBackup, ACarFromABackupWithoutBadgesComesBackWithoutOne) {
+  Save(1);
+  nlohmann::json car = game::CarListJson(Records())[0];
+  ASSERT_EQ(car["_Badges"], (1 << 1) | (1 << 3));
+  car.erase("_Badges");
+  Wipe();
+  const nlohmann::json list = {{"kind", "toycar-garage"}, {"version", 1}, {"cars", {car}}};
+  const game::BackupOutcome out =
+      Restore(Zip({{"garage.json", Text(list.dump())}, {"bodies/0.png", *engine::EncodePng(Painted(5))}}));
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(data->_CarDatas.size(), 1u);
+  EXPECT_EQ(data->_CarDatas[0]->_Badges, 0);
 }
 
 TEST_F(GarageBackup, ADamagedForeignOrHostileFileChangesNothingAndSaysWhy) {

@@ -260,6 +260,31 @@ TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
   EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
 }
 
+// A finished adventure marks the car at once; a saved car keeps the badge through a restart
+// without a new picture, and a car not saved yet takes it into the store with its first save.
+TEST_F(CarStore, ABadgeStaysWithTheCarInTheStore) {
+  CarRef saved = NewCar(1);
+  store->SaveCar(Body(1));
+  const std::string picture = saved->_BodyName;
+  EXPECT_TRUE(store->AddBadge(1));
+  EXPECT_TRUE(store->AddBadge(3));
+  EXPECT_FALSE(store->AddBadge(0)) << "not an adventure";
+  now += 1;
+  CarRef fresh = NewCar(2);
+  EXPECT_TRUE(store->AddBadge(2));
+  EXPECT_EQ(store->_CarDatas.size(), 1u) << "a badge alone saves no new car";
+  store->SaveCar(Body(2));
+
+  Restart();
+  Start();
+  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  EXPECT_EQ(store->_CarDatas[0]->_Badges, 1 << 2);
+  const CarData& first = *store->_CarDatas[1];
+  EXPECT_EQ(first._Badges, (1 << 1) | (1 << 3));
+  EXPECT_EQ(first._BodyName, picture) << "the badge did not save the picture anew";
+  EXPECT_EQ(PictureShade(first), 1);
+}
+
 TEST_F(CarStore, ARestartBringsBackEveryFieldInOrder) {
   CarRef a = NewCar(3);
   a->_LeftWheelID = 2;

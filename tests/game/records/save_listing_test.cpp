@@ -38,7 +38,7 @@ TEST_F(SaveListing, EveryFieldOfEveryCarInStoredOrder) {
   std::vector<std::string> keys;
   for (auto& [key, value] : (*list)[1].items()) keys.push_back(key);
   EXPECT_THAT(keys, ::testing::ElementsAre("_ID", "_BodyName", "_LeftWheelID", "_RightWheelID", "_TopLightID",
-                                           "_Rockets", "_Smokes", "_Props"));
+                                           "_Rockets", "_Smokes", "_Props", "_Badges"));
   EXPECT_EQ((*list)[0]["_ID"], 0) << "newest first";
   EXPECT_EQ((*list)[1]["_ID"], 3);
   EXPECT_EQ((*list)[1]["_BodyName"], store->_CarDatas[1]->_BodyName);

@@ -36,6 +36,7 @@ TEST_F(RoadScenario, ANewCarIsBuiltDrivenToTheFinishAndStandsFirstInTheGarage) {
   EXPECT_NE(car["_LeftWheelID"], car["_RightWheelID"]) << "one wheel was swapped for another kind";
   std::size_t decorations = car["_Rockets"].size() + car["_Smokes"].size() + car["_Props"].size();
   EXPECT_EQ(decorations, 1u) << car.dump(2);
+  EXPECT_EQ(car["_Badges"], 2) << "the meadow's badge, kept with the car";
 
   // Every screen of the road reported its entry, in the order the child saw them.
   const std::string analytics = ReadAll(dir_ + "/data/analytics.log");

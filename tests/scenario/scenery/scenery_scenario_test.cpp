@@ -44,6 +44,24 @@ TEST_F(SceneryScenario, AFingerHeldRightOfTheCarSetsTheFirstAdventureAnswering) 
   EXPECT_LE(left + authored / 2, authored) << "at least half of the " << authored << " coins were eaten, " << left
                                            << " are left";
   EXPECT_FALSE(With(dump, "Windmill").empty()) << "the dump holds the scenery";
+
+  // The car rolled into the boxes and the bones on its way (a box in a stack may only be
+  // pushed by its neighbour).
+  size_t boxes = 0, knocked = 0;
+  for (const auto& s : dump["scenes"])
+    for (const auto& object : s["objects"])
+      for (const auto& component : object["components"]) {
+        if (component["type"] != "Box") continue;
+        const bool met = component["fields"]["m_Knocks"].get<int>() > 0;
+        if (component["fields"]["_IsBox"].get<bool>()) {
+          ++boxes;
+          knocked += met ? 1 : 0;
+        } else {
+          EXPECT_TRUE(met) << object["path"] << " was never met";
+        }
+      }
+  EXPECT_GE(boxes, 3u);
+  EXPECT_GE(knocked * 4, boxes * 3) << knocked << " of " << boxes << " boxes were met";
 }
 
 }  // namespace

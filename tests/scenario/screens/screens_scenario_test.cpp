@@ -60,6 +60,8 @@ struct Target {
   std::string path;
   double left, top, right, bottom;  // fractions of the screen from its top-left corner
   bool onCar;                       // a part of a car (its body, a fitted wheel, the driver)
+  bool scenery;                     // adventure scenery that answers a tap of its own
+  bool ui;                          // on the screen's UI layer, which takes a touch before the world
 };
 
 std::string Root(const std::string& path) { return path.substr(0, path.find('/')); }
@@ -77,7 +79,9 @@ std::vector<Target> TouchTargets(const nlohmann::json& dump) {
       if (o.contains("touchRect")) {
         const auto& r = o["touchRect"];
         const std::string path = o["path"];
-        out.push_back({path, r[0], r[1], r[2], r[3], cars.count(Root(path)) > 0});
+        const bool scenery = std::any_of(o["components"].begin(), o["components"].end(),
+                                         [](const nlohmann::json& c) { return c["type"] == "TapAnswer"; });
+        out.push_back({path, r[0], r[1], r[2], r[3], cars.count(Root(path)) > 0, scenery, o["layer"] == "UI"});
       }
   return out;
 }
@@ -85,6 +89,9 @@ std::vector<Target> TouchTargets(const nlohmann::json& dump) {
 // Targets that lie on each other by design: a button on the panel it belongs to (a swatch
 // on the paint panel, a car on the garage wall), where the one on top takes the touch, and
 // the parts of one car, each of which answers a touch of its own.
+// Scenery lies where the world puts it (a stack of boxes, a cloud drifting past a coin): the
+// one drawn on top takes the tap, and a tap on either only answers, so two may overlap, and a
+// cloud may drift under a button of the screen, which takes the touch first.
 // A dialog's veil covers the whole screen and takes every touch below it, so the dialog's
 // own buttons are meant to lie over the screen under it.
 bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>& targets) {
@@ -97,7 +104,8 @@ bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>&
     const bool bOn = b.path == veil.path || inside(b.path, veil.path);
     if (aOn != bOn) return true;
   }
-  return inside(a.path, b.path) || inside(b.path, a.path) || (a.onCar && b.onCar && Root(a.path) == Root(b.path));
+  return inside(a.path, b.path) || inside(b.path, a.path) || (a.onCar && b.onCar && Root(a.path) == Root(b.path)) ||
+         (a.scenery && (b.scenery || b.ui)) || (b.scenery && a.ui);
 }
 
 std::string Name(const std::string& path) { return path.substr(path.rfind('/') + 1); }

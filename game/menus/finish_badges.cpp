@@ -1,0 +1,19 @@
+#include "game/menus/finish_badges.h"
+
+#include "engine/core/game_object.h"
+#include "game/records/car_data.h"
+
+namespace game {
+
+void FinishBadges::Show(const CarData& car) {
+  m_Shown = 0;
+  for (size_t i = 0; i < _Badges.size(); ++i) {
+    engine::GameObject* badge = _Badges[i].Get();
+    const int adventure = static_cast<int>(i) + 1;
+    const bool earned = car.HasBadge(adventure);
+    if (badge) badge->SetActive(earned);
+    if (earned) m_Shown |= 1 << adventure;
+  }
+}
+
+}  // namespace game
