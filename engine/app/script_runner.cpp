@@ -114,6 +114,8 @@ std::string Usage(const std::string& command) {
       {"log", "log FILE"},
       {"expect-scene", "expect-scene NAME"},
       {"expect", "expect OBJECT FIELD OP VALUE"},
+      {"background", "background"},
+      {"foreground", "foreground"},
       {"quit", "quit"}};
   auto it = kUsage.find(command);
   return it == kUsage.end() ? std::string() : it->second;
@@ -436,6 +438,24 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     if (holds) return true;
     error = "expected " + Quoted(w[1]) + " " + w[2] + " " + w[3] + " " + Quoted(w[4]) + ", found " + ShowValue(value);
     return false;
+  }
+  if (command == "background" || command == "foreground") {
+    if (args != 0) return usage();
+    const bool away = command == "background";
+    if (away == m_inBackground) {
+      error = std::string("the game is already in the ") + (away ? "background" : "foreground");
+      return false;
+    }
+    // The events a phone's system sends, through the same handler as theirs.
+    const Uint32 toBackground[] = {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND};
+    const Uint32 toForeground[] = {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND};
+    for (Uint32 type : away ? toBackground : toForeground) {
+      SDL_Event event{};
+      event.type = type;
+      input.HandleSdlEvent(event);
+    }
+    m_inBackground = away;
+    return true;
   }
   if (command == "quit") {
     if (args != 0) return usage();

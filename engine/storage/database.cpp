@@ -110,6 +110,9 @@ Database::OpenResult Database::TryOpen(Access access) {
   if (access == Access::ReadWrite) {
     if (!Exec(m_db, "PRAGMA journal_mode=WAL", code)) return failed("journal");
     if (!Exec(m_db, "PRAGMA synchronous=FULL", code)) return failed("sync");
+    // The log is cut back to this size whenever it is reset, so that on a nearly full disk
+    // it never holds the room of saves (it would grow to some 4 MiB between checkpoints).
+    if (!Exec(m_db, "PRAGMA journal_size_limit=65536", code)) return failed("journal size");
   }
 
   Statement check(m_db, "PRAGMA quick_check");
@@ -154,6 +157,13 @@ bool Database::SetAside(const std::string& why) {
   return true;
 }
 
+void Database::Checkpoint() {
+  if (m_db == nullptr || m_readOnly) return;
+  // Best effort: a checkpoint that cannot run now (the disk is full) leaves every commit in
+  // the log, where it is as safe, and the next one tries again.
+  sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 bool Database::RecoverIfDamaged(int code) {
   if (!IsDamagedCode(code) || m_readOnly) return false;
   if (!SetAside(std::string("SQLite: ") + sqlite3_errstr(code))) {
@@ -196,6 +206,10 @@ void Statement::BindBlob(int index, std::span<const uint8_t> bytes) {
 void Statement::BindInt(int index, int64_t value) { sqlite3_bind_int64(m_stmt, index, value); }
 
 int Statement::Step() { return m_stmt != nullptr ? sqlite3_step(m_stmt) : m_prepareCode; }
+
+void Statement::Reset() {
+  if (m_stmt != nullptr) sqlite3_reset(m_stmt);
+}
 
 int Statement::ColumnType(int column) const { return sqlite3_column_type(m_stmt, column); }
 

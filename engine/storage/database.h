@@ -33,6 +33,10 @@ class Database final {
   sqlite3* Handle() const { return m_db; }
   const std::filesystem::path& File() const { return m_file; }
 
+  // Copies what the write-ahead log holds into the database file and empties the log; call
+  // after a save, so that the side files take no room that the next save may need.
+  void Checkpoint();
+
   // Call with the result code of a failed step: when it says the file is damaged, the file
   // is set aside and a fresh database opened. Returns whether that happened; false also
   // when the damaged file could not be set aside (a read-only folder).
@@ -74,6 +78,8 @@ class Statement final {
   void BindInt(int index, int64_t value);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
+  // Ready to step again, with new binds.
+  void Reset();
 
   int ColumnType(int column) const;
   int64_t ColumnInt(int column) const;
