@@ -110,8 +110,10 @@ Database::OpenResult Database::TryOpen(Access access) {
   if (access == Access::ReadWrite) {
     if (!Exec(m_db, "PRAGMA journal_mode=WAL", code)) return failed("journal");
     if (!Exec(m_db, "PRAGMA synchronous=FULL", code)) return failed("sync");
-    // The log is cut back to this size whenever it is reset, so that on a nearly full disk
-    // it never holds the room of saves (it would grow to some 4 MiB between checkpoints).
+    // On a nearly full disk the log must not hold the room of saves: it is copied into the
+    // database once it holds 8 pages, and cut back to 64 KiB when it starts over (by default
+    // it grew to some 4 MiB between copies and kept that size).
+    if (!Exec(m_db, "PRAGMA wal_autocheckpoint=8", code)) return failed("journal checkpoints");
     if (!Exec(m_db, "PRAGMA journal_size_limit=65536", code)) return failed("journal size");
   }
 

@@ -33,8 +33,9 @@ class Database final {
   sqlite3* Handle() const { return m_db; }
   const std::filesystem::path& File() const { return m_file; }
 
-  // Copies what the write-ahead log holds into the database file and empties the log; call
-  // after a save, so that the side files take no room that the next save may need.
+  // Copies what the write-ahead log holds into the database file and empties the log, so
+  // that the side files take no room that the next save may need. It costs a few disk
+  // flushes: for rare, large saves (a car), not for every small write.
   void Checkpoint();
 
   // Call with the result code of a failed step: when it says the file is damaged, the file

@@ -76,10 +76,7 @@ bool Preferences::Put(std::string_view key, const int64_t* number, std::string_v
       else
         put.BindText(2, text);
       code = put.Step();
-      if (code == SQLITE_DONE) {
-        m_db->Checkpoint();
-        return true;
-      }
+      if (code == SQLITE_DONE) return true;
     }
     if (attempt == 0 && m_db->RecoverIfDamaged(code)) continue;
     Log::Warning("Could not store preference '" + std::string(key) + "': " + sqlite3_errstr(code));
@@ -107,10 +104,7 @@ bool Preferences::DeleteKey(std::string_view key) {
   if (!del.Prepared()) return false;
   del.BindText(1, key);
   int code = del.Step();
-  if (code == SQLITE_DONE) {
-    m_db->Checkpoint();
-    return true;
-  }
+  if (code == SQLITE_DONE) return true;
   if (!m_db->RecoverIfDamaged(code))
     Log::Warning("Could not delete preference '" + std::string(key) + "': " + sqlite3_errstr(code));
   return false;
