@@ -9,6 +9,8 @@ const char* UsageText() {
          "  --headless          run without a window or sound device, 1/60 s per frame\n"
          "  --frames N          stop after N frames\n"
          "  --draw-every-frame  headless: draw every frame, not only screenshots\n"
+         "  --fps N             headless: frames of 1/N s, paced to N a second of wall time as vsync paces them\n"
+         "  --frame-times FILE  write each frame's main-thread time in milliseconds to FILE, one a line\n"
          "  --script FILE       drive the game with an automation script\n"
          "  --scene NAME        start in this scene\n"
          "  --content DIR       content folder (default: content beside the program)\n"
@@ -21,6 +23,8 @@ const char* UsageText() {
          "  --offline           run as a device without a network connection\n"
          "  --validate          check every scene and template of the content and exit\n"
          "  --print-saves       print the saved cars of the data folder as JSON and exit\n"
+         "  --export-garage FILE  write a backup of the saved cars (a zip) to FILE and exit\n"
+         "  --import-garage FILE  add the cars of a backup FILE to the saved cars and exit\n"
          "  --help              show this text\n";
 }
 
@@ -64,6 +68,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--frames needs a whole number of frames, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--fps") {
+      if (!value(v)) return false;
+      if (!ToNumber(v, out.fps) || out.fps < 1 || out.fps > 240) {
+        error = "--fps needs a whole number of frames a second from 1 to 240, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--frame-times") {
+      if (!value(out.frameTimesFile)) return false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       uint64_t seed = 0;
@@ -94,6 +106,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.uncoveredColor = rgb;
     } else if (a == "--content") {
       if (!value(out.contentDir)) return false;
+    } else if (a == "--export-garage") {
+      if (!value(out.exportGarage)) return false;
+    } else if (a == "--import-garage") {
+      if (!value(out.importGarage)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.dataDir)) return false;
     } else if (a == "--scene") {

@@ -52,6 +52,11 @@ void MgrData::InitCarDatas() {
   RemoveOrphanPictures();
 }
 
+void MgrData::ReloadCarDatas() {
+  m_Loaded = false;
+  InitCarDatas();
+}
+
 void MgrData::RemoveOrphanPictures() {
   engine::SavePackage& store = SaveStore();
   if (!store.Writable()) return;
@@ -181,6 +186,11 @@ bool MgrData::DeleteCar(CarRef car) {
 std::optional<engine::Image> MgrData::LoadBody(const CarData& car) const {
   if (car._BodyName.empty()) return std::nullopt;
   return SaveStore().LoadPicture(car._BodyName);
+}
+
+std::filesystem::path MgrData::BodyFile(const CarData& car) const {
+  if (!engine::SavePackage::IsPlainPictureName(car._BodyName)) return {};
+  return SaveStore().DataDir() / car._BodyName;
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ class MgrData final : public engine::Behaviour {
   // made before it); a missing or damaged one leaves the list empty. Then removes the
   // pictures that no car lists and that are older than the newest listed one.
   void InitCarDatas();
+  // Reads the saved list again after it was changed beside the store (a restored backup);
+  // the current car stays as it is.
+  void ReloadCarDatas();
   // Saves the current car with its painted body and puts it first in the list. False
   // (logged) when it could not: the store then holds what it held before.
   bool SaveCar(const engine::Image& body);
@@ -53,6 +57,11 @@ class MgrData final : public engine::Behaviour {
   bool DeleteCar(CarRef car);  // a copy: the caller may pass an element of _CarDatas
   // The painted body picture of a saved car; absent when it has none or it is unreadable.
   std::optional<engine::Image> LoadBody(const CarData& car) const;
+  // Where that picture's file lies, for reading it off the main thread; empty when the car
+  // has no picture name or its name is not a plain picture name. LoadBody stays the way
+  // to report and set aside a picture that cannot be read.
+  std::filesystem::path BodyFile(const CarData& car) const;
+  static constexpr size_t kMaxBodyFileBytes = 64u << 20;
 
   // Local clock used for new picture names (tests set their own).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
