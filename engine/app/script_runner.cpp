@@ -131,6 +131,7 @@ struct Call {
   ScriptAction& action;
   bool& finished;
   const std::vector<std::string>& log;  // the engine log of this run so far
+  bool& inBackground;                    // sent there by `background`
   std::string& error;
 
   size_t args() const { return w.size() - 1; }
@@ -467,6 +468,27 @@ bool RunQuit(Call& c) {
   return true;
 }
 
+// The events a phone's system sends when it takes the game away or gives it back, through
+// the same handler as theirs: every pause callback runs at once (the workshop saves there).
+bool RunSendAway(Call& c, bool away) {
+  if (away == c.inBackground) {
+    c.error = std::string("the game is already in the ") + (away ? "background" : "foreground");
+    return false;
+  }
+  const Uint32 toBackground[] = {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND};
+  const Uint32 toForeground[] = {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND};
+  for (Uint32 type : away ? toBackground : toForeground) {
+    SDL_Event event{};
+    event.type = type;
+    InputSystem::Get().HandleSdlEvent(event);
+  }
+  c.inBackground = away;
+  return true;
+}
+
+bool RunBackground(Call& c) { return RunSendAway(c, true); }
+bool RunForeground(Call& c) { return RunSendAway(c, false); }
+
 bool RunWriteLog(Call& c) {
   std::string text;
   for (auto& l : c.log) text += l + "\n";
@@ -492,6 +514,8 @@ const Command kCommands[] = {
     {"log", "log FILE", 1, 1, RunWriteLog},
     {"expect-scene", "expect-scene NAME", 1, 1, RunExpectScene},
     {"expect", "expect OBJECT FIELD OP VALUE", 4, 4, RunExpect},
+    {"background", "background", 0, 0, RunBackground},
+    {"foreground", "foreground", 0, 0, RunForeground},
     {"quit", "quit", 0, 0, RunQuit},
 };
 
@@ -549,7 +573,7 @@ bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& 
     error = "unknown command \"" + line.words[0] + "\"";
     return false;
   }
-  Call call{engine, line.words, *command, m_action, m_finished, m_log, error};
+  Call call{engine, line.words, *command, m_action, m_finished, m_log, m_inBackground, error};
   if (call.args() < command->minArgs || call.args() > command->maxArgs) return call.Usage();
   return command->run(call);
 }

@@ -54,6 +54,7 @@ class ScriptRunner final {
   int m_failedLine = 0;
   std::vector<std::string> m_log;
   int m_logToken = 0;
+  bool m_inBackground = false;  // sent there by `background`
 };
 
 }  // namespace engine

@@ -110,6 +110,11 @@ Database::OpenResult Database::TryOpen(Access access) {
   if (access == Access::ReadWrite) {
     if (!Exec(m_db, "PRAGMA journal_mode=WAL", code)) return failed("journal");
     if (!Exec(m_db, "PRAGMA synchronous=FULL", code)) return failed("sync");
+    // On a nearly full disk the log must not hold the room of saves: it is copied into the
+    // database once it holds 8 pages, and cut back to 64 KiB when it starts over (by default
+    // it grew to some 4 MiB between copies and kept that size).
+    if (!Exec(m_db, "PRAGMA wal_autocheckpoint=8", code)) return failed("journal checkpoints");
+    if (!Exec(m_db, "PRAGMA journal_size_limit=65536", code)) return failed("journal size");
   }
 
   Statement check(m_db, "PRAGMA quick_check");
@@ -154,6 +159,13 @@ bool Database::SetAside(const std::string& why) {
   return true;
 }
 
+void Database::Checkpoint() {
+  if (m_db == nullptr || m_readOnly) return;
+  // Best effort: a checkpoint that cannot run now (the disk is full) leaves every commit in
+  // the log, where it is as safe, and the next one tries again.
+  sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 bool Database::RecoverIfDamaged(int code) {
   if (!IsDamagedCode(code) || m_readOnly) return false;
   if (!SetAside(std::string("SQLite: ") + sqlite3_errstr(code))) {
@@ -196,6 +208,10 @@ void Statement::BindBlob(int index, std::span<const uint8_t> bytes) {
 void Statement::BindInt(int index, int64_t value) { sqlite3_bind_int64(m_stmt, index, value); }
 
 int Statement::Step() { return m_stmt != nullptr ? sqlite3_step(m_stmt) : m_prepareCode; }
+
+void Statement::Reset() {
+  if (m_stmt != nullptr) sqlite3_reset(m_stmt);
+}
 
 int Statement::ColumnType(int column) const { return sqlite3_column_type(m_stmt, column); }
 

@@ -33,6 +33,11 @@ class Database final {
   sqlite3* Handle() const { return m_db; }
   const std::filesystem::path& File() const { return m_file; }
 
+  // Copies what the write-ahead log holds into the database file and empties the log, so
+  // that the side files take no room that the next save may need. It costs a few disk
+  // flushes: for rare, large saves (a car), not for every small write.
+  void Checkpoint();
+
   // Call with the result code of a failed step: when it says the file is damaged, the file
   // is set aside and a fresh database opened. Returns whether that happened; false also
   // when the damaged file could not be set aside (a read-only folder).
@@ -74,6 +79,8 @@ class Statement final {
   void BindInt(int index, int64_t value);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
+  // Ready to step again, with new binds.
+  void Reset();
 
   int ColumnType(int column) const;
   int64_t ColumnInt(int column) const;

@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
+// kept_pictures: the pictures that kept-aside data may name (see KeptAsidePictures).
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS lists (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS lists (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS kept_pictures (name TEXT PRIMARY KEY NOT NULL)";
 
 // A body picture is at most a few MiB; a larger file is not one of ours.
 constexpr size_t kMaxPictureFile = 64u << 20;
@@ -37,6 +39,38 @@ SavePackage::SavePackage(std::filesystem::path dataDir) : m_dataDir(std::move(da
   m_db = std::make_unique<Database>(m_dataDir / "saves.db", kSchema);
   // A database never written to (created empty on a disk that then filled up) has no table.
   if (m_db->IsOpen() && m_db->IsReadOnly()) m_emptyDatabase = !HasListTable();
+  KeepPicturesOfDamagedDatabase();
+}
+
+bool SavePackage::RecordKeptPictures() {
+  Statement put(m_db->Handle(), "INSERT OR IGNORE INTO kept_pictures (name) VALUES (?1)");
+  if (!put.Prepared()) return false;
+  for (const PictureFile& picture : Pictures()) {
+    put.BindText(1, picture.name);
+    if (put.Step() != SQLITE_DONE) return false;
+    put.Reset();
+  }
+  return true;
+}
+
+void SavePackage::KeepPicturesOfDamagedDatabase() {
+  if (m_db->LastSetAside().empty() || m_db->LastSetAside() == m_keptDatabase) return;
+  m_keptDatabase = m_db->LastSetAside();
+  if (Writable() && RecordKeptPictures()) return;
+  // Which pictures the kept database names is now unknown: none is to be swept in this run.
+  m_keptPicturesUnknown = true;
+  Log::Warning("Could not note the pictures of the kept-aside database; no picture is removed in this run");
+}
+
+std::optional<std::set<std::string>> SavePackage::KeptAsidePictures() {
+  if (m_keptPicturesUnknown || !m_db->IsOpen()) return std::nullopt;
+  Statement get(m_db->Handle(), "SELECT name FROM kept_pictures");
+  if (!get.Prepared()) return std::nullopt;
+  std::set<std::string> names;
+  int code = SQLITE_ROW;
+  while ((code = get.Step()) == SQLITE_ROW) names.insert(get.ColumnText(0));
+  if (code != SQLITE_DONE) return std::nullopt;
+  return names;
 }
 
 bool SavePackage::HasListTable() {
@@ -62,10 +96,16 @@ bool SavePackage::SaveValue(std::string_view key, std::span<const uint8_t> value
       put.BindText(1, key);
       put.BindBlob(2, value);
       code = put.Step();
-      if (code == SQLITE_DONE) return true;
+      if (code == SQLITE_DONE) {
+        m_db->Checkpoint();
+        return true;
+      }
     }
     // A database found damaged now is set aside and the save goes into the fresh one.
-    if (attempt == 0 && m_db->RecoverIfDamaged(code)) continue;
+    if (attempt == 0 && m_db->RecoverIfDamaged(code)) {
+      KeepPicturesOfDamagedDatabase();
+      continue;
+    }
     Log::Warning("Could not save '" + std::string(key) + "': " +
                  (m_db->IsOpen() ? sqlite3_errmsg(m_db->Handle()) : "no database"));
     return false;
@@ -126,6 +166,7 @@ std::optional<std::vector<uint8_t>> SavePackage::LoadValue(std::string_view key,
   }
   if (m_db->RecoverIfDamaged(code)) {
     found = ReadStatus::SetAside;  // the whole damaged file, kept beside the fresh one
+    KeepPicturesOfDamagedDatabase();
     return std::nullopt;
   }
   found = ReadStatus::Failed;
@@ -140,7 +181,7 @@ bool SavePackage::HasKey(std::string_view key) {
   get.BindText(1, key);
   int code = get.Step();
   if (code == SQLITE_ROW) return true;
-  if (code != SQLITE_DONE) m_db->RecoverIfDamaged(code);
+  if (code != SQLITE_DONE && m_db->RecoverIfDamaged(code)) KeepPicturesOfDamagedDatabase();
   return false;
 }
 
@@ -149,8 +190,13 @@ bool SavePackage::DeleteKey(std::string_view key) {
   if (!del.Prepared()) return false;
   del.BindText(1, key);
   int code = del.Step();
-  if (code == SQLITE_DONE) return true;
-  if (!m_db->RecoverIfDamaged(code))
+  if (code == SQLITE_DONE) {
+    m_db->Checkpoint();
+    return true;
+  }
+  if (m_db->RecoverIfDamaged(code))
+    KeepPicturesOfDamagedDatabase();
+  else
     Log::Warning("Could not delete '" + std::string(key) + "': " + sqlite3_errmsg(m_db->Handle()));
   return false;
 }
@@ -161,7 +207,8 @@ bool SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> v
   std::string aside = base;
   for (int n = 1; HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
 
-  // Both in one transaction: the damaged value is either still under its key or moved.
+  // All in one transaction: the damaged value is either still under its key or moved, with
+  // a note of the pictures it may name (every picture there is now).
   bool moved = false;
   if (sqlite3* db = m_db->Handle();
       db != nullptr && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
@@ -171,10 +218,11 @@ bool SavePackage::SetAsideValue(std::string_view key, std::span<const uint8_t> v
       put.BindText(1, aside);
       put.BindBlob(2, value);
       del.BindText(1, key);
-      moved = put.Step() == SQLITE_DONE && del.Step() == SQLITE_DONE;
+      moved = put.Step() == SQLITE_DONE && del.Step() == SQLITE_DONE && RecordKeptPictures();
     }
     // The commit is where a full disk shows: only a commit that went through moved it.
     moved = moved && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (moved) m_db->Checkpoint();
     if (!moved && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (moved)

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,6 +119,11 @@ class SavePackage final {
   bool DeletePicture(std::string_view name);
   // The picture files of the folder (plain names ending in ".png"), in no set order.
   std::vector<PictureFile> Pictures() const;
+  // The pictures that data kept aside may name: every picture that was in the folder when a
+  // damaged list, or the whole database, was set aside. A later game that can read that data
+  // needs them, so a sweep of pictures that no list names must spare these. nullopt when it
+  // cannot be told (the note could not be written or read): then spare every picture.
+  std::optional<std::set<std::string>> KeptAsidePictures();
 
   // No folder separators, no "..", not absolute, no control characters, no leading '.',
   // at most 255 bytes and ending in ".png" (so a picture can never replace the database).
@@ -130,10 +136,16 @@ class SavePackage final {
   std::optional<std::filesystem::path> PicturePath(std::string_view name) const;
 
   bool HasListTable();
+  // Notes every picture of the folder as kept aside; inside the caller's transaction if any.
+  bool RecordKeptPictures();
+  // After the database was found damaged and set aside: notes the pictures it may name.
+  void KeepPicturesOfDamagedDatabase();
 
   std::filesystem::path m_dataDir;
   std::unique_ptr<Database> m_db;
   bool m_emptyDatabase = false;  // open for reading, but never written: holds nothing
+  std::filesystem::path m_keptDatabase;  // the set-aside database whose pictures are noted
+  bool m_keptPicturesUnknown = false;
 };
 
 }  // namespace engine

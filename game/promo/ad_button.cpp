@@ -59,7 +59,9 @@ int32_t AdButton::SelectFeatured(const AdMessage& message, bool& addClick) {
     }
     while (list.size() > static_cast<size_t>(AdView::_MaxNum))
       list.erase(list.begin() + engine::Random::Range(0, static_cast<int>(list.size())));
-    for (int32_t i = 0; i < AdView::_MaxNum && !list.empty(); ++i) {
+    // At most one draw per app a list can hold, whatever maximum a list given by hand says.
+    const int32_t draws = std::min(AdView::_MaxNum, static_cast<int32_t>(kMaxAdApps));
+    for (int32_t i = 0; i < draws && !list.empty(); ++i) {
       const auto at = list.begin() + engine::Random::Range(0, static_cast<int>(list.size()));
       const int32_t id = *at;
       list.erase(at);

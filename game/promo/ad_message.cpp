@@ -1,6 +1,7 @@
 #include "game/promo/ad_message.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/net/json_record.h"
 
@@ -68,6 +69,35 @@ void Cut(std::vector<T>& list, const char* key) {
   list.resize(kMaxAdApps);
 }
 
+// A number from the server outside what its use allows is brought to the nearest end, with
+// one warning: `what` names it for the log.
+void Clamp(int32_t& value, int32_t low, int32_t high, const std::string& what) {
+  if (value >= low && value <= high) return;
+  const int32_t kept = value < low ? low : high;
+  App::LogWarning("Promotion list: " + what + " is " + std::to_string(value) + ", outside " + std::to_string(low) +
+                  " to " + std::to_string(high) + "; " + std::to_string(kept) + " is used.");
+  value = kept;
+}
+
+void ClampNumbers(AdMessage& m) {
+  // A selection never holds more apps than a list may.
+  constexpr auto kMaxNum = static_cast<int32_t>(kMaxAdApps);
+  const std::pair<int32_t*, const char*> maxima[] = {{&m.AppMaxNum, "AppMaxNum"},
+                                                      {&m.GoogleMaxNum, "GoogleMaxNum"},
+                                                      {&m.AmazonMaxNum, "AmazonMaxNum"},
+                                                      {&m.HuaWeiMaxNum, "HuaWeiMaxNum"},
+                                                      {&m.OthersMaxNum, "OthersMaxNum"}};
+  for (const auto& [value, name] : maxima) Clamp(*value, 0, kMaxNum, "\"" + std::string(name) + "\"");
+  const std::pair<int32_t*, const char*> channels[] = {
+      {&m.BGColor.r, "r"}, {&m.BGColor.g, "g"}, {&m.BGColor.b, "b"}, {&m.BGColor.a, "a"}};
+  for (const auto& [value, name] : channels) Clamp(*value, 0, 255, "\"BGColor\" \"" + std::string(name) + "\"");
+  for (AdItemMessage& item : m.ADItemMessages) {
+    const std::string app = " of app " + std::to_string(item.AppID);
+    Clamp(item.BigAdTexHeightEn, 0, kMaxAdPictureHeight, "\"BigAdTexHeightEn\"" + app);
+    Clamp(item.BigAdTexHeightCn, 0, kMaxAdPictureHeight, "\"BigAdTexHeightCn\"" + app);
+  }
+}
+
 }  // namespace
 
 std::optional<AdMessage> ReadAdMessage(std::string_view text) {
@@ -90,6 +120,7 @@ std::optional<AdMessage> ReadAdMessage(std::string_view text) {
   Cut(message.HuaWeiList, "HuaWeiList");
   Cut(message.OthersList, "OthersList");
   Cut(message.ADItemMessages, "ADItemMessages");
+  ClampNumbers(message);
   return message;
 }
 

@@ -38,11 +38,15 @@ struct AdMessage {
 
 // Longest list of apps or app numbers kept from a list; longer ones are cut with a warning.
 inline constexpr size_t kMaxAdApps = 64;
+// Tallest panel picture a list may announce: the height of the largest picture a texture holds.
+inline constexpr int32_t kMaxAdPictureHeight = 4096;
 // Largest list document read.
 inline constexpr size_t kMaxAdListBytes = 256u * 1024u;
 
 // Reads the list with the engine's limited JSON reader: nullopt (logged) when the text is
-// not a JSON object within the limits; fields of the wrong type keep their defaults.
+// not a JSON object within the limits; fields of the wrong type keep their defaults. Every
+// number comes back within what its use allows (a maximum at most kMaxAdApps, a height from
+// 0 to kMaxAdPictureHeight, a colour channel from 0 to 255), brought there with a warning.
 std::optional<AdMessage> ReadAdMessage(std::string_view text);
 
 // Store families of the build's channel.

@@ -67,11 +67,16 @@ void MgrData::RemoveOrphanPictures() {
   for (const engine::PictureFile& p : pictures)
     if (listed.contains(p.name) && (!newest || p.modified > *newest)) newest = p.modified;
   if (!newest) return;
+  // The cars of a list kept aside (damaged, or written by a later game) are not ours to
+  // remove: their pictures stay, in case that list is ever read again.
+  const std::optional<std::set<std::string>> kept = store.KeptAsidePictures();
+  if (!kept) return;
   // Only older than the newest listed car: a picture written since may belong to a save
   // still on its way.
   int removed = 0;
   for (const engine::PictureFile& p : pictures)
-    if (!listed.contains(p.name) && IsBodyPictureName(p.name) && p.modified < *newest && store.DeletePicture(p.name))
+    if (!listed.contains(p.name) && !kept->contains(p.name) && IsBodyPictureName(p.name) && p.modified < *newest &&
+        store.DeletePicture(p.name))
       ++removed;
   if (removed > 0) App::Log("Removed " + std::to_string(removed) + " car pictures that no saved car lists");
 }
@@ -141,9 +146,11 @@ bool MgrData::SaveCar(const engine::Image& body) {
   // Its old picture goes once the new list is in, and so do the cars beyond 27 (also of a
   // longer list from elsewhere) with theirs, in the same transaction.
   std::vector<std::string> obsolete = {oldName};
+  size_t dropped = 0;
   while (cars.size() > kMaxCars) {
     obsolete.push_back(StoredRecord(cars.back())._BodyName);
     cars.pop_back();
+    ++dropped;
   }
   if (!SaveStore().SaveListWithPicture(kCarListKey, StoredList(cars, _Car, &saved), CarDataSerializer{},
                                        saved._BodyName, body, obsolete)) {
@@ -152,6 +159,9 @@ bool MgrData::SaveCar(const engine::Image& body) {
   }
   _Car->_BodyName = saved._BodyName;
   Adopt(std::move(cars), _Car, &saved);
+  if (dropped > 0)
+    App::Log("The garage holds " + std::to_string(kMaxCars) + " cars: dropped the oldest " + std::to_string(dropped) +
+             (dropped == 1 ? " car" : " cars") + " with " + (dropped == 1 ? "its picture" : "their pictures"));
   return true;
 }
 

@@ -61,14 +61,16 @@ void PlayOnce(const char* clip) {
 
 void MS_Builder::OnEnable() {
   if (!_CarModel) {
-    CarData* car = CurrentCar();
-    const int id = car ? car->_ID : -1;
-    if (id >= 0 && id < static_cast<int>(_CarModelsPrefabs.size()) && _CarModelsPrefabs[id]) {
-      engine::GameObject* model = engine::Instantiate(*_CarModelsPrefabs[id]);
+    const int id = ShownBody();
+    if (CarData* car = CurrentCar(); car && id >= 0 && id != car->_ID)
+      App::LogWarning("No car body template " + std::to_string(car->_ID) + ": body " + std::to_string(id) +
+                      " stands in for it");
+    if (id >= 0) {
+      engine::GameObject* model = engine::Instantiate(*_CarModelsPrefabs[static_cast<size_t>(id)]);
       _CarModel = model->GetComponentInChildren<CarModel>(true);
       _AreaPaint = model->GetComponentInChildren<AreaPaint>(true);
     } else {
-      App::LogWarning("No car body template " + std::to_string(id));
+      App::LogWarning("The workshop has no car body templates");
     }
   }
   if (!m_Subscribed)
@@ -119,9 +121,19 @@ void MS_Builder::FixedUpdate() {
     if (engine::GameObject* cog = ref.Get()) cog->transform().Rotate({0, 0, step});
 }
 
-void MS_Builder::CheckCarID() {
+int MS_Builder::ShownBody() const {
+  auto known = [this](int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < _CarModelsPrefabs.size() && _CarModelsPrefabs[static_cast<size_t>(id)];
+  };
   CarData* car = CurrentCar();
-  if (!car || car->_ID != 2 || _DecoratePoses.size() < 4) return;
+  if (!car || known(car->_ID)) return car ? car->_ID : -1;
+  // A body this game does not know (one a later game added): the first body stands in, as
+  // in the garage, and the record keeps its own number when it is saved again.
+  return known(0) ? 0 : -1;
+}
+
+void MS_Builder::CheckCarID() {
+  if (ShownBody() != 2 || _DecoratePoses.size() < 4) return;
   // This body has no roof light: its slot goes and the other three spread out.
   if (engine::GameObject* slot = _DecoratePoses[3].Get()) engine::Destroy(slot);
   engine::GameObject* first = _DecoratePoses[0].Get();
@@ -334,7 +346,8 @@ void MS_Builder::InitDecorateLists() {
   m_PropsList.clear();
   m_TopLightList.clear();
   CarData* car = CurrentCar();
-  if (!car || car->_ID < 0 || car->_ID > 3) return;
+  const int body = ShownBody();
+  if (!car || body < 0) return;
   auto fill = [](std::vector<int>& queue, size_t count, const std::vector<DecorateData>& onCar) {
     for (size_t i = 0; i < count; ++i) queue.push_back(static_cast<int>(i));
     for (const DecorateData& d : onCar) {
@@ -345,14 +358,13 @@ void MS_Builder::InitDecorateLists() {
   fill(m_RocketsList, _RocketsPrefabs.size(), car->_Rockets);
   fill(m_SmokesList, _SmokesPrefabs.size(), car->_Smokes);
   fill(m_PropsList, _PropsPrefabs.size(), car->_Props);
-  if (car->_ID == 2) return;  // no roof light on this body
+  if (body == 2) return;  // no roof light on this body
   for (size_t i = 0; i < _TopLightsPrefabs.size(); ++i)
     if (static_cast<int>(i) != car->_TopLightID) m_TopLightList.push_back(static_cast<int>(i));
 }
 
 void MS_Builder::InitDecorates() {
-  CarData* car = CurrentCar();
-  if (!car || car->_ID < 0 || car->_ID > 3) return;
+  if (ShownBody() < 0) return;
   for (Decorate::Type t : {Decorate::Type::Rocket, Decorate::Type::Smoke, Decorate::Type::prop, Decorate::Type::Toplight})
     CreateNextDecorate(t, -1);
 }

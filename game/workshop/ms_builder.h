@@ -99,6 +99,8 @@ class MS_Builder final : public MgrScene, public PaintTools {
   void OnBeforeLoad(const std::string& levelName);
   // Stops every touch of the workshop, and prints a sticker let go on the car just before.
   void Leave();
+  // The index of the body template the car is shown with; -1 when there is none.
+  int ShownBody() const;
   void CheckCarID();
   void InitModeButton();
   void ClearModeButtons();

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/image/png.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "tests/engine/app/test_scene.h"
 
@@ -182,6 +184,32 @@ TEST_F(Scripts, ScreenshotDumpAndLogWriteTheirFiles) {
   // Only what was logged while the script ran.
   EXPECT_EQ(logText.str().find("before the script"), std::string::npos);
   for (auto& f : {shot, dump, log}) std::remove(f.c_str());
+}
+
+// The system's events, as a phone sends them, reach every behaviour's pause callback at once
+// (the workshop saves there), with a finger that was down let go; twice the same way fails.
+TEST_F(Scripts, BackgroundAndForegroundPauseAndResumeAsTheSystemDoes) {
+  class PauseLog final : public engine::Behaviour {
+   public:
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+    std::vector<bool> calls;
+  };
+  auto* log = engine::GameObject::Create("Pause Log")->AddComponent<PauseLog>();
+  EXPECT_EQ(Run("wait 0.05\nbackground\nforeground\nbackground\nforeground\n"), "");
+  EXPECT_EQ(log->calls, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(frames, 3);  // the wait's frames: the events take none
+
+  // A finger on the screen when the game goes away is let go.
+  log->calls.clear();
+  EXPECT_EQ(Run("down 0.275 0.5\nwait 0.1\n"), "");
+  EXPECT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(Run("background\nforeground\nwait 0.1\n"), "");
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+
+  EXPECT_EQ(Run("foreground\n"), "test.script line 1: the game is already in the foreground");
+  EXPECT_EQ(Run("background\nwait 0.1\nbackground\n"), "test.script line 3: the game is already in the background");
+  EXPECT_EQ(Run("background now\n"), "test.script line 1: usage: background");
 }
 
 TEST_F(Scripts, QuitEndsTheScriptAndAsksTheGameToStop) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "engine/storage/database.h"
+#include "engine/storage/preferences.h"
 #include "engine/storage/save_container.h"
 #include "tests/engine/storage/car_like_record.h"
 #include "tests/engine/storage/log_capture.h"
@@ -50,6 +53,36 @@ TEST_F(SavePackageTest, ListRoundTripsAndSurvivesReopening) {
   SavePackage reopened(dir.path());
   EXPECT_EQ(reopened.LoadList(kKey, serializer), cars);
   EXPECT_FALSE(log.Reported()) << log.All();
+}
+
+// On a nearly full disk the write-ahead logs must not take the room of saves: each store's
+// log stays within its limit however many saves it has taken.
+TEST_F(SavePackageTest, TheWriteAheadLogsStaySmallThroughManySaves) {
+  SavePackage package(dir.path());
+  Preferences prefs(dir.path());
+  struct Store {
+    const char* name;
+    std::function<bool(int)> save;
+    std::filesystem::path log;
+  };
+  const Store stores[] = {
+      {"saves", [&](int i) { return package.SaveList(kKey, MakeCars(27, 20, i), serializer); },
+       package.DatabaseFile().string() + "-wal"},
+      {"preferences", [&](int i) { return prefs.SetInt("Colour" + std::to_string(i % 7), i); },
+       prefs.DatabaseFile().string() + "-wal"},
+  };
+  for (const Store& store : stores) {
+    uintmax_t largest = 0;
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_TRUE(store.save(i)) << store.name;
+      std::error_code ec;
+      const uintmax_t size = std::filesystem::file_size(store.log, ec);
+      if (!ec) largest = std::max(largest, size);
+    }
+    EXPECT_LE(largest, 64u * 1024u) << store.name;
+  }
+  EXPECT_EQ(package.LoadList(kKey, serializer), MakeCars(27, 20, 99));
+  EXPECT_EQ(prefs.GetInt("Colour1"), 99);
 }
 
 TEST_F(SavePackageTest, MissingKeyIsAbsentAndEmptyListIsPresent) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 
 #include "engine/content/instantiate.h"
@@ -111,6 +112,65 @@ TEST(AdMessageRead, ThousandsOfAppsAreCutWithAWarning) {
   EXPECT_EQ(warnings.size(), 2u);
 }
 
+// Numbers from the server come back within what their use allows: the nearest end, with a
+// warning that names the field.
+TEST(AdMessageRead, NumbersOutsideTheirUseAreBroughtToTheNearestEnd) {
+  struct Case {
+    const char* field;
+    const char* value;
+    int32_t (*read)(const AdMessage&);
+    int32_t kept;
+  };
+  const auto maxNum = static_cast<int32_t>(game::kMaxAdApps);
+  const Case cases[] = {
+      {"GoogleMaxNum", "2147483647", [](const AdMessage& m) { return m.GoogleMaxNum; }, maxNum},
+      {"GoogleMaxNum", "65", [](const AdMessage& m) { return m.GoogleMaxNum; }, maxNum},
+      {"AppMaxNum", "-2147483648", [](const AdMessage& m) { return m.AppMaxNum; }, 0},
+      {"AmazonMaxNum", "-1", [](const AdMessage& m) { return m.AmazonMaxNum; }, 0},
+      {"HuaWeiMaxNum", "2147483647", [](const AdMessage& m) { return m.HuaWeiMaxNum; }, maxNum},
+      {"OthersMaxNum", "2147483647", [](const AdMessage& m) { return m.OthersMaxNum; }, maxNum},
+      {"BigAdTexHeightEn", "2147483647",
+       [](const AdMessage& m) { return m.ADItemMessages.at(0).BigAdTexHeightEn; }, game::kMaxAdPictureHeight},
+      {"BigAdTexHeightEn", "4097", [](const AdMessage& m) { return m.ADItemMessages.at(0).BigAdTexHeightEn; },
+       game::kMaxAdPictureHeight},
+      {"BigAdTexHeightCn", "-2147483648", [](const AdMessage& m) { return m.ADItemMessages.at(0).BigAdTexHeightCn; },
+       0},
+      {"r", "2147483647", [](const AdMessage& m) { return m.BGColor.r; }, 255},
+      {"g", "-1", [](const AdMessage& m) { return m.BGColor.g; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    const std::string number = std::string("\"") + c.field + "\": " + c.value;
+    std::string text;
+    if (std::string(c.field).starts_with("BigAdTex"))
+      text = R"({"ADItemMessages": [{"AppID": 101, )" + number + "}]}";
+    else if (std::string(c.field).size() == 1)
+      text = R"({"BGColor": {)" + number + "}}";
+    else
+      text = "{" + number + "}";
+    std::vector<std::string> warnings;
+    int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& m) {
+      if (level == engine::LogLevel::Warning) warnings.push_back(m);
+    });
+    engine::Log::SetEcho(false);
+    auto message = game::ReadAdMessage(text);
+    engine::Log::SetEcho(true);
+    engine::Log::Unsubscribe(token);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(c.read(*message), c.kept);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(std::string("\"") + c.field + "\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(std::string(" is ") + c.value + ","), std::string::npos) << warnings[0];
+  }
+  // Numbers within their range pass untouched and quietly.
+  auto fine = game::ReadAdMessage(R"({"GoogleMaxNum": 64, "AppMaxNum": 0, "BGColor": {"r": 255},
+                                      "ADItemMessages": [{"BigAdTexHeightEn": 4096, "BigAdTexHeightCn": 0}]})");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->GoogleMaxNum, 64);
+  EXPECT_EQ(fine->BGColor.r, 255);
+  EXPECT_EQ(fine->ADItemMessages[0].BigAdTexHeightEn, 4096);
+}
+
 TEST(AdMessageRead, OnlyPlainFileNamesGoIntoAddresses) {
   const std::pair<const char*, bool> cases[] = {
       {"dino_band_panel_en", true}, {"App-2", true},         {"", false},
@@ -166,6 +226,31 @@ TEST_F(Featured, RandomSelectionKeepsAtMostTheMaximumOfEligibleAppsInRandomOrder
     orders.insert(list);
   }
   EXPECT_GT(orders.size(), 10u);  // not one fixed pick
+}
+
+// A maximum no list can reach (a list built by hand, not read) draws no more than the
+// longest list a server may send: the random stream afterwards is where a maximum of 64
+// leaves it, where 2^31 draws would freeze the title for half a minute.
+TEST_F(Featured, AMaximumBeyondAnyListDrawsNoMoreThanTheLongestList) {
+  AdMessage m;
+  m.Type = 1;
+  for (int32_t id = 101; id <= 104; ++id) m.ADItemMessages.push_back(App(id));
+  auto choose = [&](int32_t maxNum, std::vector<int32_t>& order) {
+    m.GoogleMaxNum = maxNum;
+    engine::Random::Seed(5);
+    bool click = false;
+    const int32_t featured = game::AdButton::SelectFeatured(m, click);
+    order = game::AdView::RandomList;
+    EXPECT_TRUE(click);
+    EXPECT_EQ(featured, order.front());
+    return engine::Random::Value();
+  };
+  std::vector<int32_t> longest, huge;
+  const float afterLongest = choose(static_cast<int32_t>(game::kMaxAdApps), longest);
+  const float afterHuge = choose(std::numeric_limits<int32_t>::max(), huge);
+  EXPECT_EQ(afterHuge, afterLongest);
+  EXPECT_EQ(huge, longest);
+  EXPECT_EQ(huge.size(), 4u);
 }
 
 TEST_F(Featured, RandomSelectionWithoutLinksOrMaximum) {
@@ -329,6 +414,30 @@ TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
   EXPECT_EQ(clip->clipSize.y, 1536 - 160);
   Run(0.5);
   for (game::AdItem* item : All<game::AdItem>()) EXPECT_TRUE(item->Arrived());
+}
+
+// The hostile list from the server: the button features one of its apps within the frames
+// a sane list takes, and the panel lays out its column within the tallest pictures' heights.
+TEST_F(PromoServerTest, AListWithNumbersAtTheEdgesFeaturesAnAppAndLaysOutTheColumnWithinBounds) {
+  app->_AdUrlRoot = s_server->Root() + "edges/";
+  game::AdButton* button = AddButton();
+  Run(0.5);
+  ASSERT_TRUE(game::AdView::Message);
+  EXPECT_EQ(game::AdView::Message->GoogleMaxNum, static_cast<int32_t>(game::kMaxAdApps));
+  EXPECT_EQ(game::AdView::RandomList.size(), 4u);
+  EXPECT_TRUE(button->m_Featured >= 101 && button->m_Featured <= 104) << button->m_Featured;
+  EXPECT_TRUE(Logged("\"GoogleMaxNum\" is 2147483647"));
+
+  game::AdView* panel = OpenPanel();
+  ASSERT_TRUE(panel);
+  for (int f = 0; f < 60; ++f) Frames(1);  // four entries, one every 0.2 s
+  ASSERT_EQ(All<game::AdItem>().size(), 4u);
+  // Heights 4096, 0, 300 and 4096, each entry with its 20 of space, below the top gap of 20.
+  EXPECT_EQ(panel->pos, -20 - (4096 + 20) - (0 + 20) - (300 + 20) - (4096 + 20));
+  for (game::AdItem* item : All<game::AdItem>()) {
+    const float y = item->gameObject()->transform().localPosition().y;
+    EXPECT_TRUE(y <= 0 && y >= static_cast<float>(panel->pos)) << y;
+  }
 }
 
 TEST_F(PromoServerTest, AnEntryTappedBeforeItsPictureDoesNothingAfterwardsItAsksTheGate) {

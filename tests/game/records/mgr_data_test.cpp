@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/storage/atomic_file.h"
@@ -105,6 +106,7 @@ TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
   EXPECT_EQ(store->_CarDatas.front(), store->_Car);
   EXPECT_EQ(store->_CarDatas.back(), cars[1]);
   EXPECT_FALSE(std::filesystem::exists(dataDir / oldest));
+  EXPECT_TRUE(Logged("info: The garage holds 27 cars: dropped the oldest 1 car with its picture"));
 }
 
 TEST_F(CarStore, AStoredListLongerThanTheLimitComesBackToTwentySevenOnTheNextSave) {
@@ -127,6 +129,7 @@ TEST_F(CarStore, AStoredListLongerThanTheLimitComesBackToTwentySevenOnTheNextSav
   EXPECT_EQ(store->_CarDatas.front(), store->_Car);
   for (int i = 0; i < 40; ++i)
     EXPECT_EQ(std::filesystem::exists(dataDir / stored[i]._BodyName), i < 26) << "car " << i;
+  EXPECT_TRUE(Logged("dropped the oldest 14 cars with their pictures"));
   Restart();
   Start();
   EXPECT_EQ(store->_CarDatas.size(), 27u);
@@ -350,6 +353,74 @@ TEST_F(CarStore, ADamagedListStartsEmptyIsKeptAsideAndWarns) {
   NewCar(1);
   store->SaveCar(Body(2));
   EXPECT_EQ(store->_CarDatas.size(), 1u);
+}
+
+// A list this game cannot read is kept aside, and so are the pictures of its cars: a new
+// save and the start-up sweeps after it remove none of them (only a picture that no list
+// can name), so that a game that reads the list again finds every car with its picture.
+TEST_F(CarStore, TheCarsOfAListKeptAsideKeepTheirPicturesThroughSavesAndRestarts) {
+  struct Case {
+    const char* name;
+    void (*damage)(const std::filesystem::path& dataDir, std::vector<uint8_t> list);
+  };
+  const Case cases[] = {
+      {"garbage", [](const std::filesystem::path&, std::vector<uint8_t> list) {
+         for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<uint8_t>(i * 37 + 11);
+         ASSERT_TRUE(game::SaveStore().SaveValue(MgrData::kCarListKey, list));
+       }},
+      {"newer format", [](const std::filesystem::path&, std::vector<uint8_t> list) {
+         list[4] = 2;  // the format version, as a later game writes it
+         ASSERT_TRUE(game::SaveStore().SaveValue(MgrData::kCarListKey, list));
+       }},
+      {"damaged database", [](const std::filesystem::path& dir, std::vector<uint8_t>) {
+         game::SetDataDirectory(dir);  // closes it
+         std::fstream file(dir / "saves.db", std::ios::in | std::ios::out | std::ios::binary);
+         file.write(std::string(100, '\x5a').data(), 100);  // SQLite's header
+         ASSERT_TRUE(file.good());
+       }},
+  };
+  const std::filesystem::path base = dataDir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataDir = base / c.name;
+    Restart();
+    Start();
+    std::vector<std::string> kept;
+    for (int i = 0; i < 3; ++i) {
+      now += 60;
+      NewCar(i);
+      ASSERT_TRUE(store->SaveCar(Body(static_cast<uint8_t>(10 + i))));
+      kept.push_back(store->_Car->_BodyName);
+    }
+    const std::optional<std::vector<uint8_t>> list = game::SaveStore().LoadValue(MgrData::kCarListKey);
+    ASSERT_TRUE(list);
+    c.damage(dataDir, *list);
+    Restart();
+    Start();
+    ASSERT_TRUE(store->_CarDatas.empty());
+    ASSERT_TRUE(store->listReadable());
+    // Left over by a save cut short after the list was set aside: no list can name it.
+    const std::string stray = game::BodyPictureName(now + 30);
+    ASSERT_TRUE(game::SaveStore().SavePicture(stray, Body(7)));
+    std::filesystem::last_write_time(dataDir / stray, std::filesystem::last_write_time(dataDir / kept[0]));
+    now += 60;
+    NewCar(3);
+    ASSERT_TRUE(store->SaveCar(Body(20)));
+    for (int run = 0; run < 2; ++run) {
+      Restart();
+      Start();
+      ASSERT_EQ(store->_CarDatas.size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir / stray));
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dataDir / name)) << name;
+
+    // A game that can read the kept list.
+    ASSERT_TRUE(game::SaveStore().SaveValue(MgrData::kCarListKey, *list));
+    Restart();
+    Start();
+    ASSERT_EQ(store->_CarDatas.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureShade(*store->_CarDatas[2 - i]), 10 + i) << kept[i];
+  }
 }
 
 // A reopened car whose save failed keeps the child's changes in memory for this run, but a

@@ -1,11 +1,19 @@
 // The workshop played through by the real game, headless, against the baked content: a
 // new beetle is painted, stickered, given a wheel and one decoration of each kind, and the
 // saved record and body picture are read back the way the next run would read them.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/image/png.h"
@@ -124,6 +132,15 @@ class WorkshopScenario : public test::GameRun {
   std::optional<engine::Image> SavedBody(const nlohmann::json& car) {
     if (!car.contains("_BodyName") || !car["_BodyName"].is_string()) return std::nullopt;
     return ReadPng(dir_ + "/data/" + car["_BodyName"].get<std::string>());
+  }
+
+  // The pictures of the data folder.
+  std::set<std::string> Pictures() const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/data", ec))
+      if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    return names;
   }
 
   static std::optional<engine::Image> BlankBody(int id) {
@@ -259,6 +276,81 @@ TEST_F(WorkshopScenario, QuittingInTheWorkshopSavesTheCar) {
   quad.ToPicture(kQuitStrokeTo, *body, bx, by);
   // The first swatch is the colour of a first run.
   EXPECT_TRUE(HasColour(*body, (ax + bx) / 2, (ay + by) / 2, kSwatch0, 1));
+}
+
+// A car of a body, wheels and a roof light that this game does not know (what a later game
+// writes): the workshop shows it with the first of each, as the garage does, and the saves
+// of both runs keep the car's own numbers.
+TEST_F(WorkshopScenario, ACarOfPartsThisGameDoesNotKnowOpensWithKnownOnesAndKeepsItsNumbers) {
+  ASSERT_EQ(GameRun::Play("workshop_unknown_parts.script", "--seed 7 --scene builder --set _Car._ID=99 "
+                          "--set _Car._LeftWheelID=42 --set _Car._RightWheelID=43 --set _Car._TopLightID=17"),
+            0)
+      << errors_;
+  for (const char* run : {"first run", "reopened"}) {
+    SCOPED_TRACE(run);
+    if (run != std::string("first run")) {
+      ASSERT_EQ(GameRun::Play("workshop_unknown_reopen.script", "--seed 7 --scene newcar"), 0) << errors_;
+    }
+    const nlohmann::json saves = Saves();
+    ASSERT_TRUE(saves.is_array() && saves.size() == 1u) << saves.dump(2);
+    EXPECT_EQ(saves[0]["_ID"], 99);
+    EXPECT_EQ(saves[0]["_LeftWheelID"], 42);
+    EXPECT_EQ(saves[0]["_RightWheelID"], 43);
+    EXPECT_EQ(saves[0]["_TopLightID"], 17);
+    EXPECT_TRUE(SavedBody(saves[0]).has_value());
+  }
+}
+
+// The system may end a game at any moment after sending it to the background, also while
+// the workshop saves the car for it: killed during those saves, the store holds the car of
+// the last save or of the one under way, with its picture whole, and nothing that cannot be read.
+TEST_F(WorkshopScenario, KilledWhileThePauseSavesRunTheStoreHoldsWholeCars) {
+  const std::string script = dir_ + "/pause_saves.script";
+  {
+    std::ofstream out(script);
+    out << "wait-until @CarModel 10\nwait 0.5\ndrag 0.4561 0.4479 0.4854 0.4479 0.3\n";
+    for (int i = 0; i < 2000; ++i) out << "background\nforeground\n";
+    out << "quit\n";
+  }
+  const std::string command = "cd '" + dir_ + "' && exec '" TOYCAR_EXE "' --headless --content '" + kContent +
+                              "' --data-dir data --size 1280x720 --seed 7 --scene builder --script '" + script +
+                              "' > kill.out 2> kill.err";
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<int> delayMs(0, 400);
+  size_t cars = 0;
+  for (int kill = 1; kill <= 4; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const std::set<std::string> pictures = Pictures();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The kill falls among the pause saves: after this run's first picture is on the disk.
+    bool saving = false, ended = false;
+    int status = 0;
+    for (int waited = 0; waited < 120000 && !saving && !ended; waited += 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (const std::string& name : Pictures())
+        if (!pictures.contains(name)) saving = true;
+      ended = waitpid(game, &status, WNOHANG) == game;
+    }
+    if (!ended) {
+      if (saving) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+      ::kill(game, SIGKILL);
+      ASSERT_EQ(waitpid(game, &status, 0), game);
+    }
+    ASSERT_TRUE(saving) << "the game never saved: " << ReadAll(dir_ + "/kill.err");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself: " << ReadAll(dir_ + "/kill.err");
+
+    const nlohmann::json saves = Saves();
+    ASSERT_TRUE(saves.is_array()) << ReadAll(dir_ + "/saves.json");
+    // Each run saves one new car, again and again.
+    EXPECT_TRUE(saves.size() == cars || saves.size() == cars + 1) << saves.size() << " cars after " << cars;
+    cars = saves.size();
+    for (const nlohmann::json& car : saves) EXPECT_TRUE(SavedBody(car).has_value()) << car.dump();
+  }
 }
 
 }  // namespace
