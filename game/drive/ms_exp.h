@@ -25,6 +25,7 @@ class MS_Exp final : public MgrScene {
   std::vector<std::shared_ptr<engine::Prefab>> _CarPrefabs;
   engine::WeakRef<engine::GameObject> _CarPos;  // the start point
   engine::WeakRef<engine::AudioSource> m_BGAudio;
+  bool m_Touched = false;  // a finger has been on the screen since the adventure began
 
   // Raised once a stuck car stands at the start point again. Machines and carriers that
   // had it, or that wait far off where it left them, go back to how they met it first:
@@ -36,6 +37,9 @@ class MS_Exp final : public MgrScene {
 
   void OnEnable() override;
   void Start() override;
+
+ private:
+  void AddHints();
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // Every screen of the game at every screen shape, from a 4:3 tablet to a 21:9 phone. Each
 // screen is played headless with everything that no sprite covers drawn in magenta: a
 // screenshot with a magenta pixel shows a bare edge that a child would see. The dump of
-// the same moment tells where every touch target is: no two may overlap, and the buttons
-// that belong to an edge keep a margin of at least 4 % of the screen's height from it.
+// the same moment tells where every touch target is: no two may overlap, each is big enough
+// for a small child's finger, and the buttons that belong to an edge keep a margin of at
+// least 4 % of the screen's height from it.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -150,6 +151,17 @@ TEST_P(ScreensScenario, FillsEveryShapeAndKeepsItsTouchTargetsApart) {
         bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
         EXPECT_FALSE(overlap && !MeantToOverlap(a, b, targets)) << a.path << " and " << b.path << " overlap";
       }
+    // A small child's finger needs 72 px on a target's shorter side at 1280 x 720 (about 9 mm
+    // on a 10-inch tablet): a tenth of the screen's height at every shape.
+    const double finger = 0.1 * shape.height;
+    for (const Target& t : targets) {
+      const double w = (t.right - t.left) * shape.width, h = (t.bottom - t.top) * shape.height;
+      const bool onScreen = t.right > 0 && t.left < 1 && t.bottom > 0 && t.top < 1;
+      if (!onScreen) continue;
+      EXPECT_GE(std::min(w, h), finger - 0.5) << t.path << " is " << w << " x " << h << " px, less than " << finger
+                                              << " px for a finger";
+    }
+
     const double marginX = 0.04 * shape.height / shape.width, marginY = 0.04;
     for (const Target& t : targets) {
       bool onScreen = t.right > 0 && t.left < 1 && t.bottom > 0 && t.top < 1;  // one waiting off screen is no target
