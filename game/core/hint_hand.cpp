@@ -21,12 +21,12 @@ namespace game {
 
 namespace {
 
-// The fingertip in the hand's picture, from the picture's centre, in world units at the
-// default camera: the picture reaches right and down from it.
+// The fingertip in the hand's picture, from the picture's centre, in the picture's own
+// units: the hand reaches right and down from it.
 constexpr engine::Vec2 kTip{-0.48f, 0.76f};
-constexpr float kDefaultHalfHeight = 7.68f;
-constexpr float kHandSize = 1.5f;  // the picture's scale at the default camera
-constexpr float kLift = 0.45f;  // how far the fingertip rises off the glass between presses
+constexpr float kDefaultHalfHeight = 7.68f;  // the cameras' usual orthographic size
+constexpr float kHandSize = 1.5f;            // the picture's scale under such a camera
+constexpr float kLift = 0.45f;               // how far the fingertip rises off the glass between presses
 
 bool AFingerWentDown() {
   for (int i = 0; i < engine::Input::touchCount(); ++i)

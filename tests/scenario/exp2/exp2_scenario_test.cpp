@@ -93,7 +93,7 @@ TEST_F(Exp2Scenario, EveryBodyIsDrivenFromTheChoiceToTheGarageByOneFingerWithAHi
       if (car.empty()) car = PathOf(scene["objects"], "Car");
     EXPECT_EQ(car.rfind("Boat/", 0), 0u) << "the car rides as a child of the boat, found at " << car;
 
-    // Braked on the far quay under the held finger, the car had the hand tapping right of it.
+    // Given back braked by the bubble under the held finger, the car had the hand tapping right of it.
     const auto braked = Parse(dir_ + "/braked.json");
     ASSERT_FALSE(braked.is_discarded());
     const auto brakedCar = CarIn(braked);
@@ -102,8 +102,11 @@ TEST_F(Exp2Scenario, EveryBodyIsDrivenFromTheChoiceToTheGarageByOneFingerWithAHi
       if (o["path"] == "Brake Hint") hint = o;
     });
     ASSERT_FALSE(hint.is_null());
-    for (const auto& c : brakedCar["components"])
-      if (c["type"] == "Car") EXPECT_EQ(c["fields"]["m_DriveState"], "Brake");
+    for (const auto& c : brakedCar["components"]) {
+      if (c["type"] == "Car") {
+        EXPECT_EQ(c["fields"]["m_DriveState"], "Brake");
+      }
+    }
     for (const auto& c : hint["components"])
       if (c["type"] == "HintHand") {
         EXPECT_EQ(c["fields"]["m_State"], "Showing");

@@ -66,6 +66,9 @@ class Exp3Scenario : public test::GameRun {
  protected:
   Exp3Scenario() : GameRun(TOYCAR_BUILD_DIR "/exp3_scenario_out", TOYCAR_TEST_DIR "/scenario/exp3/scripts/") {}
 
+  // The machine park by one held finger, lifted at each machine that gives the car back.
+  void DriveThroughTheMachines(int body);
+
   Json Dump(const std::string& file) {
     Json dump = Json::parse(ReadAll(dir_ + "/" + file), nullptr, false);
     EXPECT_FALSE(dump.is_discarded()) << file;
@@ -73,10 +76,33 @@ class Exp3Scenario : public test::GameRun {
   }
 };
 
-TEST_F(Exp3Scenario, AFingerHeldRightDrivesTheCarThroughEveryMachineToTheGarage) {
-  ASSERT_EQ(Play("exp3_machines.script", "--seed 5 --lang en --scene exp3"), 0) << errors_;
+TEST_F(Exp3Scenario, AFingerHeldRightDrivesEveryBodyThroughEveryMachineToTheGarage) {
+  for (int body = 0; body < 4; ++body) {
+    SCOPED_TRACE("body " + std::to_string(body));
+    SetUp();
+    DriveThroughTheMachines(body);
+  }
+}
+
+void Exp3Scenario::DriveThroughTheMachines(int body) {
+  ASSERT_EQ(Play("exp3_machines.script", "--seed 5 --lang en --scene exp3 --set _Car._ID=" + std::to_string(body)), 0)
+      << errors_;
   EXPECT_EQ(errors_.find("[error]"), std::string::npos) << errors_;
   EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << errors_;
+
+  // Braked on top of the lift under the held finger, the car had the hand tapping right of it.
+  {
+    const Json braked = Dump("braked.json");
+    const auto objects = ByPath(braked);
+    const Json* car = TheCar(objects);
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(objects.count("Brake Hint"));
+    const Json& hint = *Component(*objects.at("Brake Hint"), "HintHand");
+    EXPECT_EQ((*Component(*car, "Car"))["m_DriveState"], "Brake");
+    EXPECT_EQ(hint["m_State"], "Showing");
+    EXPECT_EQ(hint["m_Target"], (*car)["path"]);
+    EXPECT_GT(hint["m_Point"][0].get<double>(), (*car)["position"][0].get<double>() + 1);
+  }
 
   // Over the finish line: what the scenery did on the way.
   const Json dump = Dump("at_the_finish.json");
@@ -161,11 +187,10 @@ std::string ChildsDrive(int seconds) {
   return script + "wait-scene newcar 30\nup\nquit\n";
 }
 
-TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsAndAHintWhenBraked) {
+TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay) {
   constexpr int kSeconds = 75;
   const std::string script = dir_ + "/child.script";
   std::ofstream(script) << ChildsDrive(kSeconds);
-  int heldBrakes = 0;  // dumps of a car braked under a held finger for over two seconds
   for (int body = 0; body < 4; ++body) {
     SCOPED_TRACE("body " + std::to_string(body));
     ASSERT_EQ(Play(script, "--seed 5 --lang en --scene exp3 --set _Car._ID=" + std::to_string(body)), 0) << errors_;
@@ -181,7 +206,7 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsAndAHint
     ASSERT_FALSE(rest.empty());
 
     std::set<std::string> answered;
-    int lastAnswer = 0, arrived = 0, brakedFor = 0;
+    int lastAnswer = 0, arrived = 0;
     for (int s = 1; s <= kSeconds && !arrived; ++s) {
       const Json dump = Dump("t" + std::to_string(s) + ".json");
       if (dump["activeScene"] != "exp3") break;
@@ -189,22 +214,11 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsAndAHint
       const Json* car = TheCar(objects);
       ASSERT_NE(car, nullptr) << "second " << s;
 
-      // Braked in the child's hands with the finger held for over two seconds, the car has
-      // the hand tapping right of it; driving, it has none.
-      const Json& drive = *Component(*car, "Car");
-      const bool braked = drive["m_DriveState"] == "Brake" && drive["m_ControlState"] == "PlayerControl";
-      const bool lifted = s % 6 == 0;  // the finger went down again just before this dump
-      brakedFor = braked && !lifted ? brakedFor + 1 : 0;
+      // A car that drives on has no hint over it.
       ASSERT_TRUE(objects.count("Brake Hint")) << "second " << s;
-      const Json& hint = *Component(*objects.at("Brake Hint"), "HintHand");
-      if (brakedFor >= 3) {
-        ++heldBrakes;
-        EXPECT_EQ(hint["m_State"], "Showing") << "braked under a held finger since second " << s - brakedFor + 1
-                                              << ", at x = " << (*car)["position"][0] << ", and no hint at " << s;
-        EXPECT_EQ(hint["m_Target"], (*car)["path"]);
-        EXPECT_GT(hint["m_Point"][0].get<double>(), (*car)["position"][0].get<double>() + 1) << "second " << s;
+      if ((*Component(*car, "Car"))["m_DriveState"] == "Forward") {
+        EXPECT_EQ((*Component(*objects.at("Brake Hint"), "HintHand"))["m_State"], "Waiting") << "second " << s;
       }
-      if (drive["m_DriveState"] == "Forward") EXPECT_EQ(hint["m_State"], "Waiting") << "driving at second " << s;
       const auto now = Answered(objects, rest);
       if (std::any_of(now.begin(), now.end(), [&](const std::string& p) { return !answered.count(p); }))
         lastAnswer = s;
@@ -216,7 +230,6 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsAndAHint
     }
     EXPECT_GT(arrived, 0) << "the car did not reach the finish in " << kSeconds << " s";
   }
-  EXPECT_GT(heldBrakes, 0) << "no car stood braked under a held finger: the brake hint went untried";
 }
 
 // A finger that first lifts after `first` seconds, then every `every` seconds for a moment.
