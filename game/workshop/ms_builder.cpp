@@ -56,6 +56,11 @@ void SetButtonCollider(engine::GameObject* button, bool on) {
 
 constexpr float kHintDelay = 3;
 constexpr float kSwipeLength = 4;  // world units the hand slides the colour belt
+// A belt wider than the screen glides this far towards its hidden end and back once, soon
+// after the workshop opens, so that a child sees it slides.
+constexpr float kNudgeDelay = 1;
+constexpr float kNudgeLength = 1.2f;
+constexpr float kNudgeSeconds = 0.35f;
 
 // The first wheel waiting on the conveyor, or null.
 Wheel* WaitingWheel(const std::vector<engine::WeakRef<engine::GameObject>>& poses) {
@@ -118,6 +123,21 @@ void MS_Builder::Start() {
     for (const auto& child : cogs->children())
       if (child->IsAlive()) m_Wheels.push_back(child.get());
   AddHints();
+  NudgeBelt();
+}
+
+void MS_Builder::NudgeBelt() {
+  DragRangeObject* panel = _PaintDrag.Get();
+  if (!panel) return;
+  const float x = panel->transform().position().x;
+  const float towardsLeft = x - panel->m_XMoveRange.x, towardsRight = panel->m_XMoveRange.y - x;
+  const float room = std::max(towardsLeft, towardsRight);
+  if (room < 0.5f) return;  // the whole belt is on the screen
+  const float by = std::min(kNudgeLength, room) * (towardsLeft >= towardsRight ? -1.0f : 1.0f);
+  engine::Tweens::MoveAxisBy(panel->gameObject(), engine::Axis::X, by, kNudgeSeconds)
+      .SetDelay(kNudgeDelay)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(2, engine::LoopType::PingPong);
 }
 
 void MS_Builder::AddHints() {

@@ -118,6 +118,7 @@ class MS_Builder final : public MgrScene, public PaintTools {
   void OnCarryMoveEnd();
   void SelectFirstBrush();
   void AddHints();
+  void NudgeBelt();
 
   int m_BeforeLoadToken = 0;
   bool m_Subscribed = false;
