@@ -1,5 +1,6 @@
 #include "engine/app/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/image/png.h"
 #include "engine/input/input_system.h"
+#include "engine/net/downloads.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
@@ -24,6 +28,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kDefaultTimeout = 10.0f;
 constexpr size_t kMaxLogLines = 20000;
+// wait-idle: the game counts as settled once nothing has been pending for this much game
+// time in a row: work started a moment after a scene arrives is seen (the promotion list is
+// asked for a tenth of a second after the title), and what a download brought has come to
+// rest (the promotion button drops in over 0.6 s once its picture is there).
+constexpr double kSettledSeconds = 1.0;
 
 bool ParseFloat(const std::string& text, float& out) {
   if (text.empty()) return false;
@@ -95,28 +104,15 @@ std::string Quoted(const std::string& word) {
   return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
 }
 
-std::string Usage(const std::string& command) {
-  static const std::map<std::string, std::string> kUsage = {
-      {"wait", "wait SECONDS"},
-      {"wait-scene", "wait-scene NAME [TIMEOUT]"},
-      {"wait-until", "wait-until OBJECT [TIMEOUT]"},
-      {"tap", "tap X Y"},
-      {"down", "down X Y [FINGER]"},
-      {"move", "move X Y [FINGER]"},
-      {"up", "up [FINGER]"},
-      {"drag", "drag X1 Y1 X2 Y2 SECONDS [FINGER]"},
-      {"tap-object", "tap-object OBJECT"},
-      {"drag-object", "drag-object OBJECT X2 Y2 SECONDS"},
-      {"drag-object-to", "drag-object-to OBJECT TARGET SECONDS"},
-      {"key", "key NAME [SECONDS]"},
-      {"screenshot", "screenshot FILE"},
-      {"dump", "dump FILE"},
-      {"log", "log FILE"},
-      {"expect-scene", "expect-scene NAME"},
-      {"expect", "expect OBJECT FIELD OP VALUE"},
-      {"quit", "quit"}};
-  auto it = kUsage.find(command);
-  return it == kUsage.end() ? std::string() : it->second;
+// What keeps the game from having settled: work that arrives in wall time (downloads,
+// background jobs, pictures decoding for the next scene) or a scene load. Empty when nothing does.
+std::string PendingWork(Engine& engine) {
+  if (size_t n = Downloads::Outstanding()) return std::to_string(n) + " download(s)";
+  if (int n = BackgroundWork::Running()) return std::to_string(n) + " background job(s)";
+  if (PicturePrefetch* prefetch = PicturePrefetch::Find(); prefetch && !prefetch->idle())
+    return "pictures of the next scene";
+  if (engine.GetSubsystem<SceneManager>() && SceneManager::Get().busy()) return "a scene load";
+  return {};
 }
 
 // Where a command that spans frames (a gesture, a held key) has got to.
@@ -124,6 +120,386 @@ struct StagedAction {
   int stage = 0;
   double start = 0;  // unscaled time the stage began
 };
+
+struct Command;
+
+// One line being run: its words, the action it may leave to span frames, its error.
+struct Call {
+  Engine& engine;
+  const std::vector<std::string>& w;
+  const Command& command;
+  ScriptAction& action;
+  bool& finished;
+  const std::vector<std::string>& log;  // the engine log of this run so far
+  std::string& error;
+
+  size_t args() const { return w.size() - 1; }
+  double Now() const { return engine.time.unscaledTime; }
+  bool Usage();
+  bool Number(size_t i, float& out);
+  // X Y at words i, i + 1: fractions of the screen, so that a script written in pixels
+  // fails on its line instead of touching nothing.
+  bool Point(size_t i, Vec2& out);
+  bool Finger(size_t i, int& out) { return ParseFinger(w[i], out) || Usage(); }
+  std::optional<ObjectSelector> Selector(size_t i) { return ObjectSelector::Parse(w[i], error); }
+  // The object at word i, alive and active, and where a finger would touch it.
+  GameObject* Touchable(size_t i, Vec2& at);
+  // A pointer gesture: down at `from`, moves toward `to` once per frame for `seconds`, up.
+  void Gesture(Vec2 from, Vec2 to, float seconds, int finger);
+  // One injected pointer event, then a frame for it.
+  void Single(PointerEvent::Kind kind, Vec2 at, int finger);
+  // Frames pass until `done` holds, or fail after `timeout` seconds of game time.
+  void WaitFor(float timeout, std::function<bool(Engine&)> done, std::function<std::string()> why);
+  // The optional TIMEOUT at word i (default kDefaultTimeout).
+  bool Timeout(size_t i, float& out) {
+    out = kDefaultTimeout;
+    return args() < i || Number(i, out);
+  }
+};
+
+// A script command: its name, its usage as messages show it, and what it does.
+struct Command {
+  const char* name;
+  const char* usage;
+  size_t minArgs, maxArgs;
+  bool (*run)(Call&);
+};
+
+bool Call::Usage() {
+  error = std::string("usage: ") + command.usage;
+  return false;
+}
+
+bool Call::Number(size_t i, float& out) {
+  if (ParseFloat(w[i], out)) return true;
+  error = "\"" + w[i] + "\" is not a number (" + command.usage + ")";
+  return false;
+}
+
+bool Call::Point(size_t i, Vec2& out) {
+  float x = 0, y = 0;
+  if (!Number(i, x) || !Number(i + 1, y)) return false;
+  if (x < 0 || x > 1 || y < 0 || y > 1) {
+    error = "\"" + w[i] + " " + w[i + 1] + "\" is off the screen: X Y are fractions of it from 0 to 1 (" +
+            command.usage + ")";
+    return false;
+  }
+  out = FromFraction(x, y);
+  return true;
+}
+
+GameObject* Call::Touchable(size_t i, Vec2& at) {
+  auto sel = Selector(i);
+  if (!sel) return nullptr;
+  GameObject* o = sel->Resolve(engine, error);
+  if (!o) return nullptr;
+  if (!o->activeInHierarchy()) {
+    error = "\"" + o->Path() + "\" is inactive";
+    return nullptr;
+  }
+  return ObjectScreenPoint(*o, at, error) ? o : nullptr;
+}
+
+void Call::Gesture(Vec2 from, Vec2 to, float seconds, int finger) {
+  auto state = std::make_shared<StagedAction>();
+  InputSystem& input = InputSystem::Get();
+  action = [=, &input](Engine& e, std::string&) {
+    const double now = e.time.unscaledTime;
+    switch (state->stage) {
+      case 0:
+        input.InjectPointer(PointerEvent::Kind::Down, finger, from);
+        state->start = now;
+        state->stage = seconds > 0 ? 1 : 2;
+        return ScriptStep::Continue;
+      case 1: {
+        float t = static_cast<float>((now - state->start) / seconds);
+        if (t >= 1 - kTimeEpsilon) {
+          t = 1;
+          state->stage = 2;
+        }
+        input.InjectPointer(PointerEvent::Kind::Move, finger, from + (to - from) * t);
+        return ScriptStep::Continue;
+      }
+      case 2:
+        input.InjectPointer(PointerEvent::Kind::Up, finger, to);
+        state->stage = 3;
+        return ScriptStep::Continue;
+      default: return ScriptStep::Done;
+    }
+  };
+}
+
+void Call::Single(PointerEvent::Kind kind, Vec2 at, int finger) {
+  auto sent = std::make_shared<bool>(false);
+  InputSystem& input = InputSystem::Get();
+  action = [=, &input](Engine&, std::string&) {
+    if (*sent) return ScriptStep::Done;
+    input.InjectPointer(kind, finger, at);
+    *sent = true;
+    return ScriptStep::Continue;
+  };
+}
+
+void Call::WaitFor(float timeout, std::function<bool(Engine&)> done, std::function<std::string()> why) {
+  double until = Now() + timeout;
+  action = [=](Engine& e, std::string& err) {
+    if (done(e)) return ScriptStep::Done;
+    if (e.time.unscaledTime + kTimeEpsilon >= until) {
+      err = why();
+      return ScriptStep::Fail;
+    }
+    return ScriptStep::Continue;
+  };
+}
+
+bool RunWait(Call& c) {
+  float seconds = 0;
+  if (!c.Number(1, seconds)) return false;
+  double until = c.Now() + seconds;
+  c.action = [=](Engine& e, std::string&) {
+    return e.time.unscaledTime + kTimeEpsilon >= until ? ScriptStep::Done : ScriptStep::Continue;
+  };
+  return true;
+}
+
+bool RunWaitScene(Call& c) {
+  float timeout = 0;
+  if (!c.Timeout(2, timeout)) return false;
+  std::string name = c.w[1];
+  Engine* engine = &c.engine;
+  c.WaitFor(
+      timeout, [name](Engine& e) { return e.activeScene().name() == name && e.activeScene().isLoaded(); },
+      [name, timeout, engine]() {
+        return "scene \"" + name + "\" was not loaded within " + ShowValue(timeout) + " s (active: \"" +
+               engine->activeScene().name() + "\")";
+      });
+  return true;
+}
+
+bool RunWaitUntil(Call& c) {
+  float timeout = 0;
+  if (!c.Timeout(2, timeout)) return false;
+  auto sel = c.Selector(1);
+  if (!sel) return false;
+  ObjectSelector s = *sel;
+  auto lastError = std::make_shared<std::string>();
+  c.WaitFor(
+      timeout,
+      [s, lastError](Engine& e) {
+        GameObject* o = s.Resolve(e, *lastError);
+        if (o && !o->activeInHierarchy()) *lastError = "\"" + o->Path() + "\" is inactive";
+        return o && o->activeInHierarchy();
+      },
+      [s, timeout, lastError]() {
+        return s.text() + " did not appear within " + ShowValue(timeout) + " s (" + *lastError + ")";
+      });
+  return true;
+}
+
+bool RunWaitIdle(Call& c) {
+  float timeout = 0;
+  if (!c.Timeout(1, timeout)) return false;
+  // Downloads and jobs take wall time, while headless frames run far faster than it:
+  // the bound is wall time too.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(timeout);
+  auto quietSince = std::make_shared<double>(c.Now());
+  c.action = [=](Engine& e, std::string& err) {
+    const std::string pending = PendingWork(e);
+    if (!pending.empty())
+      *quietSince = e.time.unscaledTime;
+    else if (e.time.unscaledTime + kTimeEpsilon >= *quietSince + kSettledSeconds)
+      return ScriptStep::Done;
+    if (std::chrono::steady_clock::now() >= until) {
+      err = "the game did not settle within " + ShowValue(timeout) + " s of wall time (still pending: " +
+            (pending.empty() ? std::string("nothing, for too short a time") : pending) + ")";
+      return ScriptStep::Fail;
+    }
+    return ScriptStep::Continue;
+  };
+  return true;
+}
+
+bool RunTap(Call& c) {
+  Vec2 at;
+  if (!c.Point(1, at)) return false;
+  c.Gesture(at, at, 0, 0);
+  return true;
+}
+
+bool RunDownOrMove(Call& c, PointerEvent::Kind kind) {
+  Vec2 at;
+  int finger = 0;
+  if (!c.Point(1, at) || (c.args() == 3 && !c.Finger(3, finger))) return false;
+  c.Single(kind, at, finger);
+  return true;
+}
+bool RunDown(Call& c) { return RunDownOrMove(c, PointerEvent::Kind::Down); }
+bool RunMove(Call& c) { return RunDownOrMove(c, PointerEvent::Kind::Move); }
+
+bool RunUp(Call& c) {
+  int finger = 0;
+  if (c.args() == 1 && !c.Finger(1, finger)) return false;
+  const Touch* t = InputSystem::Get().tracker().Find(finger);
+  c.Single(PointerEvent::Kind::Up, t ? t->position : Vec2{}, finger);
+  return true;
+}
+
+bool RunDrag(Call& c) {
+  Vec2 from, to;
+  float seconds = 0;
+  int finger = 0;
+  if (!c.Point(1, from) || !c.Point(3, to) || !c.Number(5, seconds)) return false;
+  if (c.args() == 6 && !c.Finger(6, finger)) return false;
+  c.Gesture(from, to, std::max(seconds, 0.0f), finger);
+  return true;
+}
+
+bool RunTapObject(Call& c) {
+  Vec2 at;
+  if (!c.Touchable(1, at)) return false;
+  c.Gesture(at, at, 0, 0);
+  return true;
+}
+
+bool RunDragObject(Call& c) {
+  Vec2 from, to;
+  float seconds = 0;
+  if (!c.Touchable(1, from) || !c.Point(2, to) || !c.Number(4, seconds)) return false;
+  c.Gesture(from, to, std::max(seconds, 0.0f), 0);
+  return true;
+}
+
+bool RunDragObjectTo(Call& c) {
+  Vec2 from, to;
+  float seconds = 0;
+  if (!c.Touchable(1, from)) return false;
+  auto targetSel = c.Selector(2);
+  if (!targetSel) return false;
+  GameObject* target = targetSel->Resolve(c.engine, c.error);
+  if (!target || !ObjectScreenPoint(*target, to, c.error) || !c.Number(3, seconds)) return false;
+  c.Gesture(from, to, std::max(seconds, 0.0f), 0);
+  return true;
+}
+
+bool RunKey(Call& c) {
+  KeyCode key;
+  float seconds = 0;
+  if (!KeyByName(c.w[1], key)) {
+    c.error = "unknown key \"" + c.w[1] + "\" (escape, back, return, space, backspace, backquote, tab, up, down, "
+              "left, right, f1)";
+    return false;
+  }
+  if (c.args() == 2 && !c.Number(2, seconds)) return false;
+  auto state = std::make_shared<StagedAction>();
+  InputSystem& input = InputSystem::Get();
+  c.action = [=, &input](Engine& e, std::string&) {
+    switch (state->stage) {
+      case 0:
+        input.InjectKey(key, true);
+        state->start = e.time.unscaledTime;
+        state->stage = 1;
+        return ScriptStep::Continue;
+      case 1:
+        if (e.time.unscaledTime + kTimeEpsilon < state->start + seconds) return ScriptStep::Continue;
+        input.InjectKey(key, false);
+        state->stage = 2;
+        return ScriptStep::Continue;
+      default: return ScriptStep::Done;
+    }
+  };
+  return true;
+}
+
+bool RunScreenshot(Call& c) {
+  std::string file = c.w[1];
+  auto requested = std::make_shared<bool>(false);
+  c.action = [=](Engine&, std::string& err) {
+    RenderSystem& render = RenderSystem::Get();
+    if (!*requested) {
+      render.RequestCapture();
+      *requested = true;
+      return ScriptStep::Continue;
+    }
+    Image image;
+    if (!render.TakeCapture(image)) {
+      err = "no frame could be drawn for the screenshot";
+      return ScriptStep::Fail;
+    }
+    auto png = EncodePng(image);
+    if (!png) {
+      err = "the screenshot could not be encoded";
+      return ScriptStep::Fail;
+    }
+    return WriteFile(file, png->data(), png->size(), err) ? ScriptStep::Done : ScriptStep::Fail;
+  };
+  return true;
+}
+
+bool RunDump(Call& c) {
+  std::string text = DumpScenes(c.engine).dump(2) + "\n";
+  return WriteFile(c.w[1], text.data(), text.size(), c.error);
+}
+
+bool RunExpectScene(Call& c) {
+  if (c.engine.activeScene().name() == c.w[1]) return true;
+  c.error = "expected scene \"" + c.w[1] + "\", the active scene is \"" + c.engine.activeScene().name() + "\"";
+  return false;
+}
+
+bool RunExpect(Call& c) {
+  auto sel = c.Selector(1);
+  if (!sel) return false;
+  GameObject* o = sel->Resolve(c.engine, c.error);
+  if (!o) return false;
+  nlohmann::json value;
+  if (!ReadObjectValue(*o, c.w[2], value, c.error)) return false;
+  bool holds = false;
+  if (!CompareValue(value, c.w[3], c.w[4], holds, c.error)) return false;
+  if (holds) return true;
+  c.error = "expected " + Quoted(c.w[1]) + " " + c.w[2] + " " + c.w[3] + " " + Quoted(c.w[4]) + ", found " +
+            ShowValue(value);
+  return false;
+}
+
+bool RunQuit(Call& c) {
+  c.engine.RequestQuit();
+  c.finished = true;
+  return true;
+}
+
+bool RunWriteLog(Call& c) {
+  std::string text;
+  for (auto& l : c.log) text += l + "\n";
+  return WriteFile(c.w[1], text.data(), text.size(), c.error);
+}
+
+const Command kCommands[] = {
+    {"wait", "wait SECONDS", 1, 1, RunWait},
+    {"wait-scene", "wait-scene NAME [TIMEOUT]", 1, 2, RunWaitScene},
+    {"wait-until", "wait-until OBJECT [TIMEOUT]", 1, 2, RunWaitUntil},
+    {"wait-idle", "wait-idle [TIMEOUT]", 0, 1, RunWaitIdle},
+    {"tap", "tap X Y", 2, 2, RunTap},
+    {"down", "down X Y [FINGER]", 2, 3, RunDown},
+    {"move", "move X Y [FINGER]", 2, 3, RunMove},
+    {"up", "up [FINGER]", 0, 1, RunUp},
+    {"drag", "drag X1 Y1 X2 Y2 SECONDS [FINGER]", 5, 6, RunDrag},
+    {"tap-object", "tap-object OBJECT", 1, 1, RunTapObject},
+    {"drag-object", "drag-object OBJECT X2 Y2 SECONDS", 4, 4, RunDragObject},
+    {"drag-object-to", "drag-object-to OBJECT TARGET SECONDS", 3, 3, RunDragObjectTo},
+    {"key", "key NAME [SECONDS]", 1, 2, RunKey},
+    {"screenshot", "screenshot FILE", 1, 1, RunScreenshot},
+    {"dump", "dump FILE", 1, 1, RunDump},
+    {"log", "log FILE", 1, 1, RunWriteLog},
+    {"expect-scene", "expect-scene NAME", 1, 1, RunExpectScene},
+    {"expect", "expect OBJECT FIELD OP VALUE", 4, 4, RunExpect},
+    {"quit", "quit", 0, 0, RunQuit},
+};
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -147,10 +523,10 @@ bool ScriptRunner::BeforeFrame(Engine& engine) {
   while (!m_finished) {
     if (m_action) {
       std::string error;
-      Step step = m_action(engine, error);
-      if (step == Step::Continue) return true;
+      ScriptStep step = m_action(engine, error);
+      if (step == ScriptStep::Continue) return true;
       m_action = nullptr;
-      if (step == Step::Fail) {
+      if (step == ScriptStep::Fail) {
         Fail(m_currentLine, error);
         return false;
       }
@@ -167,284 +543,15 @@ bool ScriptRunner::BeforeFrame(Engine& engine) {
   }
   return false;
 }
-
 bool ScriptRunner::Execute(Engine& engine, const ScriptLine& line, std::string& error) {
-  const std::vector<std::string>& w = line.words;
-  const std::string& command = w[0];
-  const size_t args = w.size() - 1;
-  auto usage = [&]() {
-    error = "usage: " + Usage(command);
-    return false;
-  };
-  auto number = [&](size_t i, float& out) {
-    if (ParseFloat(w[i], out)) return true;
-    error = "\"" + w[i] + "\" is not a number (" + Usage(command) + ")";
-    return false;
-  };
-  // X Y at words i, i + 1: fractions of the screen, so that a script written in pixels
-  // fails on its line instead of touching nothing.
-  auto point = [&](size_t i, Vec2& out) {
-    float x = 0, y = 0;
-    if (!number(i, x) || !number(i + 1, y)) return false;
-    if (x < 0 || x > 1 || y < 0 || y > 1) {
-      error = "\"" + w[i] + " " + w[i + 1] + "\" is off the screen: X Y are fractions of it from 0 to 1 (" +
-              Usage(command) + ")";
-      return false;
-    }
-    out = FromFraction(x, y);
-    return true;
-  };
-  auto selector = [&](size_t i) -> std::optional<ObjectSelector> {
-    return ObjectSelector::Parse(w[i], error);
-  };
-  auto now = [](Engine& e) { return e.time.unscaledTime; };
-  InputSystem& input = InputSystem::Get();
-
-  // A pointer gesture: down at `from`, moves toward `to` once per frame for `seconds`, up.
-  auto gesture = [&](Vec2 from, Vec2 to, float seconds, int finger) {
-    auto state = std::make_shared<StagedAction>();
-    m_action = [=, &input](Engine& e, std::string&) {
-      switch (state->stage) {
-        case 0:
-          input.InjectPointer(PointerEvent::Kind::Down, finger, from);
-          state->start = now(e);
-          state->stage = seconds > 0 ? 1 : 2;
-          return Step::Continue;
-        case 1: {
-          float t = static_cast<float>((now(e) - state->start) / seconds);
-          if (t >= 1 - kTimeEpsilon) {
-            t = 1;
-            state->stage = 2;
-          }
-          input.InjectPointer(PointerEvent::Kind::Move, finger, from + (to - from) * t);
-          return Step::Continue;
-        }
-        case 2:
-          input.InjectPointer(PointerEvent::Kind::Up, finger, to);
-          state->stage = 3;
-          return Step::Continue;
-        default: return Step::Done;
-      }
-    };
-  };
-  // One injected pointer event, then a frame for it.
-  auto single = [&](PointerEvent::Kind kind, Vec2 at, int finger) {
-    auto sent = std::make_shared<bool>(false);
-    m_action = [=, &input](Engine&, std::string&) {
-      if (*sent) return Step::Done;
-      input.InjectPointer(kind, finger, at);
-      *sent = true;
-      return Step::Continue;
-    };
-  };
-  // Frames pass until `done` holds, or fail after `timeout` seconds.
-  auto waitFor = [&](float timeout, std::function<bool(Engine&)> done, std::function<std::string()> why) {
-    double until = now(engine) + timeout;
-    m_action = [=](Engine& e, std::string& err) {
-      if (done(e)) return Step::Done;
-      if (now(e) + kTimeEpsilon >= until) {
-        err = why();
-        return Step::Fail;
-      }
-      return Step::Continue;
-    };
-  };
-
-  if (command == "wait") {
-    float seconds = 0;
-    if (args != 1) return usage();
-    if (!number(1, seconds)) return false;
-    double until = now(engine) + seconds;
-    m_action = [=](Engine& e, std::string&) { return now(e) + kTimeEpsilon >= until ? Step::Done : Step::Continue; };
-    return true;
-  }
-  if (command == "wait-scene") {
-    float timeout = kDefaultTimeout;
-    if (args < 1 || args > 2) return usage();
-    if (args == 2 && !number(2, timeout)) return false;
-    std::string name = w[1];
-    waitFor(
-        timeout,
-        [name](Engine& e) { return e.activeScene().name() == name && e.activeScene().isLoaded(); },
-        [name, timeout, &engine]() {
-          return "scene \"" + name + "\" was not loaded within " + ShowValue(timeout) + " s (active: \"" +
-                 engine.activeScene().name() + "\")";
-        });
-    return true;
-  }
-  if (command == "wait-until") {
-    float timeout = kDefaultTimeout;
-    if (args < 1 || args > 2) return usage();
-    if (args == 2 && !number(2, timeout)) return false;
-    auto sel = selector(1);
-    if (!sel) return false;
-    ObjectSelector s = *sel;
-    auto lastError = std::make_shared<std::string>();
-    waitFor(
-        timeout,
-        [s, lastError](Engine& e) {
-          GameObject* o = s.Resolve(e, *lastError);
-          if (o && !o->activeInHierarchy()) *lastError = "\"" + o->Path() + "\" is inactive";
-          return o && o->activeInHierarchy();
-        },
-        [s, timeout, lastError]() {
-          return s.text() + " did not appear within " + ShowValue(timeout) + " s (" + *lastError + ")";
-        });
-    return true;
-  }
-  if (command == "tap" || command == "down" || command == "move") {
-    Vec2 at;
-    int finger = 0;
-    if (command == "tap" ? args != 2 : (args < 2 || args > 3)) return usage();
-    if (!point(1, at)) return false;
-    if (args == 3 && !ParseFinger(w[3], finger)) return usage();
-    if (command == "tap")
-      gesture(at, at, 0, 0);
-    else
-      single(command == "down" ? PointerEvent::Kind::Down : PointerEvent::Kind::Move, at, finger);
-    return true;
-  }
-  if (command == "up") {
-    int finger = 0;
-    if (args > 1) return usage();
-    if (args == 1 && !ParseFinger(w[1], finger)) return usage();
-    const Touch* t = input.tracker().Find(finger);
-    single(PointerEvent::Kind::Up, t ? t->position : Vec2{}, finger);
-    return true;
-  }
-  if (command == "drag") {
-    Vec2 from, to;
-    float seconds = 0;
-    int finger = 0;
-    if (args < 5 || args > 6) return usage();
-    if (!point(1, from) || !point(3, to) || !number(5, seconds)) return false;
-    if (args == 6 && !ParseFinger(w[6], finger)) return usage();
-    gesture(from, to, std::max(seconds, 0.0f), finger);
-    return true;
-  }
-  if (command == "tap-object" || command == "drag-object" || command == "drag-object-to") {
-    size_t want = command == "tap-object" ? 1 : command == "drag-object" ? 4 : 3;
-    if (args != want) return usage();
-    auto sel = selector(1);
-    if (!sel) return false;
-    GameObject* o = sel->Resolve(engine, error);
-    if (!o) return false;
-    if (!o->activeInHierarchy()) {
-      error = "\"" + o->Path() + "\" is inactive";
-      return false;
-    }
-    Vec2 from;
-    if (!ObjectScreenPoint(*o, from, error)) return false;
-    if (command == "tap-object") {
-      gesture(from, from, 0, 0);
-      return true;
-    }
-    Vec2 to;
-    float seconds = 0;
-    if (command == "drag-object") {
-      if (!point(2, to) || !number(4, seconds)) return false;
-    } else {
-      auto targetSel = selector(2);
-      if (!targetSel) return false;
-      GameObject* target = targetSel->Resolve(engine, error);
-      if (!target || !ObjectScreenPoint(*target, to, error)) return false;
-      if (!number(3, seconds)) return false;
-    }
-    gesture(from, to, std::max(seconds, 0.0f), 0);
-    return true;
-  }
-  if (command == "key") {
-    KeyCode key;
-    float seconds = 0;
-    if (args < 1 || args > 2) return usage();
-    if (!KeyByName(w[1], key)) {
-      error = "unknown key \"" + w[1] + "\" (escape, back, return, space, backspace, backquote, tab, up, down, "
-              "left, right, f1)";
-      return false;
-    }
-    if (args == 2 && !number(2, seconds)) return false;
-    auto state = std::make_shared<StagedAction>();
-    m_action = [=, &input](Engine& e, std::string&) {
-      switch (state->stage) {
-        case 0:
-          input.InjectKey(key, true);
-          state->start = now(e);
-          state->stage = 1;
-          return Step::Continue;
-        case 1:
-          if (now(e) + kTimeEpsilon < state->start + seconds) return Step::Continue;
-          input.InjectKey(key, false);
-          state->stage = 2;
-          return Step::Continue;
-        default: return Step::Done;
-      }
-    };
-    return true;
-  }
-  if (command == "screenshot") {
-    if (args != 1) return usage();
-    std::string file = w[1];
-    auto requested = std::make_shared<bool>(false);
-    m_action = [=](Engine&, std::string& err) {
-      RenderSystem& render = RenderSystem::Get();
-      if (!*requested) {
-        render.RequestCapture();
-        *requested = true;
-        return Step::Continue;
-      }
-      Image image;
-      if (!render.TakeCapture(image)) {
-        err = "no frame could be drawn for the screenshot";
-        return Step::Fail;
-      }
-      auto png = EncodePng(image);
-      if (!png) {
-        err = "the screenshot could not be encoded";
-        return Step::Fail;
-      }
-      return WriteFile(file, png->data(), png->size(), err) ? Step::Done : Step::Fail;
-    };
-    return true;
-  }
-  if (command == "dump") {
-    if (args != 1) return usage();
-    std::string text = DumpScenes(engine).dump(2) + "\n";
-    return WriteFile(w[1], text.data(), text.size(), error);
-  }
-  if (command == "log") {
-    if (args != 1) return usage();
-    std::string text;
-    for (auto& l : m_log) text += l + "\n";
-    return WriteFile(w[1], text.data(), text.size(), error);
-  }
-  if (command == "expect-scene") {
-    if (args != 1) return usage();
-    if (engine.activeScene().name() == w[1]) return true;
-    error = "expected scene \"" + w[1] + "\", the active scene is \"" + engine.activeScene().name() + "\"";
+  const Command* command = FindCommand(line.words[0]);
+  if (!command) {
+    error = "unknown command \"" + line.words[0] + "\"";
     return false;
   }
-  if (command == "expect") {
-    if (args != 4) return usage();
-    auto sel = selector(1);
-    if (!sel) return false;
-    GameObject* o = sel->Resolve(engine, error);
-    if (!o) return false;
-    nlohmann::json value;
-    if (!ReadObjectValue(*o, w[2], value, error)) return false;
-    bool holds = false;
-    if (!CompareValue(value, w[3], w[4], holds, error)) return false;
-    if (holds) return true;
-    error = "expected " + Quoted(w[1]) + " " + w[2] + " " + w[3] + " " + Quoted(w[4]) + ", found " + ShowValue(value);
-    return false;
-  }
-  if (command == "quit") {
-    if (args != 0) return usage();
-    engine.RequestQuit();
-    m_finished = true;
-    return true;
-  }
-  error = "unknown command \"" + command + "\"";
-  return false;
+  Call call{engine, line.words, *command, m_action, m_finished, m_log, error};
+  if (call.args() < command->minArgs || call.args() > command->maxArgs) return call.Usage();
+  return command->run(call);
 }
 
 }  // namespace engine

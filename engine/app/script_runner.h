@@ -13,6 +13,12 @@
 
 namespace engine {
 
+enum class ScriptStep { Continue, Done, Fail };
+// What a command that spans frames leaves behind: called before each frame until it is
+// done or fails (with the reason in `error`).
+using ScriptAction = std::function<ScriptStep(Engine&, std::string& error)>;
+
+// The commands are a table in script_runner.cpp: name, usage (as messages show it), handler.
 class ScriptRunner final {
  public:
   // `name` is shown in messages (the script's file name).
@@ -34,9 +40,6 @@ class ScriptRunner final {
   int currentLine() const { return m_currentLine; }
 
  private:
-  enum class Step { Continue, Done, Fail };
-  using Action = std::function<Step(Engine&, std::string& error)>;
-
   // Runs one line; may leave an action that spans frames in m_action.
   bool Execute(Engine& engine, const ScriptLine& line, std::string& error);
   void Fail(int line, const std::string& reason);
@@ -45,7 +48,7 @@ class ScriptRunner final {
   std::string m_name;
   size_t m_next = 0;
   int m_currentLine = 0;
-  Action m_action;
+  ScriptAction m_action;
   bool m_finished = false;
   std::string m_error;
   int m_failedLine = 0;

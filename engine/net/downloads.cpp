@@ -9,4 +9,10 @@ WebDownloader& Downloads::Get() {
   return downloads->m_downloader;
 }
 
+size_t Downloads::Outstanding() {
+  if (!Engine::HasCurrent()) return 0;
+  Downloads* downloads = Engine::Current().GetSubsystem<Downloads>();
+  return downloads ? downloads->m_downloader.Outstanding() : 0;
+}
+
 }  // namespace engine

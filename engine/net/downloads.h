@@ -11,6 +11,8 @@ class Downloads final : public Subsystem {
  public:
   // The current engine's downloader, added on first use.
   static WebDownloader& Get();
+  // Requests of the current engine's downloader not yet delivered; 0 when it has none.
+  static size_t Outstanding();
 
   void BeginFrame() override { m_downloader.Poll(); }
 

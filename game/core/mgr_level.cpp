@@ -1,8 +1,5 @@
 #include "game/core/mgr_level.h"
 
-#include <string_view>
-#include <vector>
-
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
@@ -38,17 +35,25 @@ engine::WaitUntil UntilReadyToActivate(const engine::AsyncOperation* op) {
   return engine::Until([op] { return op->isDone || op->progress >= 0.9f; });
 }
 
-// The back-key handler of the scene goes first, so that it cannot start a second change.
-void DestroyQuitApp() {
-  std::vector<engine::GameObject*> found;
-  engine::CurrentEngine().ForEachObject([&](engine::GameObject* o) {
-    for (auto& c : o->components())
-      if (c->IsAlive() && c->TypeName() == "QuitApp") found.push_back(o);
-  });
-  for (engine::GameObject* o : found) engine::Destroy(o);
-}
-
 }  // namespace
+
+// How each load style of content changes scene. A package build reads the scene from its
+// package; a resource build runs the stream styles as their plain twins.
+MgrLevel::Plan MgrLevel::PlanOf(LoadType type, bool packages) {
+  const Package stream = packages ? Package::Fetched : Package::None;
+  const Package cached = packages ? Package::Cached : Package::None;
+  switch (type) {
+    case LoadType::Default: return {false, false, Package::None, false};
+    case LoadType::FadeAsync: return {true, false, Package::None, true};
+    case LoadType::StreamAsync: return {false, false, stream, false};
+    case LoadType::StreamFadeAsync: return {true, false, stream, true};
+    case LoadType::LoadingFadeAsync: return {true, true, Package::None, true};
+    case LoadType::LoadingStreamFadeAsync: return {true, true, stream, true};
+    case LoadType::LoadingCacheStreamFadeAsync: return {true, true, cached, true};
+    case LoadType::LoadingCacheStreamFadeInAsync: return {true, true, cached, false};
+  }
+  return {};
+}
 
 void MgrLevel::Awake() { m_URL = StreamingAssetsURL(); }
 
@@ -83,7 +88,6 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     return false;
   }
   m_Loading = true;
-  DestroyQuitApp();
   m_LevelName = levelName;
   Event_BeforeLoad.Raise(levelName);
 
@@ -92,29 +96,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
   // The next scene's pictures and templates are made ready while this one waits and fades
   // out. A package build reads them from the scene's package, which opens only later.
   if (!bundle) engine::PicturePrefetch::Get().PrefetchScene(levelName);
-  // Stream styles need packages; a resource build falls back to their plain twins.
-  switch (levelType) {
-    case LoadType::Default: StartSequence(IE_Default(levelName, delay)); break;
-    case LoadType::FadeAsync: StartSequence(IE_FadeAsync(levelName, delay)); break;
-    case LoadType::StreamAsync:
-      StartSequence(bundle ? IE_StreamAsync(levelName, delay) : IE_Default(levelName, delay));
-      break;
-    case LoadType::StreamFadeAsync:
-      StartSequence(bundle ? IE_StreamFadeAsync(levelName, delay) : IE_FadeAsync(levelName, delay));
-      break;
-    case LoadType::LoadingFadeAsync: StartSequence(IE_LoadingFadeAsync(levelName, delay, true)); break;
-    case LoadType::LoadingStreamFadeAsync:
-      StartSequence(bundle ? IE_LoadingStreamFadeAsync(levelName, delay) : IE_LoadingFadeAsync(levelName, delay, true));
-      break;
-    case LoadType::LoadingCacheStreamFadeAsync:
-      StartSequence(bundle ? IE_LoadingCacheStreamFadeAsync(levelName, delay, true)
-                           : IE_LoadingFadeAsync(levelName, delay, true));
-      break;
-    case LoadType::LoadingCacheStreamFadeInAsync:
-      StartSequence(bundle ? IE_LoadingCacheStreamFadeAsync(levelName, delay, false)
-                           : IE_LoadingFadeAsync(levelName, delay, false));
-      break;
-  }
+  StartSequence(IE_Change(levelName, delay, PlanOf(levelType, bundle)));
   return true;
 }
 
@@ -194,135 +176,60 @@ Sequence MgrLevel::IE_BackToTitle() {
   if (FadeScene::Fade()->m_Color.a > 0) FadeScene::FadeIn();
 }
 
-Sequence MgrLevel::IE_Default(std::string levelName, float delay) {
+Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
+  if (plan.package == Package::Cached)
+    m_Stream = StartCachedPackageFetch(SceneURL(levelName), levelName, 0);
+  else if (plan.package == Package::Fetched)
+    m_Stream = StartPackageFetch(SceneURL(levelName));
+  std::shared_ptr<PackageFetch> fetch = plan.package == Package::None ? nullptr : m_Stream;
   co_await WaitRealSeconds{delay};
+  if (plan.veil) {
+    FadeScene::FadeOut();
+    co_await WaitRealSeconds{0.3f};
+  }
+  // Without the veil the old scene stays up until its successor's package is there.
+  if (fetch && !plan.veil) co_await UntilFetched(fetch.get());
   Deallocate();
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadScene(levelName);
-  co_await UntilDone(op.get());
-  LoadFailed(levelName, *op);
-}
-
-Sequence MgrLevel::IE_FadeAsync(std::string levelName, float delay) {
-  co_await WaitRealSeconds{delay};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  Deallocate();
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
-  co_await UntilDone(op.get());
-  if (LoadFailed(levelName, *op)) co_return;
-  FadeScene::FadeIn();
-}
-
-Sequence MgrLevel::IE_StreamAsync(std::string levelName, float delay) {
-  m_Stream = StartPackageFetch(SceneURL(levelName));
-  std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitRealSeconds{delay};
-  co_await UntilFetched(fetch.get());
-  Deallocate();
-  if (!OpenScenePackage(levelName)) {
+  if (plan.loading) {
+    std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
+    co_await UntilDone(loading.get());
+    if (LoadFailed(levelName, *loading)) co_return;
+    FadeScene::FadeIn();
+    if (!fetch) {
+      // Nothing to wait for: "Loading" shows for a second.
+      co_await WaitRealSeconds{1.0f};
+      FadeScene::FadeOut();
+      co_await WaitRealSeconds{0.3f};
+    }
+  }
+  if (fetch && plan.veil) co_await UntilFetched(fetch.get());
+  if (fetch && !OpenScenePackage(levelName)) {
     Fail(levelName);
     co_return;
   }
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
-  co_await UntilDone(op.get());
-  if (LoadFailed(levelName, *op)) co_return;
-  CloseScenePackage();
-  ReleaseStream();
-}
-
-Sequence MgrLevel::IE_StreamFadeAsync(std::string levelName, float delay) {
-  m_Stream = StartPackageFetch(SceneURL(levelName));
-  std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitRealSeconds{delay};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  Deallocate();
-  co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) {
-    Fail(levelName);
-    co_return;
+  std::shared_ptr<engine::AsyncOperation> op;
+  if (plan.package == Package::Cached) {
+    // The new scene loads behind "Loading" and waits until the screen is white.
+    m_Asy = engine::SceneManager::Get().LoadSceneAsync(levelName);
+    m_Asy->allowSceneActivation = false;
+    op = m_Asy;
+    co_await UntilReadyToActivate(op.get());
+    FadeScene::FadeOut();
+    co_await WaitRealSeconds{0.3f};
+    op->allowSceneActivation = true;
+    co_await WaitRealSeconds{0.3f};
+  } else {
+    if (plan.loading && fetch) FadeScene::FadeOut();
+    // The plain change swaps scenes at the end of a frame; the others read in the background.
+    op = plan.veil || fetch ? engine::SceneManager::Get().LoadSceneAsync(levelName)
+                            : engine::SceneManager::Get().LoadScene(levelName);
   }
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
   co_await UntilDone(op.get());
   if (LoadFailed(levelName, *op)) co_return;
-  FadeScene::FadeIn();
-  CloseScenePackage();
-  ReleaseStream();
-}
-
-Sequence MgrLevel::IE_LoadingFadeAsync(std::string levelName, float delay, bool fadeIn) {
-  co_await WaitRealSeconds{delay};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  Deallocate();
-  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
-  co_await UntilDone(loading.get());
-  if (LoadFailed(levelName, *loading)) co_return;
-  FadeScene::FadeIn();
-  co_await WaitRealSeconds{1.0f};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
-  co_await UntilDone(op.get());
-  if (LoadFailed(levelName, *op)) co_return;
-  if (fadeIn) FadeScene::FadeIn();
-  engine::Resources::UnloadUnusedAssets();
-}
-
-Sequence MgrLevel::IE_LoadingStreamFadeAsync(std::string levelName, float delay) {
-  m_Stream = StartPackageFetch(SceneURL(levelName));
-  std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitRealSeconds{delay};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  Deallocate();
-  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
-  co_await UntilDone(loading.get());
-  if (LoadFailed(levelName, *loading)) co_return;
-  FadeScene::FadeIn();
-  co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) {
-    Fail(levelName);
-    co_return;
-  }
-  FadeScene::FadeOut();
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(levelName);
-  co_await UntilDone(op.get());
-  if (LoadFailed(levelName, *op)) co_return;
-  FadeScene::FadeIn();
-  CloseScenePackage();
-  ReleaseStream();
-}
-
-Sequence MgrLevel::IE_LoadingCacheStreamFadeAsync(std::string levelName, float delay, bool fadeIn) {
-  m_Stream = StartCachedPackageFetch(SceneURL(levelName), levelName, 0);
-  std::shared_ptr<PackageFetch> fetch = m_Stream;
-  co_await WaitRealSeconds{delay};
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  Deallocate();
-  std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
-  co_await UntilDone(loading.get());
-  if (LoadFailed(levelName, *loading)) co_return;
-  FadeScene::FadeIn();
-  co_await UntilFetched(fetch.get());
-  if (!OpenScenePackage(levelName)) {
-    Fail(levelName);
-    co_return;
-  }
-  // The new scene loads behind "Loading" and waits until the screen is white.
-  m_Asy = engine::SceneManager::Get().LoadSceneAsync(levelName);
-  m_Asy->allowSceneActivation = false;
-  std::shared_ptr<engine::AsyncOperation> asy = m_Asy;
-  co_await UntilReadyToActivate(asy.get());
-  FadeScene::FadeOut();
-  co_await WaitRealSeconds{0.3f};
-  asy->allowSceneActivation = true;
-  co_await WaitRealSeconds{0.3f};
-  co_await UntilDone(asy.get());
-  if (LoadFailed(levelName, *asy)) co_return;
   m_Asy.reset();
-  if (fadeIn) FadeScene::FadeIn();
+  if (plan.veil && plan.fadeIn) FadeScene::FadeIn();
+  // What only "Loading" held goes too.
+  if (plan.loading) engine::Resources::UnloadUnusedAssets();
   CloseScenePackage();
   ReleaseStream();
 }

@@ -67,13 +67,17 @@ class MgrLevel final : public engine::Behaviour {
   bool LoadFailed(const std::string& levelName, const engine::AsyncOperation& op);
   engine::Sequence IE_BackToTitle();
 
-  engine::Sequence IE_Default(std::string levelName, float delay);
-  engine::Sequence IE_FadeAsync(std::string levelName, float delay);
-  engine::Sequence IE_StreamAsync(std::string levelName, float delay);
-  engine::Sequence IE_StreamFadeAsync(std::string levelName, float delay);
-  engine::Sequence IE_LoadingFadeAsync(std::string levelName, float delay, bool fadeIn);
-  engine::Sequence IE_LoadingStreamFadeAsync(std::string levelName, float delay);
-  engine::Sequence IE_LoadingCacheStreamFadeAsync(std::string levelName, float delay, bool fadeIn);
+  // A change of scene: every load style is a combination of these.
+  enum class Package { None, Fetched, Cached };
+  struct Plan {
+    bool veil = false;                 // the change hides behind the white fade
+    bool loading = false;              // "Loading" shows between the two scenes
+    Package package = Package::None;   // the scene comes from its package (a cached one waits
+                                       // behind "Loading" until the screen is white)
+    bool fadeIn = false;               // the veil lifts over the new scene (else the scene lifts it)
+  };
+  static Plan PlanOf(LoadType type, bool packages);
+  engine::Sequence IE_Change(std::string levelName, float delay, Plan plan);
 
   std::shared_ptr<PackageSource> m_Package;  // the open scene package
   int m_SceneLoadedToken = 0;

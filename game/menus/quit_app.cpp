@@ -14,6 +14,21 @@
 
 namespace game {
 
+void QuitApp::OnEnable() {
+  MgrLevel* level = App::MgrLevel();
+  if (!level) return;
+  m_Level = level;
+  engine::WeakRef<QuitApp> self = this;
+  m_BeforeLoadToken = level->Event_BeforeLoad.Subscribe([self](const std::string&) {
+    if (QuitApp* watcher = self.Get()) engine::Destroy(watcher->gameObject());
+  });
+}
+
+void QuitApp::OnDisable() {
+  if (MgrLevel* level = m_Level.Get(); level && m_BeforeLoadToken) level->Event_BeforeLoad.Unsubscribe(m_BeforeLoadToken);
+  m_BeforeLoadToken = 0;
+}
+
 void QuitApp::Update() {
   if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
   switch (_BackType) {

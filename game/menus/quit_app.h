@@ -3,8 +3,11 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace game {
+
+class MgrLevel;
 
 class QuitApp final : public engine::Behaviour {
  public:
@@ -17,9 +20,15 @@ class QuitApp final : public engine::Behaviour {
   // The key is read as held, so a long press asks again every frame; the loader
   // refuses the repeats and a dialog that is already open is not opened twice.
   void Update() override;
+  // Goes as soon as a change of scene is accepted, so that it cannot start a second one.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void OpenConfirmView();
+
+  engine::WeakRef<MgrLevel> m_Level;
+  int m_BeforeLoadToken = 0;
 };
 
 }  // namespace game

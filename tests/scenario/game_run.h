@@ -27,6 +27,8 @@ class GameRun : public ::testing::Test {
 
   void SetUp() override {
     dir_ = out_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // The same test may run beside itself with another number of rendering threads.
+    if (const char* threads = std::getenv("LP_NUM_THREADS")) dir_ += std::string(".lp") + threads;
     std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "/data'").c_str());
   }
 

@@ -1,8 +1,10 @@
 // The character rating prompt in "selectexp", answered through the number gate by a script
 // that names the gate's answer buttons as @NumLockView._Anses.N. Runs with the same seed draw
 // the same question, so a first run reads the right answer's place and later runs tap it.
+// The title's promotion button, against a promotion server on the loopback address.
 #include <fstream>
 
+#include "tests/game/folder_server.h"
 #include "tests/scenario/game_run.h"
 
 namespace {
@@ -57,6 +59,22 @@ TEST_F(PromoScenario, TheRatingPageOpensOnlyBehindTheRightAnswer) {
   EXPECT_NE(passed.find("open-url market://details?id=toycar.studio"), std::string::npos) << passed;
   // Answered: hidden for the next five visits.
   ASSERT_EQ(Visit("after", "wait 0.5\nexpect @Rate.OK active == false\n"), 0) << errors_;
+}
+
+// The promotion list and the button's picture come from the server in wall time, while
+// headless frames run far faster: a tap as soon as the game has settled finds the button in
+// place and armed, at every visit of the title (each one asks the server again).
+TEST_F(PromoScenario, ThePromotionButtonAnswersATapAsSoonAsTheTitleHasSettled) {
+  test::FolderServer server(TOYCAR_TEST_DIR "/fixtures/promo");
+  ASSERT_NE(server.port(), 0) << "the promotion server did not start";
+  const std::string script = dir_ + "/visits.script";
+  std::ofstream out(script);
+  // The title's play button arms itself three seconds after the title arrives.
+  for (int visit = 0; visit < 20; ++visit)
+    out << "wait-scene title\nwait-idle 20\ntap-object \"UI Root/Ad Button/Button\"\nwait-until @AdView 0.5\n"
+           "tap-object @AdView._Close\nwait 3\ntap-object @Title._Play\nwait-scene newcar\nkey back\n";
+  out.close();
+  EXPECT_EQ(Play(script, "--seed 3 --lang en --scene title --set _AdUrlRoot=" + server.Root()), 0) << errors_;
 }
 
 }  // namespace
