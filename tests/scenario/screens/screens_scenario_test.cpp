@@ -40,6 +40,10 @@ const Screen kScreens[] = {
     {"logo", "logo", "wait 2\n"},
     {"title", "title", "wait 2\n"},
     {"garage", "newcar", "wait 2\n"},
+    // A car built and taken home, its card in delete mode with the badge on it.
+    {"garage_delete", "builder",
+     "wait 2\ntap-object Home\nwait 0.7\ntap-object Home\nwait-scene newcar 15\nwait 1.5\n"
+     "tap-object @MS_NewCar._DeleteButton\nwait 0.5\n"},
     {"body_choice", "selectcar", "wait 2\n"},
     {"workshop", "builder", "wait 2\n"},
     {"adventure_choice", "selectexp", "wait 2\n"},
@@ -60,32 +64,40 @@ constexpr uint8_t kUncovered[3] = {0xFF, 0x00, 0xFF};
 struct Target {
   std::string path;
   double left, top, right, bottom;  // fractions of the screen from its top-left corner
-  bool onCar;                       // a part of a car (its body, a fitted wheel, the driver)
+  std::string car;                  // the car or garage card it is a part of (its body, a wheel, the driver, the badge), or ""
 };
-
-std::string Root(const std::string& path) { return path.substr(0, path.find('/')); }
 
 // The enabled touch targets of the active scene and of the objects that live across scenes.
 std::vector<Target> TouchTargets(const nlohmann::json& dump) {
-  std::set<std::string> cars;  // roots of the cars being built, driven or shown
+  std::set<std::string> cars;  // roots of the cars being built or driven, and the garage's cards
   for (const auto& scene : dump["scenes"])
     for (const auto& o : scene["objects"])
-      for (const auto& c : o["components"])
-        if (c["type"] == "CarModel" || c["type"] == "Car" || c["type"] == "PhotoCar") cars.insert(o["path"]);
+      for (const auto& c : o["components"]) {
+        const std::string path = o["path"];
+        if (c["type"] == "CarModel" || c["type"] == "Car") cars.insert(path);
+        if (c["type"] == "PhotoCar") cars.insert(path.substr(0, path.rfind('/')));  // the card around the model
+      }
+  auto carOf = [&](const std::string& path) {
+    for (const std::string& car : cars)
+      if (path == car || (path.size() > car.size() && path.compare(0, car.size(), car) == 0 && path[car.size()] == '/'))
+        return car;
+    return std::string();
+  };
   std::vector<Target> out;
   for (const auto& scene : dump["scenes"])
     for (const auto& o : scene["objects"])
       if (o.contains("touchRect")) {
         const auto& r = o["touchRect"];
         const std::string path = o["path"];
-        out.push_back({path, r[0], r[1], r[2], r[3], cars.count(Root(path)) > 0});
+        out.push_back({path, r[0], r[1], r[2], r[3], carOf(path)});
       }
   return out;
 }
 
 // Targets that lie on each other by design: a button on the panel it belongs to (a swatch
 // on the paint panel, a car on the garage wall), where the one on top takes the touch, and
-// the parts of one car, each of which answers a touch of its own.
+// the parts of one car or garage card, each of which answers a touch of its own (a card's
+// delete badge sits on its corner).
 // A dialog's veil covers the whole screen and takes every touch below it, so the dialog's
 // own buttons are meant to lie over the screen under it.
 bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>& targets) {
@@ -98,7 +110,7 @@ bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>&
     const bool bOn = b.path == veil.path || inside(b.path, veil.path);
     if (aOn != bOn) return true;
   }
-  return inside(a.path, b.path) || inside(b.path, a.path) || (a.onCar && b.onCar && Root(a.path) == Root(b.path));
+  return inside(a.path, b.path) || inside(b.path, a.path) || (!a.car.empty() && a.car == b.car);
 }
 
 std::string Name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
