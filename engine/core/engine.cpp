@@ -388,12 +388,6 @@ void Engine::FlushDestruction() {
 
 // ---------------------------------------------------------------- scenes
 
-Scene* Engine::FindScene(std::string_view name) const {
-  for (auto& s : m_scenes)
-    if (s.get() != m_persistent && s->name() == name) return s.get();
-  return nullptr;
-}
-
 Scene& Engine::CreateScene(std::string name, bool makeActive) {
   m_scenes.push_back(std::make_unique<Scene>(std::move(name)));
   Scene& scene = *m_scenes.back();

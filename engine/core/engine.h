@@ -94,7 +94,6 @@ class Engine final {
   // The scene of objects that survive scene changes.
   Scene& persistentScene() { return *m_persistent; }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }
-  Scene* FindScene(std::string_view name) const;
   // A new empty scene; becomes active when `makeActive`.
   Scene& CreateScene(std::string name, bool makeActive);
   // Destroys every object of the scene now and forgets it.

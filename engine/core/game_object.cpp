@@ -40,16 +40,6 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   return found;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  Engine::Current().ForEachObject(
-      [&](GameObject* o) {
-        if (o->m_tag == tag) out.push_back(o);
-      },
-      false);
-  return out;
-}
-
 void GameObject::SetActive(bool active) {
   if (m_activeSelf == active) return;
   m_activeSelf = active;

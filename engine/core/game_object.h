@@ -25,7 +25,6 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
   // First active object of that name in any loaded scene, or a path "Root/Child".
   static GameObject* Find(std::string_view nameOrPath);
-  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   const std::string& name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }

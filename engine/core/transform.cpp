@@ -154,14 +154,4 @@ void Transform::SetSiblingIndex(int index) {
   list->insert(list->begin() + index, std::move(owned));
 }
 
-int Transform::GetSiblingIndex() const {
-  GameObject* self = m_owner;
-  auto* list = self->m_parent ? &self->m_parent->m_children
-                              : (self->m_scene ? &self->m_scene->m_roots : nullptr);
-  if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == self) return static_cast<int>(i);
-  return 0;
-}
-
 }  // namespace engine

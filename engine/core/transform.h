@@ -28,7 +28,6 @@ class Transform final {
   // Keeps the world position, rotation and scale when worldPositionStays.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   void SetSiblingIndex(int index);
-  int GetSiblingIndex() const;
 
   Vec3 localPosition() const { return m_localPosition; }
   void SetLocalPosition(Vec3 p) {

@@ -57,11 +57,6 @@ void Collider2D::SetFriction(float friction) {
   for (b2Fixture* f : m_fixtures) f->SetFriction(std::max(0.0f, friction));
 }
 
-void Collider2D::SetBounciness(float bounciness) {
-  m_bounciness = bounciness;
-  for (b2Fixture* f : m_fixtures) f->SetRestitution(std::max(0.0f, bounciness));
-}
-
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   if (m_owner || m_ownBody) return m_owner;
   for (const GameObject* o = gameObject(); o; o = o->parent())

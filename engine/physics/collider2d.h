@@ -50,7 +50,6 @@ class Collider2D : public Behaviour {
   float friction() const { return m_friction; }
   void SetFriction(float friction);
   float bounciness() const { return m_bounciness; }
-  void SetBounciness(float bounciness);
 
   // The body this collider moves with, or null when it stands on its own.
   Rigidbody2D* attachedRigidbody() const;

@@ -83,11 +83,6 @@ void CapsuleCollider2D::SetSize(Vec2 size) {
   ShapeChanged();
 }
 
-void CapsuleCollider2D::SetDirection(CapsuleDirection2D direction) {
-  m_direction = direction;
-  ShapeChanged();
-}
-
 void CapsuleCollider2D::BuildShapes(const ShapePlacement& place, std::vector<std::unique_ptr<b2Shape>>& out) const {
   bool vertical = m_direction == CapsuleDirection2D::Vertical;
   float across = std::fabs(vertical ? m_size.x : m_size.y);

@@ -37,7 +37,6 @@ class CapsuleCollider2D final : public Collider2D {
   Vec2 size() const { return m_size; }
   void SetSize(Vec2 size);
   CapsuleDirection2D direction() const { return m_direction; }
-  void SetDirection(CapsuleDirection2D direction);
   void BuildShapes(const ShapePlacement& place, std::vector<std::unique_ptr<b2Shape>>& out) const override;
 
  private:

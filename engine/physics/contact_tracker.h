@@ -69,7 +69,6 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   };
 
   Pair* FindOrAdd(Collider2D* ca, Collider2D* cb, bool trigger, bool add);
-  void RemoveAt(size_t index);
   void Snapshot(const Pair& p, Report& r) const;
   void DeliverSide(const Report& r, bool sideA);
 

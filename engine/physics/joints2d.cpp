@@ -61,11 +61,6 @@ void Joint2D::SetAutoConfigureConnectedAnchor(bool on) {
   Rebuild();
 }
 
-void Joint2D::SetEnableCollision(bool on) {
-  m_enableCollision = on;
-  Rebuild();
-}
-
 Rigidbody2D* Joint2D::attachedRigidbody() const {
   auto* rb = gameObject()->GetComponent<Rigidbody2D>();
   return rb && rb->isActiveAndEnabled() ? rb : nullptr;
@@ -159,16 +154,6 @@ void HingeJoint2D::ApplySettings() {
 }
 
 // ---------------------------------------------------------------- SpringJoint2D
-
-void SpringJoint2D::SetDistance(float distance) {
-  m_distance = distance;
-  m_autoConfigureDistance = false;
-}
-
-void SpringJoint2D::SetAutoConfigureDistance(bool on) {
-  m_autoConfigureDistance = on;
-  if (on) Rebuild();
-}
 
 void SpringJoint2D::SetDampingRatio(float ratio) { m_dampingRatio = ratio; }
 void SpringJoint2D::SetFrequency(float hertz) { m_frequency = hertz; }

@@ -37,7 +37,6 @@ class Joint2D : public Behaviour {
   void SetAutoConfigureConnectedAnchor(bool on);
   // Whether the two joined bodies still collide with each other.
   bool enableCollision() const { return m_enableCollision; }
-  void SetEnableCollision(bool on);
   // The Rigidbody2D this joint belongs to (on its own object).
   Rigidbody2D* attachedRigidbody() const;
   bool isConnected() const { return m_joint != nullptr; }
@@ -143,10 +142,8 @@ class SpringJoint2D final : public Joint2D {
   // set), not from wherever the anchor happens to lie.
   SpringJoint2D() { SetAutoConfigureConnectedAnchor(false); }
   float distance() const { return m_distance; }
-  void SetDistance(float distance);
   // Distance taken from the anchors' positions at each connection.
   bool autoConfigureDistance() const { return m_autoConfigureDistance; }
-  void SetAutoConfigureDistance(bool on);
   float dampingRatio() const { return m_dampingRatio; }
   void SetDampingRatio(float ratio);
   float frequency() const { return m_frequency; }

@@ -143,11 +143,6 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   m_body->SetAwake(true);
 }
 
-void Rigidbody2D::SetDrag(float drag) {
-  m_drag = std::max(0.0f, drag);
-  if (m_body) m_body->SetLinearDamping(m_drag);
-}
-
 void Rigidbody2D::SetAngularDrag(float drag) {
   m_angularDrag = std::max(0.0f, drag);
   if (m_body) m_body->SetAngularDamping(m_angularDrag);
@@ -240,12 +235,6 @@ Vec2 Rigidbody2D::GetRelativePoint(Vec2 localPoint) const {
   if (!m_body) return gameObject()->transform().TransformPoint(Vec3(localPoint)).xy();
   b2Vec2 p = m_body->GetWorldPoint(b2Vec2(localPoint.x, localPoint.y));
   return {p.x, p.y};
-}
-
-Vec2 Rigidbody2D::GetPointVelocity(Vec2 worldPoint) const {
-  if (!m_body) return m_velocity;
-  b2Vec2 v = m_body->GetLinearVelocityFromWorldPoint(b2Vec2(worldPoint.x, worldPoint.y));
-  return {v.x, v.y};
 }
 
 bool Rigidbody2D::IsAwake() const { return m_body && m_body->IsAwake(); }

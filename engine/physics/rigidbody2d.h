@@ -53,7 +53,6 @@ class Rigidbody2D final : public Behaviour {
   bool freezeRotation() const { return m_freezeRotation; }
   void SetFreezeRotation(bool freeze);
   float drag() const { return m_drag; }
-  void SetDrag(float drag);
   float angularDrag() const { return m_angularDrag; }
   void SetAngularDrag(float drag);
 
@@ -75,7 +74,6 @@ class Rigidbody2D final : public Behaviour {
   void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
   Vec2 GetPoint(Vec2 worldPoint) const;            // world → body frame
   Vec2 GetRelativePoint(Vec2 localPoint) const;    // body frame → world
-  Vec2 GetPointVelocity(Vec2 worldPoint) const;
 
   bool IsAwake() const;
   void WakeUp();

@@ -39,7 +39,6 @@ class SpriteAnimation : public engine::Behaviour {
   float _TempDelta = 0;
   bool _IsForward = true;
 
-  const std::string& m_NamePrefix() const { return m_Prefix; }
   void SetNamePrefix(const std::string& prefix);
   bool m_IsPlaying() const { return _Active; }
   bool m_IsHide() const;
