@@ -46,7 +46,7 @@ clean:
 
 # Fuzz targets (clang, libFuzzer) in build-fuzz/; each runs FUZZ_SECONDS from its seed corpus.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = save_reader json_record png_decode content_reader package script
+FUZZ_TARGETS = save_reader json_record png_decode content_reader package script garage_backup
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DTOYCAR_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -3,6 +3,7 @@
 #include "engine/app/engine_components.h"
 #include "game/core/app.h"
 #include "game/drive/register.h"
+#include "game/grownups/register.h"
 #include "game/menus/register.h"
 #include "game/paint/register.h"
 #include "game/promo/register.h"
@@ -21,6 +22,7 @@ void RegisterComponents() {
   RegisterPropsComponents();
   RegisterMenusComponents();
   RegisterPromoComponents();
+  RegisterGrownUpsComponents();
 }
 
 }  // namespace game

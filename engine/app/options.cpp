@@ -21,6 +21,8 @@ const char* UsageText() {
          "  --offline           run as a device without a network connection\n"
          "  --validate          check every scene and template of the content and exit\n"
          "  --print-saves       print the saved cars of the data folder as JSON and exit\n"
+         "  --export-garage FILE  write a backup of the saved cars (a zip) to FILE and exit\n"
+         "  --import-garage FILE  add the cars of a backup FILE to the saved cars and exit\n"
          "  --help              show this text\n";
 }
 
@@ -94,6 +96,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.uncoveredColor = rgb;
     } else if (a == "--content") {
       if (!value(out.contentDir)) return false;
+    } else if (a == "--export-garage") {
+      if (!value(out.exportGarage)) return false;
+    } else if (a == "--import-garage") {
+      if (!value(out.importGarage)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.dataDir)) return false;
     } else if (a == "--scene") {

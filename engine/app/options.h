@@ -14,6 +14,8 @@ struct Options {
   bool drawEveryFrame = false;   // headless: draw (and wait for) every frame, as a window would
   bool validate = false;
   bool printSaves = false;       // print the saved car list as JSON and exit
+  std::string exportGarage;      // write a backup of the saved cars to this file and exit
+  std::string importGarage;      // add the cars of this backup file to the saved cars and exit
   bool help = false;
   bool offline = false;          // the platform reports no network connection
   int64_t frames = -1;           // stop after this many frames; -1 runs until quit

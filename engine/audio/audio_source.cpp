@@ -113,13 +113,20 @@ void AudioSource::Advance(double realSeconds) {
   Stop();
 }
 
+float AudioSource::heardVolume() const {
+  if (mute) return 0.0f;
+  const AudioSystem* system = AudioSystem::Find();
+  const float group = system ? (music ? system->musicVolume : system->soundVolume) : 1.0f;
+  return std::clamp(volume, 0.0f, 1.0f) * std::clamp(group, 0.0f, 1.0f);
+}
+
 void AudioSource::SyncDevice(AudioSystem& system) {
   if (!system.hasDevice() || !m_playing) return;
   if (PitchStep(pitch) != m_appliedPitchStep || loop != m_appliedLoop) {
     StartChannel(system);
     return;
   }
-  float v = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  float v = heardVolume();
   if (v != m_appliedVolume && m_channel >= 0 && Mix_GetChunk(m_channel) == &m_chunk->chunk) {
     Mix_Volume(m_channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
     m_appliedVolume = v;
@@ -162,7 +169,7 @@ void AudioSource::StartChannel(AudioSystem& system) {
     return;
   }
   m_channel = channel;
-  float v = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  float v = heardVolume();
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
   m_appliedVolume = v;
   if (m_paused) Mix_Pause(channel);

@@ -30,6 +30,7 @@ class AudioSource final : public Behaviour {
   float pitch = 1;       // 1 = the clip's own pitch; see kMinPitch / kMaxPitch
   bool playOnAwake = true;
   bool mute = false;
+  bool music = false;    // heard at the music volume of the audio system, else at the sound volume
 
   // Starts the clip from the beginning (or from a position set by SetTime while stopped).
   void Play();
@@ -49,6 +50,8 @@ class AudioSource final : public Behaviour {
 
   void SetVolume(float v);
   void SetPitch(float p);
+  // What the device plays it at: 0 when muted, else volume times its group's volume.
+  float heardVolume() const;
 
   void OnEnable() override;
   void OnDisable() override;

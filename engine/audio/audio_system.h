@@ -23,6 +23,11 @@ class AudioSystem final : public Subsystem {
   // The system of the current engine, or null when nothing has used sound yet.
   static AudioSystem* Find();
 
+  // The grown-up's volumes, 0 to 1: every music source and every other source is heard at
+  // its own volume times these; a change reaches playing sounds at the next frame.
+  float musicVolume = 1;
+  float soundVolume = 1;
+
   bool hasDevice() const { return m_device; }
   const DeviceFormat& deviceFormat() const { return m_format; }
   int playingCount() const;

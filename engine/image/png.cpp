@@ -2,6 +2,7 @@
 
 #include <spng.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> data, int maxSide) {
   return image;
 }
 
-std::optional<std::vector<uint8_t>> EncodePng(const Image& image) {
+std::optional<std::vector<uint8_t>> EncodePng(const Image& image, int dotsPerInch) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     Log::Warning("PNG encode: picture size does not match its pixels");
@@ -94,6 +95,11 @@ std::optional<std::vector<uint8_t>> EncodePng(const Image& image) {
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   int err = spng_set_ihdr(ctx.get(), &ihdr);
+  if (err == 0 && dotsPerInch > 0) {
+    const auto perMetre = static_cast<uint32_t>(std::lround(dotsPerInch / 0.0254));
+    spng_phys phys{perMetre, perMetre, 1};  // unit 1: the metre
+    err = spng_set_phys(ctx.get(), &phys);
+  }
   if (err == 0) {
     err = spng_encode_image(ctx.get(), image.rgba.data(), image.rgba.size(), SPNG_FMT_PNG,
                             SPNG_ENCODE_FINALIZE);

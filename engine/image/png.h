@@ -17,6 +17,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> data, int maxSide = 4096
 
 // Fast settings (low compression level, one fixed filter): pictures are saved while
 // the child waits for the next scene. nullopt (with a warning) for an inconsistent Image.
-std::optional<std::vector<uint8_t>> EncodePng(const Image& image);
+// A `dotsPerInch` above 0 tells printers the picture's size on paper.
+std::optional<std::vector<uint8_t>> EncodePng(const Image& image, int dotsPerInch = 0);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine::Folders {
 
 namespace {
@@ -45,6 +47,21 @@ std::filesystem::path UserData(const char* organisation, const char* app, std::s
   std::filesystem::path folder = pref;
   SDL_free(pref);
   return folder;
+#endif
+}
+
+std::filesystem::path UserPictures() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return {};
+#else
+  std::error_code ec;
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && *xdg != '\0')
+    if (std::filesystem::is_directory(xdg, ec)) return xdg;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') home = std::getenv("USERPROFILE");
+  if (home == nullptr || *home == '\0') return {};
+  const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
+  return std::filesystem::is_directory(pictures, ec) ? pictures : std::filesystem::path();
 #endif
 }
 

@@ -18,4 +18,9 @@ std::string ShippedContent();
 // when the system gives none.
 std::filesystem::path UserData(const char* organisation, const char* app, std::string& error);
 
+// The user's own pictures folder on the desktop ($XDG_PICTURES_DIR, else ~/Pictures), when it
+// exists; empty on Android and iOS, where pictures leave the game through the system's own
+// save and share pickers instead, and wherever there is none.
+std::filesystem::path UserPictures();
+
 }  // namespace engine::Folders

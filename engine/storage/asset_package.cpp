@@ -184,6 +184,14 @@ bool AssetPackage::Contains(std::string_view entry) const {
   return PHYSFS_stat(path.c_str(), &stat) != 0 && stat.filetype == PHYSFS_FILETYPE_REGULAR;
 }
 
+std::optional<int64_t> AssetPackage::EntrySize(std::string_view entry) const {
+  if (!m_mount || !IsSafeEntryPath(entry)) return std::nullopt;
+  PHYSFS_Stat stat{};
+  const std::string path = m_mount->mountPoint + "/" + std::string(entry);
+  if (PHYSFS_stat(path.c_str(), &stat) == 0 || stat.filetype != PHYSFS_FILETYPE_REGULAR) return std::nullopt;
+  return static_cast<int64_t>(stat.filesize);
+}
+
 std::optional<std::vector<uint8_t>> AssetPackage::Read(std::string_view entry) const {
   if (!m_mount) {
     Log::Warning("Package " + m_name + " is closed; cannot read '" + std::string(entry) + "'");

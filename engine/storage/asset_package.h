@@ -58,6 +58,9 @@ class AssetPackage final {
   // Every file entry, sorted, '/'-separated.
   std::vector<std::string> List() const;
   bool Contains(std::string_view entry) const;
+  // The length an entry will read as: what the archive claims, which bounds the read (a
+  // damaged archive may claim any size). nullopt when missing, unsafe or closed.
+  std::optional<int64_t> EntrySize(std::string_view entry) const;
   // nullopt with a warning for a missing entry, an unsafe path or a closed package.
   std::optional<std::vector<uint8_t>> Read(std::string_view entry) const;
   std::unique_ptr<PackageRead> ReadAsync(std::string_view entry) const;

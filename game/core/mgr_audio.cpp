@@ -5,6 +5,7 @@
 #include "game/core/app.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_tool.h"
+#include "game/core/volumes.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ GameObject* MgrAudio::NewSoundObject(const std::string& clipName, bool underRoot
   if (underRoot) object->transform().SetParent(AudioRoot(), false);
   return object;
 }
+
+void MgrAudio::Awake() { Volumes::Apply(); }
 
 void MgrAudio::Start(AudioSource* source, std::shared_ptr<engine::AudioClip> clip, bool loop, float volume,
                      float pitch) {

@@ -46,6 +46,9 @@ class MgrAudio final : public engine::Behaviour {
   // Forgets every registered sound; nothing is stopped.
   void Clear() { m_Audios.clear(); }
 
+  // The grown-ups' volumes from the preference store.
+  void Awake() override;
+
  private:
   std::shared_ptr<engine::AudioClip> LoadClip(const std::string& clipName) const;
   static engine::GameObject* NewSoundObject(const std::string& clipName, bool underRoot);

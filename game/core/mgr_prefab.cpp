@@ -10,6 +10,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
 #include "game/core/app.h"
+#include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_tool.h"
@@ -123,7 +124,20 @@ void DestroyAndFree(engine::WeakRef<GameObject> go, bool immediate) {
 }
 }  // namespace
 
-GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle) {
+double MgrPrefab::GateNow() const {
+  if (gateClock) return gateClock();
+  return engine::Engine::HasCurrent() ? engine::Engine::Current().time.unscaledTime : 0.0;
+}
+
+bool MgrPrefab::GateShut() const { return m_GateLock.Locked(GateNow()); }
+
+GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle, GameObject* opener) {
+  if (GateShut()) {
+    if (MgrTool* tool = App::MgrTool(); tool && opener) tool->TweenShake(opener, 0);
+    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("gate_shut", 0.5f);
+    App::Log("The number gate stays shut after a wrong answer");
+    return nullptr;
+  }
   auto prefab = engine::Resources::Load<engine::Prefab>("Lock/NumLockView");
   if (!prefab || !prefab->root) {
     App::LogError("CreateNumLockView: the template \"Lock/NumLockView\" is missing.");
@@ -133,8 +147,11 @@ GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle)
   if (!root) root = engine::UIRoot::Create();
   GameObject* view = root ? engine::UI::AddChild(root->gameObject(), prefab.get()) : nullptr;
   if (!view) return nullptr;
+  engine::WeakRef<MgrPrefab> self = this;
   if (ParentGate* lock = view->GetComponent<ParentGate>())
-    lock->Init(std::move(successfulHandle));
+    lock->Init(std::move(successfulHandle), [self] {
+      if (MgrPrefab* prefabs = self.Get()) prefabs->m_GateLock.Lock(prefabs->GateNow());
+    });
   else
     App::LogError("CreateNumLockView: \"Lock/NumLockView\" carries no number gate.");
   return view;

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
+#include "game/core/gate_lock.h"
 
 namespace game {
 
@@ -39,8 +40,14 @@ class MgrPrefab final : public engine::Behaviour {
   void PreLoad(const std::string& name, AssetHandle handle, PrefabFrom from = PrefabFrom::Auto);
 
   // Shows the parental number gate ("Lock/NumLockView") under the UI root; the gate runs
-  // `successfulHandle` when a grown-up answers right. Null when the template is missing.
-  engine::GameObject* CreateNumLockView(std::function<void()> successfulHandle);
+  // `successfulHandle` when a grown-up answers right. For 15 s after a wrong answer no gate
+  // opens: `opener` (the button that asked) shakes and a soft sound plays instead. Null when
+  // no gate opened (shut, or the template is missing).
+  engine::GameObject* CreateNumLockView(std::function<void()> successfulHandle, engine::GameObject* opener = nullptr);
+  bool GateShut() const;
+
+  // The gate's clock: real seconds of the run (tests set their own).
+  std::function<double()> gateClock;
 
   void Unload(engine::GameObject* go, float delay = 0);
   void UnloadImmediate(engine::GameObject* go, float delay = 0);
@@ -49,6 +56,9 @@ class MgrPrefab final : public engine::Behaviour {
   // Hands the template to `use`: at once from the resource folders, later from a package.
   void WithTemplate(const std::string& name, PrefabFrom from,
                     std::function<void(std::shared_ptr<engine::Prefab>, bool fromBundle)> use);
+  double GateNow() const;
+
+  GateLock m_GateLock;
 };
 
 }  // namespace game

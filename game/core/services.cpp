@@ -15,6 +15,7 @@ struct Services {
   std::unique_ptr<engine::Preferences> preferences;
   std::unique_ptr<engine::PackageCache> cache;
   std::filesystem::path streaming;  // empty: beside the content
+  std::filesystem::path pictures;   // empty: the data folder's "Pictures"
 };
 Services& S() {
   static Services services;
@@ -27,6 +28,14 @@ void SetDataDirectory(std::filesystem::path folder) {
   S().preferences.reset();
   S().cache.reset();
   S().folder = std::move(folder);
+  S().pictures.clear();
+}
+
+void SetPicturesDirectory(std::filesystem::path folder) { S().pictures = std::move(folder); }
+
+std::filesystem::path PicturesDirectory() {
+  if (!S().pictures.empty()) return S().pictures;
+  return DataDirectory() / "Pictures";
 }
 
 const std::filesystem::path& DataDirectory() {

@@ -22,6 +22,11 @@ const std::filesystem::path& DataDirectory();
 // system gives none.
 std::filesystem::path DefaultDataDirectory();
 
+// Where the grown-ups' corner puts car pictures, colouring pages and backups: the data
+// folder's "Pictures" unless set (a run without --data-dir sets the user's pictures folder).
+void SetPicturesDirectory(std::filesystem::path folder);
+std::filesystem::path PicturesDirectory();
+
 // The folder of asset and scene packages shipped with the game: the content root +
 // "/StreamingAssets" unless set (tests set their own).
 void SetStreamingAssetsFolder(std::filesystem::path folder);

@@ -83,6 +83,7 @@ void MS_Exp::Start() {
                                   true);
     if (engine::AudioSource* music = m_BGAudio.Get()) {
       music->loop = true;
+      music->music = true;
       music->SetVolume(0.2f);
     }
   }

@@ -8,8 +8,10 @@ namespace game {
 
 void MS_SE::Start() {
   if (MgrAudio* audio = App::MgrAudio())
-    if (engine::AudioSource* music = audio->Play("90_loop4_kids-having-a-good-time_0014", true, 1, 1))
+    if (engine::AudioSource* music = audio->Play("90_loop4_kids-having-a-good-time_0014", true, 1, 1)) {
       music->volume = 0.2f;
+      music->music = true;
+    }
 }
 
 }  // namespace game

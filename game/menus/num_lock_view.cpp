@@ -31,6 +31,7 @@ int32_t WrongOffset(int32_t except) {
 void NumLockView::Start() {
   MarkDialog(gameObject());
   InitData();
+  for (auto& star : _Stars) SetActiveIfAny(star.Get(), false);
   const bool chinese = ShowsChinese();
   SetActiveIfAny(_HiCn.Get(), chinese);
   SetActiveIfAny(_HiEn.Get(), !chinese);
@@ -56,10 +57,10 @@ void NumLockView::InitData() {
   const int32_t b = engine::Random::Range(1, 11);
   const int32_t c = WrongOffset(0);
   const int32_t d = WrongOffset(c);
+  // Each of the six orders of the three answers is equally likely: the right one is in each
+  // place one time in three, whatever came before.
   const int32_t trueId = engine::Random::Range(0, 3);
-  int32_t f = 0;
-  do f = engine::Random::Range(0, 3);
-  while (f == trueId);
+  const int32_t f = (trueId + engine::Random::Range(1, 3)) % 3;
   ShowQuestion(a, b, c, d, trueId, f);
 }
 
@@ -84,12 +85,21 @@ void NumLockView::OnAnsPress(engine::GameObject* button, bool isDown) {
     TweenPress(button, 0.2f, 1.2f);
     if (right) return;
     m_Decided = true;
+    m_Outcome = Outcome::Failed;
     if (engine::Animator* anim = m_Anim.Get()) anim->Play("Shake");
+    if (m_FailedHandle) m_FailedHandle();
     StartSequence(IE_DestroyAfter(kCloseDelay));
     return;
   }
   if (!right) return;  // its press down has already closed the view
+  const auto star = static_cast<size_t>(m_Round++);
+  if (star < _Stars.size()) SetActiveIfAny(_Stars[star].Get(), true);
+  if (m_Round < kRounds) {
+    InitData();  // the same buttons, a new question
+    return;
+  }
   m_Decided = true;
+  m_Outcome = Outcome::Passed;
   if (engine::GameObject* slot = _QuePos.Get())
     engine::TweenPosition::Begin(button, kFlyTime, slot->transform().localPosition());
   if (m_PassedHandle) StartSequence(IE_Passed(m_PassedHandle));

@@ -1,6 +1,8 @@
-// The parental number gate: a + b with three answer buttons. The right answer, released,
-// flies into the question and runs the caller's action once; a wrong answer shakes the
-// view and closes it; the close button closes it at once. A view answers only once.
+// The parental number gate: a + b with three answer buttons, asked twice in a row. A right
+// answer, released, lights a star and asks a new question; the second one flies into the
+// question and runs the caller's action once. A wrong answer shakes the view, closes it and
+// tells the caller (who keeps the gate shut for a while); the close button closes it at once.
+// A view answers only once: random tapping gets through one time in nine.
 #pragma once
 
 #include <array>
@@ -25,8 +27,15 @@ class NumLockView final : public engine::Behaviour, public ParentGate {
   engine::WeakRef<engine::GameObject> _HiEn, _HiCn;
   std::vector<engine::WeakRef<engine::GameObject>> _Anses;    // three answer buttons
   std::vector<engine::WeakRef<engine::UILabel>> _AnsNums;     // their numbers, same order
+  std::vector<engine::WeakRef<engine::GameObject>> _Stars;    // one lights per right answer
+
+  static constexpr int32_t kRounds = 2;  // right answers in a row that pass the gate
+  enum class Outcome { Open = 0, Passed = 1, Failed = 2 };
 
   std::function<void()> m_PassedHandle;
+  std::function<void()> m_FailedHandle;
+  int32_t m_Round = 0;  // right answers given so far
+  Outcome m_Outcome = Outcome::Open;
   int32_t m_TrueAnsID = 0;
   engine::WeakRef<engine::Animator> m_Anim;
   // Once a wrong answer is pressed or the right one released, answers are ignored.
@@ -36,7 +45,10 @@ class NumLockView final : public engine::Behaviour, public ParentGate {
   int32_t m_A = 0, m_B = 0;
   std::array<int32_t, 3> m_Answers{};  // the numbers shown, in the order of _AnsNums
 
-  void Init(std::function<void()> passedHandle) override { m_PassedHandle = std::move(passedHandle); }
+  void Init(std::function<void()> passedHandle, std::function<void()> failedHandle) override {
+    m_PassedHandle = std::move(passedHandle);
+    m_FailedHandle = std::move(failedHandle);
+  }
   void InitData();
   // Fills the labels for the question a + b with wrong offsets c and d, the right answer
   // at index trueId and a + b + c at index f.

@@ -106,8 +106,10 @@ void RegisterSceneFlow(engine::Registry& r) {
       .Field("_HiCn", &NumLockView::_HiCn)
       .Field("_Anses", &NumLockView::_Anses)
       .Field("_AnsNums", &NumLockView::_AnsNums)
+      .Field("_Stars", &NumLockView::_Stars)
       .State("m_TrueAnsID", &NumLockView::m_TrueAnsID)
       .State("m_Decided", &NumLockView::m_Decided)
+      .State("m_Round", &NumLockView::m_Round)
       .State("m_Answers", [](const NumLockView& v) { return std::vector<int32_t>(v.m_Answers.begin(), v.m_Answers.end()); });
   r.Register<Home>("Home")
       .Field("_LockSprite", &Home::_LockSprite)

@@ -25,7 +25,8 @@ void Title::Start() {
     SetActiveIfAny(_Title_CN.Get(), false);
     SetActiveIfAny(_Title_EN.Get(), true);
   }
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("index_loop5_kids-having-a-good-time", true, 1, 1);
+  if (MgrAudio* audio = App::MgrAudio())
+    if (engine::AudioSource* music = audio->Play("index_loop5_kids-having-a-good-time", true, 1, 1)) music->music = true;
   if (engine::Animator* dino = _Dino.Get()) dino->SetBool("IsDriving", true);
 
   engine::WeakRef<Title> self = this;

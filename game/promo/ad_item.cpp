@@ -80,10 +80,12 @@ void AdItem::OnItemClick() {
   App* app = App::MgrConfig();
   const std::string link = app ? StoreLink(*m_Message, app->_ExportType) : std::string();
   if (MgrPrefab* prefab = App::MgrPrefab())
-    prefab->CreateNumLockView([link] {
-      if (link.empty()) return;
-      engine::Application::OpenURL(link);
-    });
+    prefab->CreateNumLockView(
+        [link] {
+          if (link.empty()) return;
+          engine::Application::OpenURL(link);
+        },
+        gameObject());
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/core/app.h"
 #include "game/core/dialogs.h"
+#include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
 #include "game/menus/menus_util.h"
 #include "game/promo/ad_message.h"
@@ -84,10 +85,19 @@ engine::Sequence CenterRate::IE_WakeButtons() {
 void CenterRate::OnRateClick() {
   App* app = App::MgrConfig();
   if (app && app->_ExportType == ExportType::ApplePay) return;
+  // A child reaches this dialog on its own: the store page waits for a grown-up.
+  engine::WeakRef<CenterRate> self = this;
   const std::string url = RateUrl();
-  if (!url.empty()) engine::Application::OpenURL(url);
-  _RateInterval(-7);
-  engine::Destroy(gameObject());
+  if (MgrPrefab* prefab = App::MgrPrefab())
+    prefab->CreateNumLockView(
+        [self, url] {
+          if (!url.empty()) engine::Application::OpenURL(url);
+          CenterRate* rate = self.Get();
+          if (!rate) return;
+          rate->_RateInterval(-7);
+          engine::Destroy(rate->gameObject());
+        },
+        _OK.Get());
 }
 
 void CenterRate::OnLateClick() {

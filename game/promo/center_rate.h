@@ -1,7 +1,8 @@
 // The dialog rating prompt: from the fourth visit of its scene, a centred dialog with a
-// rating button, a later button and the badge of the build's store. Its buttons wake one
-// second after it shows; rating or "later" hide it for the next ten visits. The Apple
-// build's rating button does nothing. The visit counter lives in the preference store.
+// rating button, a later button and the badge of the build's store; its question is a
+// picture (a heart and stars). Its buttons wake one second after it shows; the rating button
+// goes through the number gate, and a passed gate or "later" hide it for the next ten visits.
+// The Apple build's rating button does nothing. The visit counter lives in the preference store.
 #pragma once
 
 #include <cstdint>

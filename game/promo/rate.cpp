@@ -85,13 +85,15 @@ void Rate::OnRateClick() {
   engine::WeakRef<Rate> self = this;
   const std::string url = RateUrl();
   if (MgrPrefab* prefab = App::MgrPrefab())
-    prefab->CreateNumLockView([self, url] {
-      if (!url.empty()) engine::Application::OpenURL(url);
-      Rate* rate = self.Get();
-      if (!rate) return;
-      rate->_RateInterval(-3);
-      engine::Destroy(rate->gameObject());
-    });
+    prefab->CreateNumLockView(
+        [self, url] {
+          if (!url.empty()) engine::Application::OpenURL(url);
+          Rate* rate = self.Get();
+          if (!rate) return;
+          rate->_RateInterval(-3);
+          engine::Destroy(rate->gameObject());
+        },
+        OK.Get());
 }
 
 }  // namespace game

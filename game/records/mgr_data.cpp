@@ -52,6 +52,11 @@ void MgrData::InitCarDatas() {
   RemoveOrphanPictures();
 }
 
+void MgrData::ReloadCarDatas() {
+  m_Loaded = false;
+  InitCarDatas();
+}
+
 void MgrData::RemoveOrphanPictures() {
   engine::SavePackage& store = SaveStore();
   if (!store.Writable()) return;

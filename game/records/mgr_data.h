@@ -44,6 +44,9 @@ class MgrData final : public engine::Behaviour {
   // made before it); a missing or damaged one leaves the list empty. Then removes the
   // pictures that no car lists and that are older than the newest listed one.
   void InitCarDatas();
+  // Reads the saved list again after it was changed beside the store (a restored backup);
+  // the current car stays as it is.
+  void ReloadCarDatas();
   // Saves the current car with its painted body and puts it first in the list. False
   // (logged) when it could not: the store then holds what it held before.
   bool SaveCar(const engine::Image& body);

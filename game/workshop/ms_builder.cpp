@@ -105,7 +105,10 @@ void MS_Builder::OnDisable() {}
 
 void MS_Builder::Start() {
   if (MgrAudio* audio = App::MgrAudio())
-    if (engine::AudioSource* music = audio->Play("kids_good_time_34loop", true, 1, 1)) music->volume = 0.2f;
+    if (engine::AudioSource* music = audio->Play("kids_good_time_34loop", true, 1, 1)) {
+      music->volume = 0.2f;
+      music->music = true;
+    }
   // The tool buttons and the painter set themselves up on this same first frame:
   // the first tool is picked once they all have.
   if (MgrTool* tool = App::MgrTool()) {

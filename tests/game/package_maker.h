@@ -7,16 +7,16 @@
 #include <string>
 
 #include "engine/storage/package_format.h"
-#include "tools/package/zip_writer.h"
+#include "engine/storage/zip_writer.h"
 
 namespace test {
 
 // Writes FOLDER/NAME + package suffix holding the given entries (path → text).
 inline void WritePackage(const std::filesystem::path& folder, const std::string& name,
                          const std::map<std::string, std::string>& entries) {
-  std::vector<toycar::ZipEntry> zip;
+  std::vector<engine::ZipEntry> zip;
   for (auto& [path, text] : entries) zip.push_back({path, std::vector<uint8_t>(text.begin(), text.end())});
-  auto bytes = toycar::WriteZip(zip);
+  auto bytes = engine::WriteZip(zip);
   std::filesystem::create_directories(folder);
   std::ofstream out(folder / (name + std::string(engine::kPackageSuffix)), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

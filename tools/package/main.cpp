@@ -14,7 +14,7 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/package_cache.h"
 #include "engine/storage/package_format.h"
-#include "tools/package/zip_writer.h"
+#include "engine/storage/zip_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return Fail(folder.string() + " is not a folder");
-  std::vector<toycar::ZipEntry> entries;
+  std::vector<engine::ZipEntry> entries;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     if (it->is_symlink(ec)) return Fail("symbolic link refused: " + it->path().string());
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
 
-  std::optional<std::vector<uint8_t>> zip = toycar::WriteZip(entries);
+  std::optional<std::vector<uint8_t>> zip = engine::WriteZip(entries);
   if (!zip) return Fail("content too large for one package");
   fs::create_directories(outDir, ec);
   const fs::path out = outDir / (name + std::string(engine::kPackageSuffix));

@@ -9,15 +9,15 @@
 #include "engine/storage/package_cache.h"
 #include "tests/engine/storage/log_capture.h"
 #include "tests/engine/storage/temp_dir.h"
-#include "tools/package/zip_writer.h"
+#include "engine/storage/zip_writer.h"
 
 namespace engine {
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<uint8_t> Zip(const std::vector<toycar::ZipEntry>& entries) {
-  std::optional<std::vector<uint8_t>> zip = toycar::WriteZip(entries);
+std::vector<uint8_t> Zip(const std::vector<engine::ZipEntry>& entries) {
+  std::optional<std::vector<uint8_t>> zip = engine::WriteZip(entries);
   EXPECT_TRUE(zip);
   return zip.value_or(std::vector<uint8_t>{});
 }

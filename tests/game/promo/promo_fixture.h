@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
 #include "game/core/app.h"
+#include "game/menus/num_lock_view.h"
 #include "game/promo/ad_view.h"
 #include "tests/game/folder_server.h"
 #include "tests/game/game_fixture.h"
@@ -84,6 +85,22 @@ class PromoFixture : public GameFixture {
       if (T* t = o->GetComponent<T>()) found.push_back(t);
     });
     return found;
+  }
+
+  // Answers the open gate as a grown-up would: the right answer, pressed and released, as
+  // many times as the gate asks; then lets the gate close.
+  void PassGate() {
+    auto gates = All<game::NumLockView>();
+    ASSERT_EQ(gates.size(), 1u);
+    engine::WeakRef<game::NumLockView> gate = gates[0];
+    Frames(1);
+    for (int round = 0; round < game::NumLockView::kRounds; ++round) {
+      ASSERT_TRUE(gate);
+      engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
+      gate->OnAnsPress(right, true);
+      gate->OnAnsPress(right, false);
+    }
+    Run(0.7);
   }
 
   engine::UIRoot* uiRoot = nullptr;

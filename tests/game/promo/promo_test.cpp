@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -21,6 +23,10 @@
 #include "game/promo/ad_item.h"
 #include "game/promo/ad_message.h"
 #include "game/promo/ad_view.h"
+#include "game/promo/center_rate.h"
+#include "game/promo/rate.h"
+#include "game/core/services.h"
+#include "game/core/mgr_prefab.h"
 #include "tests/game/promo/promo_fixture.h"
 
 namespace {
@@ -342,14 +348,7 @@ TEST_F(PromoServerTest, AnEntryTappedBeforeItsPictureDoesNothingAfterwardsItAsks
   EXPECT_EQ(texture->width, 800);
   EXPECT_EQ(texture->height, 300);
   item->OnItemClick();
-  auto gates = All<game::NumLockView>();
-  ASSERT_EQ(gates.size(), 1u);
-  game::NumLockView* gate = gates[0];
-  Frames(1);
-  engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
-  gate->OnAnsPress(right, true);
-  gate->OnAnsPress(right, false);
-  Run(0.7);
+  PassGate();
   EXPECT_EQ(CountLogged("open-url market://details?id=example.app101"), 1);
 }
 
@@ -405,3 +404,123 @@ TEST_F(PromoServerTest, ListNamesThatAreNotPlainFileNamesAreSkipped) {
 }
 
 }  // namespace
+
+// ---- every way out of the game
+
+namespace {
+
+// Every source file of the game that hands an address to the system.
+std::set<std::string> FilesThatOpenAddresses() {
+  const std::filesystem::path root = std::filesystem::path(TOYCAR_TEST_DIR).parent_path();
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "game")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("OpenURL(") != std::string::npos)
+      found.insert(std::filesystem::relative(entry.path(), root).generic_string());
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
+  app->_RateUrlGoogleFree = "market://details?id=toycar.studio";
+  double now = 0;
+  game::App::MgrPrefab()->gateClock = [&now] { return now; };
+  UseList({7, 101, 102}, {App(101, "moon_bakery"), App(102, "garden_trains")});
+
+  struct Place {
+    const char* what;
+    const char* source;                       // the file that opens the address
+    std::function<void()> ask;                // the tap that asks for the gate
+    const char* address;
+  };
+  engine::WeakRef<game::AdItem> entry;
+  engine::WeakRef<game::Rate> character;
+  engine::WeakRef<game::CenterRate> dialog;
+  const Place places[] = {
+      {"an entry of the promotion panel", "game/promo/ad_item.cpp",
+       [&] {
+         if (!entry) {
+           OpenPanel();
+           Run(0.5);
+           for (game::AdItem* item : All<game::AdItem>())
+             if (item->m_Message && item->m_Message->AppID == 101) entry = item;
+         }
+         entry->OnItemClick();
+       },
+       "market://details?id=example.app101"},
+      {"the featured app, first in the panel the promotion button opens", "game/promo/ad_item.cpp",
+       [&] {
+         for (game::AdView* panel : All<game::AdView>()) engine::DestroyImmediate(panel->gameObject());
+         game::AdButton* button = AddButton();
+         Run(0.5);
+         button->_Button->GetComponent<engine::UIButton>()->OnClick();
+         Run(0.5);
+         for (game::AdItem* item : All<game::AdItem>())
+           if (item->m_Message && item->m_Message->AppID == button->m_Featured) item->OnItemClick();
+       },
+       "market://details?id=example.bubble_boats"},  // the button fetches the server's own list
+      {"the character rating prompt", "game/promo/rate.cpp",
+       [&] {
+         if (!character) {
+           game::PreferenceStore().SetInt(game::Rate::kKey, 2);
+           engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Rate");
+           auto* rate = holder->AddComponent<game::Rate>();
+           rate->OK = engine::UI::AddChild(holder, "OK");
+           Frames(1);
+           character = rate;
+         }
+         character->OnRateClick();
+       },
+       "market://details?id=toycar.studio"},
+      {"the rating dialog", "game/promo/center_rate.cpp",
+       [&] {
+         if (!dialog) {
+           game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
+           engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Center Rate");
+           auto* rate = holder->AddComponent<game::CenterRate>();
+           rate->_All = engine::UI::AddChild(holder, "All");
+           rate->_OK = engine::UI::AddChild(rate->_All.Get(), "OK");
+           rate->_Late = engine::UI::AddChild(rate->_All.Get(), "Later");
+           Run(1.1);
+           dialog = rate;
+         }
+         dialog->_OK->GetComponent<engine::UIButton>()->OnClick();
+       },
+       "market://details?id=toycar.studio"},
+  };
+  std::set<std::string> listed;
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.what);
+    listed.insert(place.source);
+    log.clear();
+    // A wrong answer, first or second, opens nothing and shuts the gate for a while.
+    for (int rightFirst = 0; rightFirst < 2; ++rightFirst) {
+      place.ask();
+      auto gates = All<game::NumLockView>();
+      ASSERT_EQ(gates.size(), 1u);
+      game::NumLockView* gate = gates[0];
+      Frames(1);
+      if (rightFirst) {
+        engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
+        gate->OnAnsPress(right, true);
+        gate->OnAnsPress(right, false);
+      }
+      gate->OnAnsPress(gate->_Anses[static_cast<size_t>((gate->m_TrueAnsID + 1) % 3)].Get(), true);
+      Run(0.7);
+      EXPECT_FALSE(Logged("open-url"));
+      place.ask();
+      EXPECT_TRUE(All<game::NumLockView>().empty()) << "the gate opened again at once";
+      now += game::GateLock::kLockSeconds;
+    }
+    place.ask();
+    PassGate();
+    EXPECT_EQ(CountLogged(std::string("open-url ") + place.address), 1);
+    EXPECT_EQ(CountLogged("open-url"), 1);
+  }
+  EXPECT_EQ(FilesThatOpenAddresses(), listed) << "a way out of the game that this table does not prove gated";
+}

@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
 #include "game/menus/num_lock_view.h"
 #include "game/promo/center_rate.h"
@@ -82,12 +83,7 @@ TEST_F(RateTest, TheCharacterShowsFromTheThirdVisitAndAnAnswerHidesItForFive) {
   // Answer on the 4th visit: the gate, then the rating page.
   game::Rate* rate = All<game::Rate>()[0];
   rate->OnRateClick();
-  game::NumLockView* gate = All<game::NumLockView>()[0];
-  Frames(1);
-  engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
-  gate->OnAnsPress(right, true);
-  gate->OnAnsPress(right, false);
-  Run(0.7);
+  PassGate();
   EXPECT_TRUE(All<game::Rate>().empty());
   EXPECT_EQ(Counter(game::Rate::kKey), -3);
   EXPECT_EQ(CountLogged("open-url market://details?id=toycar.studio"), 1);
@@ -109,6 +105,8 @@ TEST_F(RateTest, TheCountersSurviveARestart) {
 }
 
 TEST_F(RateTest, AFailedOrClosedGateLeavesTheCharacterAsItWas) {
+  double now = 0;
+  game::App::MgrPrefab()->gateClock = [&now] { return now; };
   game::PreferenceStore().SetInt(game::Rate::kKey, 2);
   engine::WeakRef<game::Rate> rate = VisitRate();
   ASSERT_TRUE(RateShown(rate.Get()));
@@ -123,7 +121,10 @@ TEST_F(RateTest, AFailedOrClosedGateLeavesTheCharacterAsItWas) {
   EXPECT_EQ(Counter(game::Rate::kKey), 3);
   EXPECT_FALSE(Logged("open-url"));
 
-  // It can be tapped again.
+  // It can be tapped again: at once it only shakes, once the gate has opened again it asks.
+  rate->OnRateClick();
+  EXPECT_TRUE(All<game::NumLockView>().empty());
+  now += 15;
   rate->OnRateClick();
   EXPECT_EQ(All<game::NumLockView>().size(), 1u);
 }
@@ -187,7 +188,7 @@ TEST_F(RateTest, TheDialogsButtonsAreDeadForItsFirstSecond) {
   EXPECT_FALSE(Logged("open-url"));
   Run(0.2);
   Click(rate->_OK.Get());
-  Frames(1);
+  PassGate();
   EXPECT_FALSE(rate);
   EXPECT_EQ(CountLogged("open-url market://details?id=toycar.studio"), 1);
   EXPECT_EQ(Counter(game::CenterRate::kKey), -7);
@@ -210,7 +211,7 @@ TEST_F(RateTest, TheDialogRatesOnTheChannelsPageAndShowsItsBadge) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rate->_Platforms[static_cast<size_t>(i)]->activeSelf(), i == c.badge);
     Run(1.1);
     Click(rate->_OK.Get());
-    Frames(1);
+    PassGate();
     EXPECT_EQ(CountLogged(std::string("open-url ") + c.page), 1) << c.page;
     EXPECT_EQ(CountLogged("open-url"), 1);
   }
@@ -225,6 +226,7 @@ TEST_F(RateTest, TheAppleBuildsRatingButtonDoesNothingWhileLaterStillWorks) {
   Click(rate->_OK.Get());
   Frames(1);
   ASSERT_TRUE(rate);
+  EXPECT_TRUE(All<game::NumLockView>().empty());
   EXPECT_FALSE(Logged("open-url"));
   EXPECT_EQ(Counter(game::CenterRate::kKey), 4);
   Click(rate->_Late.Get());

@@ -1,5 +1,6 @@
 // Writes a zip archive (deflate, no zip64) in memory. Entry names are taken as given;
-// callers check them (the tool refuses unsafe ones, tests make unsafe ones on purpose).
+// callers check them (the packaging tool refuses unsafe ones, tests make unsafe ones on
+// purpose). Used for asset packages and for the garage backup.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace toycar {
+namespace engine {
 
 struct ZipEntry {
   std::string name;  // '/'-separated
@@ -18,4 +19,4 @@ struct ZipEntry {
 // nullopt when an entry or the whole archive is too large for a plain zip.
 std::optional<std::vector<uint8_t>> WriteZip(const std::vector<ZipEntry>& entries);
 
-}  // namespace toycar
+}  // namespace engine

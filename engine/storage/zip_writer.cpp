@@ -1,10 +1,10 @@
-#include "tools/package/zip_writer.h"
+#include "engine/storage/zip_writer.h"
 
 #include <zlib.h>
 
 #include <limits>
 
-namespace toycar {
+namespace engine {
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -104,4 +104,4 @@ std::optional<std::vector<uint8_t>> WriteZip(const std::vector<ZipEntry>& entrie
   return out;
 }
 
-}  // namespace toycar
+}  // namespace engine

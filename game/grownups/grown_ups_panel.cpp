@@ -1,0 +1,207 @@
+#include "game/grownups/grown_ups_panel.h"
+
+#include <ctime>
+
+#include "engine/content/instantiate.h"
+#include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_tools.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/services.h"
+#include "game/grownups/car_pictures.h"
+#include "game/menus/menus_util.h"
+#include "game/menus/photo_car.h"
+#include "game/records/garage_backup.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSettleSeconds = 1.2f;  // the garage's model settles for a second, then freezes
+
+void OnClick(engine::GameObject* o, std::function<void()> handler) {
+  if (!o) return;
+  engine::UIButton* button = o->GetComponent<engine::UIButton>();
+  if (!button) button = o->AddComponent<engine::UIButton>();
+  button->SetOnClick([handler = std::move(handler)] {
+    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
+    handler();
+  });
+}
+
+// The 14 digits of a moment, as car pictures are named: yyyyMMddHHmmss.
+std::string Stamp(std::time_t when) { return BodyPictureName(when).substr(4, 14); }
+
+// The date of a car's picture name, or the name itself.
+std::string CarStamp(const CarData& car) {
+  return IsBodyPictureName(car._BodyName) ? car._BodyName.substr(4, 14) : std::string("car");
+}
+
+}  // namespace
+
+void TwoLanguageLabel::Start() {
+  if (auto* label = gameObject()->GetComponent<engine::UILabel>()) label->text = ShowsChinese() ? _Cn : _En;
+}
+
+void GrownUpsPanel::Start() {
+  engine::WeakRef<GrownUpsPanel> self = this;
+  auto with = [self](void (GrownUpsPanel::*method)()) {
+    return [self, method] {
+      if (GrownUpsPanel* panel = self.Get()) (panel->*method)();
+    };
+  };
+  OnClick(_Close.Get(), [self] {
+    if (GrownUpsPanel* panel = self.Get()) engine::Destroy(panel->gameObject());
+  });
+  OnClick(_Backup.Get(), with(&GrownUpsPanel::BackUp));
+  OnClick(_Restore.Get(), with(&GrownUpsPanel::Restore));
+  OnClick(_Clear.Get(), with(&GrownUpsPanel::AskClear));
+  OnClick(_ClearYes.Get(), with(&GrownUpsPanel::Clear));
+  OnClick(_ClearNo.Get(), [self] {
+    if (GrownUpsPanel* panel = self.Get()) SetActiveIfAny(panel->_ClearAsk.Get(), false);
+  });
+  SetActiveIfAny(_ClearAsk.Get(), false);
+  Say("", "");
+  ShowCards();
+}
+
+void GrownUpsPanel::Say(const std::string& english, const std::string& chinese) {
+  if (engine::UILabel* label = _Status.Get()) label->text = ShowsChinese() ? chinese : english;
+  if (!english.empty()) App::Log("Grown-ups' corner: " + english);
+}
+
+void GrownUpsPanel::ShowCards() {
+  for (auto& card : m_Cards)
+    if (CarCard* c = card.Get()) engine::DestroyImmediate(c->gameObject());
+  m_Cards.clear();
+  MgrData* data = App::MgrData();
+  engine::GameObject* parent = _Cards.Get();
+  if (!data || !parent || !_Card) return;
+  data->InitCarDatas();
+  const int columns = std::max(1, _Columns);
+  for (size_t i = 0; i < data->_CarDatas.size(); ++i) {
+    const CarRef car = data->_CarDatas[i];
+    engine::GameObject* object = engine::UI::AddChild(parent, _Card.get());
+    CarCard* card = object ? object->GetComponent<CarCard>() : nullptr;
+    if (!card) continue;
+    const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+    object->transform().SetLocalPosition({(col - (columns - 1) / 2.0f) * _CardWidth, -row * _CardHeight, 0});
+    card->m_Car = car;
+    if (engine::UITexture* body = card->_Body.Get())
+      if (std::optional<engine::Image> picture = data->LoadBody(*car)) {
+        auto texture = std::make_shared<engine::Texture>(picture->width, picture->height, false);
+        if (texture->SetImage(*picture)) body->texture = texture;
+      }
+    engine::WeakRef<GrownUpsPanel> self = this;
+    OnClick(card->_Picture.Get(), [self, car] {
+      if (GrownUpsPanel* panel = self.Get()) panel->SavePicture(car, false);
+    });
+    OnClick(card->_Colouring.Get(), [self, car] {
+      if (GrownUpsPanel* panel = self.Get()) panel->SavePicture(car, true);
+    });
+    m_Cards.push_back(card);
+  }
+}
+
+void GrownUpsPanel::BackUp() {
+  const std::filesystem::path file =
+      PicturesDirectory() / ("Garage backup " + Stamp(std::time(nullptr)) + kBackupSuffix);
+  const BackupOutcome out = ExportGarage(SaveStore(), file);
+  if (out.ok)
+    Say(out.message,
+        "已备份 " + std::to_string(out.cars) + " 辆车：" + file.string());
+  else
+    Say(out.message, "没有备份：" + out.message);
+}
+
+std::filesystem::path GrownUpsPanel::NewestBackup() {
+  std::filesystem::path newest;
+  std::filesystem::file_time_type when{};
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(PicturesDirectory(), ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || !name.ends_with(kBackupSuffix)) continue;
+    const auto written = it->last_write_time(ec);
+    if (newest.empty() || written > when) newest = it->path(), when = written;
+  }
+  return newest;
+}
+
+void GrownUpsPanel::Restore() {
+  const std::filesystem::path file = NewestBackup();
+  if (file.empty()) {
+    Say("No backup in " + PicturesDirectory().string(), "没有找到备份：" + PicturesDirectory().string());
+    return;
+  }
+  const BackupOutcome out = ImportGarage(SaveStore(), file, std::time(nullptr));
+  if (MgrData* data = App::MgrData(); data && out.ok) data->ReloadCarDatas();
+  if (out.ok)
+    Say(out.message, "已恢复 " + std::to_string(out.added) + " 辆车，已有 " + std::to_string(out.alreadyThere) +
+                         " 辆，未放入 " + std::to_string(out.leftOut) + " 辆（车库最多 27 辆）");
+  else
+    Say(out.message, "没有恢复：" + out.message);
+  ShowCards();
+}
+
+void GrownUpsPanel::AskClear() { SetActiveIfAny(_ClearAsk.Get(), true); }
+
+void GrownUpsPanel::Clear() {
+  SetActiveIfAny(_ClearAsk.Get(), false);
+  MgrData* data = App::MgrData();
+  if (!data) return;
+  data->InitCarDatas();
+  const std::vector<CarRef> cars = data->_CarDatas;
+  size_t kept = 0;
+  for (const CarRef& car : cars) kept += !data->DeleteCar(car);
+  if (kept == 0)
+    Say("The garage is empty", "车库已清空");
+  else
+    Say(std::to_string(kept) + " cars could not be removed", std::to_string(kept) + " 辆车没有删除");
+  ShowCards();
+}
+
+void GrownUpsPanel::SavePicture(const CarRef& car, bool colouring) {
+  if (m_Busy || !car) return;
+  StartSequence(IE_SavePicture(car, colouring));
+}
+
+engine::Sequence GrownUpsPanel::IE_SavePicture(CarRef car, bool colouring) {
+  m_Busy = true;
+  // The garage's own cell builds the car exactly as the garage shows it.
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Garage/CarCell" + std::to_string(car->_ID));
+  if (!prefab) prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Garage/CarCell0");
+  engine::WeakRef<engine::GameObject> cell = prefab ? engine::Instantiate(*prefab, _StudioPos, engine::Quat{}) : nullptr;
+  engine::WeakRef<PhotoCar> photo = cell ? cell->GetComponentInChildren<PhotoCar>(true) : nullptr;
+  if (!photo) {
+    if (engine::GameObject* c = cell.Get()) engine::Destroy(c);
+    Say("The car's picture could not be made", "无法生成图片");
+    m_Busy = false;
+    co_return;
+  }
+  photo->Init(car);
+  co_await engine::WaitSeconds{kSettleSeconds};
+  if (!photo) {
+    m_Busy = false;
+    co_return;
+  }
+  const engine::SpritePicture picture = CarPicture(*photo->gameObject());
+  engine::Destroy(cell.Get());
+  std::string error;
+  const std::filesystem::path file =
+      picture.image.width > 0
+          ? WritePicture(PicturesDirectory(), (colouring ? "Colouring page " : "Toy car ") + CarStamp(*car),
+                         colouring ? ColouringPage(picture) : picture.image, error,
+                         colouring ? kColouringPageDpi : 0)
+          : std::filesystem::path();
+  if (file.empty())
+    Say("Not saved: " + (error.empty() ? std::string("the car shows nothing") : error), "没有保存：" + error);
+  else
+    Say("Saved " + file.string(), "已保存 " + file.string());
+  m_Busy = false;
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The grown-ups' corner: its title button, its panel and the panel's parts.
+void RegisterGrownUpsComponents();
+
+}  // namespace game
