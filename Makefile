@@ -1,7 +1,7 @@
 # Top-level commands; each does the whole job from a fresh clone.
 #   make play   optimised build, then opens the game (headless demo where no display exists)
 #   make test   sanitised build in build/, content validation, every test
-#   make bench  optimised build in build-release/, every benchmark
+#   make bench  optimised build in build-release/, every benchmark (the scene changes pinned to one core and to four)
 #   make test-arm64  cross build for arm64 in build-arm64/, content validation and every test under emulation
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -25,8 +25,18 @@ test: checked
 play: release
 	@scripts/play build-release
 
+# The scene changes run pinned to one core, closer to a phone's one busy core, and to four
+# cores, a phone's count; every other benchmark runs unpinned.
+BENCH_CPU ?= 3
+BENCH_CPUS4 ?= 4-7
 bench: release
-	@for b in build-release/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@for b in build-release/bench/*/bench_*; do \
+	  case $$b in */bench_scene_change) continue;; esac; \
+	  echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@echo "== build-release/bench/game/bench_scene_change on four cores (taskset -c $(BENCH_CPUS4))"
+	@taskset -c $(BENCH_CPUS4) build-release/bench/game/bench_scene_change
+	@echo "== build-release/bench/game/bench_scene_change pinned to one core (taskset -c $(BENCH_CPU))"
+	@taskset -c $(BENCH_CPU) build-release/bench/game/bench_scene_change
 
 # The phones' processor: the same tests, cross-built for arm64 and run under user-mode
 # emulation (no sanitizers there: the emulator does not run them). Mesa's softpipe draws the

@@ -2,7 +2,7 @@
 // the car, lifted and put down again every three game seconds (the ferry and the bubbles
 // give the car back braked, and only a new touch drives it off). One 1/60 s frame per
 // iteration, with or without drawing at 1280x720; "game_s_per_wall_s" is how many seconds
-// of play run in one second of the machine's time.
+// of play run in one second of the machine's time, "driven_x" how far the car got.
 //
 // The harbour runs with its scenery as shipped, with the scenery's objects present but
 // their behaviours switched off, and with no scenery at all. Compare them side by side:
@@ -86,7 +86,8 @@ void BM_DriveHarbour(benchmark::State& state) {
       boat->_Right->SetActive(true);
     };
     int64_t frames = 0, laps = 0, putBack = 0, stillSince = 0;
-    float furthest = 0, stillAt = car->transform().position().x;
+    const float start = car->transform().position().x;
+    float furthest = start, stillAt = start;
     for (auto _ : state) {
       if (frames % kLiftEvery == kLiftEvery - 20) input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 360});
       if (frames % kLiftEvery == 0 && frames > 0) input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 360});
@@ -113,6 +114,7 @@ void BM_DriveHarbour(benchmark::State& state) {
     }
     input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 360});
     state.counters["furthest_x"] = furthest;
+    state.counters["driven_x"] = furthest - start;
     state.counters["laps"] = static_cast<double>(laps);
     state.counters["put_back"] = static_cast<double>(putBack);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
@@ -122,10 +124,13 @@ void BM_DriveHarbour(benchmark::State& state) {
   }
   engine::Resources::Reset();
 }
-// {dress, draw}
+// {dress, draw}. A drawn frame costs a hundred undrawn ones: the drawn runs get a fixed
+// 40 s of play, so that their figure covers the road and not a car still on the quay.
 BENCHMARK(BM_DriveHarbour)
     ->Args({bench::Dressed, 0})->Args({bench::Inert, 0})->Args({bench::Bare, 0})
-    ->Args({bench::Dressed, 1})->Args({bench::Inert, 1})->Args({bench::Bare, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DriveHarbour)
+    ->Args({bench::Dressed, 1})->Args({bench::Inert, 1})->Args({bench::Bare, 1})
+    ->Iterations(2400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,17 +6,28 @@
 //                          in to clear (1), which must cost nothing: "frames_per_s"
 // BM_DrawnFramesMemory     10,000 drawn frames of the first adventure with the car driving:
 //                          resident memory after 1,000 frames and after 10,000 (goal: flat)
+// BM_SceneMemoryDrawn/N    one scene drawn for two seconds, with 27 painted cars in the
+//                          garage: the process's resident memory then (after handing freed
+//                          memory back), so also what earlier scenes left behind
+// BM_DrawnLoopMemory       title -> garage -> workshop -> harbour -> garage through the level
+//                          loader, each drawn for three seconds after it arrived, twice over:
+//                          the most resident memory seen (goal: 200 MB, what a low-end
+//                          children's tablet can give the game)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
+#include <malloc.h>  // malloc_trim: these benchmarks run on the Linux desktop build
 #include <unistd.h>
 
 #include "bench/common/game_start.h"
+#include "bench/common/painted_cars.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
@@ -27,6 +38,7 @@
 #include "engine/render/render_system.h"
 #include "game/core/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/mgr_level.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -114,5 +126,62 @@ void BM_DrawnFramesMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawnFramesMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The game's scenes with a full garage, each from a fresh engine.
+const char* const kDrawnScenes[] = {"title", "newcar", "selectcar", "builder", "selectexp", "exp1", "exp2", "exp3"};
+
+std::unique_ptr<engine::Engine> StartWithCars(const char* scene) {
+  bench::SavePaintedCars(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR, 27);
+  auto engine = std::make_unique<engine::Engine>();
+  engine->headless = true;
+  engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
+  game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
+  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+  engine::SceneManager::Get().LoadSceneNow(scene);
+  engine::RenderSystem::Get().drawEveryFrame = true;
+  return engine;
+}
+
+void BM_SceneMemoryDrawn(benchmark::State& state) {
+  const char* scene = kDrawnScenes[state.range(0)];
+  for (auto _ : state) {
+    auto engine = StartWithCars(scene);
+    for (int i = 0; i < 120; ++i) Frame(*engine);
+    malloc_trim(0);
+    state.counters["resident_MB"] = ResidentMB();
+    engine.reset();
+    engine::Resources::Reset();
+  }
+  state.SetLabel(std::string(scene) + " drawn 1280x720, 27 cars in the garage");
+}
+BENCHMARK(BM_SceneMemoryDrawn)->DenseRange(0, static_cast<int>(std::size(kDrawnScenes)) - 1)->Iterations(1)
+    ->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_DrawnLoopMemory(benchmark::State& state) {
+  // Through the level loader, as the game changes scenes: it cleans up what a scene leaves.
+  const char* const loop[] = {"title", "newcar", "builder", "exp2", "newcar"};
+  for (auto _ : state) {
+    auto engine = StartWithCars("logo");
+    game::MgrLevel* level = game::App::MgrLevel();
+    double most = 0;
+    int frames = 0;
+    auto frame = [&] {
+      Frame(*engine);
+      if (++frames % 30 == 0) most = std::max(most, ResidentMB());
+    };
+    for (int round = 0; round < 2; ++round)
+      for (const char* scene : loop) {
+        for (int i = 0; i < 600 && level->m_Loading; ++i) frame();
+        level->Load(scene, 0, game::LoadType::LoadingCacheStreamFadeAsync);
+        for (int i = 0; i < 600 && (level->m_Loading || engine->activeScene().name() != scene); ++i) frame();
+        for (int i = 0; i < 180; ++i) frame();
+      }
+    state.counters["most_resident_MB"] = most;
+    engine.reset();
+    engine::Resources::Reset();
+  }
+  state.SetLabel("goal: most_resident_MB <= 200, title garage workshop exp2 garage drawn 1280x720, 27 cars");
+}
+BENCHMARK(BM_DrawnLoopMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

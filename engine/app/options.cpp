@@ -9,6 +9,8 @@ const char* UsageText() {
          "  --headless          run without a window or sound device, 1/60 s per frame\n"
          "  --frames N          stop after N frames\n"
          "  --draw-every-frame  headless: draw every frame, not only screenshots\n"
+         "  --fps N             headless: frames of 1/N s, paced to N a second of wall time as vsync paces them\n"
+         "  --frame-times FILE  write each frame's main-thread time in milliseconds to FILE, one a line\n"
          "  --script FILE       drive the game with an automation script\n"
          "  --scene NAME        start in this scene\n"
          "  --content DIR       content folder (default: content beside the program)\n"
@@ -66,6 +68,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--frames needs a whole number of frames, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--fps") {
+      if (!value(v)) return false;
+      if (!ToNumber(v, out.fps) || out.fps < 1 || out.fps > 240) {
+        error = "--fps needs a whole number of frames a second from 1 to 240, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--frame-times") {
+      if (!value(out.frameTimesFile)) return false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       uint64_t seed = 0;

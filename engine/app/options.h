@@ -19,6 +19,8 @@ struct Options {
   bool help = false;
   bool offline = false;          // the platform reports no network connection
   int64_t frames = -1;           // stop after this many frames; -1 runs until quit
+  int fps = 0;                   // headless: frames paced to this many a second of wall time; 0 as fast as can be
+  std::string frameTimesFile;    // each frame's main-thread time in milliseconds, one a line
   std::optional<uint64_t> seed;
   std::string contentDir;        // empty: "content" beside the executable
   std::string dataDir;           // empty: the platform's per-user folder

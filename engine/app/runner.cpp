@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/engine_components.h"
+#include "engine/app/frame_pacing.h"
 #include "engine/app/script_parser.h"
 #include "engine/app/script_runner.h"
 #include "engine/app/validate_clips.h"
@@ -89,11 +92,26 @@ bool OpenWindow(const Options& options, Window& out) {
   return true;
 }
 
-// The frame loop of both runs: headless frames are 1/60 s as fast as the machine
-// goes; window frames follow the clock at the target frame rate.
-int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
+// Each frame's main-thread time, one number of milliseconds a line, for looking for hitches.
+struct FrameTimes {
+  std::FILE* file = nullptr;
+  ~FrameTimes() {
+    if (file) std::fclose(file);
+  }
+  void Add(double seconds) {
+    if (file) std::fprintf(file, "%.3f\n", seconds * 1000.0);
+  }
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The frame loop of both runs: headless frames are 1/60 s as fast as the machine goes,
+// or 1/N s paced to N a second with --fps N; window frames follow the clock at the
+// target frame rate.
+int RunFrames(Engine& engine, const Options& options, ScriptRunner* script, FrameTimes& times) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const SteadyClock::time_point firstFrame = SteadyClock::now();
   for (;;) {
     if (script && !script->BeforeFrame(engine)) break;
     if (engine.quitRequested()) {
@@ -114,12 +132,17 @@ int RunFrames(Engine& engine, const Options& options, ScriptRunner* script) {
       break;
     }
     if (options.headless) {
-      engine.Frame(kHeadlessFrameSeconds);
+      const auto begun = SteadyClock::now();
+      engine.Frame(options.fps > 0 ? 1.0f / static_cast<float>(options.fps) : kHeadlessFrameSeconds);
+      const auto ended = SteadyClock::now();
+      times.Add(std::chrono::duration<double>(ended - begun).count());
+      if (options.fps > 0) std::this_thread::sleep_for(UntilNextTick(ended - firstFrame, options.fps));
       continue;
     }
     Uint64 now = SDL_GetPerformanceCounter();
     engine.Frame(static_cast<float>((now - last) / frequency));
     last = now;
+    times.Add((SDL_GetPerformanceCounter() - now) / frequency);
     int target = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     double spent = (SDL_GetPerformanceCounter() - now) / frequency;
     double budget = 1.0 / target;
@@ -176,6 +199,15 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     return 0;
   }
 
+  FrameTimes frameTimes;
+  if (!options.frameTimesFile.empty()) {
+    frameTimes.file = std::fopen(options.frameTimesFile.c_str(), "w");
+    if (!frameTimes.file) {
+      std::fprintf(stderr, "toycar: cannot write the frame times to \"%s\"\n", options.frameTimesFile.c_str());
+      return 1;
+    }
+  }
+
   int code = 0;
   {
     std::unique_ptr<ScriptRunner> script;
@@ -204,7 +236,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
       return 1;
     }
     if (!scenes.LoadSceneNow(start)) return 1;
-    code = RunFrames(engine, options, script.get());
+    code = RunFrames(engine, options, script.get(), frameTimes);
     engine.NotifyQuit();
   }
   Resources::Reset();

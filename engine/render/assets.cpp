@@ -5,6 +5,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/image/png.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/picture_prefetch.h"
@@ -26,10 +27,22 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string& err
   return doc;
 }
 
+// A content picture is read again from the content when its texture dropped its pixels.
+Texture::PixelSource ContentPicture(const std::string& file) {
+  return [file]() -> std::optional<Image> {
+    auto bytes = Resources::ReadFile(file);
+    if (!bytes) return std::nullopt;
+    return DecodePng({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, Texture::kMaxSide);
+  };
+}
+
 std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& error) {
-  if (PicturePrefetch* prefetch = PicturePrefetch::Find())
-    if (auto decoded = prefetch->Take(name)) return decoded;
   std::string file = "resources/" + name + ".png";
+  if (PicturePrefetch* prefetch = PicturePrefetch::Find())
+    if (auto decoded = prefetch->Take(name)) {
+      decoded->SetPixelSource(ContentPicture(file));
+      return decoded;
+    }
   auto bytes = Resources::ReadFile(file);
   if (!bytes) {
     error = "no texture \"" + name + "\" (" + file + ")";
@@ -37,6 +50,7 @@ std::shared_ptr<Texture> LoadTextureFile(const std::string& name, std::string& e
   }
   auto texture = TextureFromPng({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, name);
   if (!texture) error = file + ": not a usable PNG picture";
+  else texture->SetPixelSource(ContentPicture(file));
   return texture;
 }
 

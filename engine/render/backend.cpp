@@ -163,13 +163,14 @@ bool RenderBackend::MakeTarget(int width, int height) {
   return true;
 }
 
-bool RenderBackend::BeginFrame(int width, int height) {
+bool RenderBackend::BeginFrame(int width, int height, bool clear) {
   if (!m_renderer) return false;
   if (m_headless) {
     if ((width != m_width || height != m_height) && !MakeTarget(width, height)) return false;
     if (m_target) SDL_SetRenderTarget(m_renderer, m_target);
   }
   SDL_RenderSetViewport(m_renderer, nullptr);
+  if (!clear) return true;
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);

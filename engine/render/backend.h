@@ -36,8 +36,9 @@ class RenderBackend final {
   const std::string& name() const { return m_name; }
   bool headless() const { return m_headless; }
 
-  // Makes the frame's target current, sized width x height (headless may resize).
-  bool BeginFrame(int width, int height);
+  // Makes the frame's target current, sized width x height (headless may resize), and
+  // clears it to black unless the caller clears it itself (a camera's solid colour).
+  bool BeginFrame(int width, int height, bool clear);
   // The pixels of the frame drawn so far, top row first.
   bool ReadPixels(Image& out);
   // Shows the frame in the window. Headless, waits until the frame is drawn, as showing

@@ -2,22 +2,43 @@
 
 namespace engine {
 
-Bounds Mesh::bounds() const {
+namespace {
+
+Bounds BoundsOf(const std::vector<Vec3>& vertices) {
   if (vertices.empty()) return Bounds::Around({});
   Bounds b = Bounds::Around(vertices[0]);
   for (const Vec3& v : vertices) b.Encapsulate(v);
   return b;
 }
 
-std::string Mesh::Check() const {
-  if (vertices.size() > kMaxVertices) return "more than " + std::to_string(kMaxVertices) + " vertices";
-  if (!uv.empty() && uv.size() != vertices.size()) return "uv count differs from the vertex count";
-  if (!colors.empty() && colors.size() != vertices.size()) return "colour count differs from the vertex count";
-  if (triangles.size() % 3 != 0) return "triangle list is not a multiple of three";
-  for (int i : triangles)
-    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
-      return "triangle index " + std::to_string(i) + " is out of range";
+std::string FaultOf(const Mesh& mesh) {
+  const size_t n = mesh.vertices.size();
+  if (n > Mesh::kMaxVertices) return "more than " + std::to_string(Mesh::kMaxVertices) + " vertices";
+  if (!mesh.uv.empty() && mesh.uv.size() != n) return "uv count differs from the vertex count";
+  if (!mesh.colors.empty() && mesh.colors.size() != n) return "colour count differs from the vertex count";
+  if (mesh.triangles.size() % 3 != 0) return "triangle list is not a multiple of three";
+  for (int i : mesh.triangles)
+    if (i < 0 || static_cast<size_t>(i) >= n) return "triangle index " + std::to_string(i) + " is out of range";
   return {};
+}
+
+}  // namespace
+
+void Mesh::Know() const {
+  if (m_known) return;
+  m_bounds = BoundsOf(vertices);
+  m_fault = FaultOf(*this);
+  m_known = true;
+}
+
+Bounds Mesh::bounds() const {
+  Know();
+  return m_bounds;
+}
+
+std::string Mesh::Check() const {
+  Know();
+  return m_fault;
 }
 
 namespace {

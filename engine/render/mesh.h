@@ -27,6 +27,15 @@ class Mesh final : public Asset {
   Bounds bounds() const;
   // "" when every index is in range and per-vertex lists match; the fault otherwise.
   std::string Check() const;
+  // Both are worked out once and kept, as the visibility pass asks every frame: whoever
+  // changes the lists of a mesh that was already asked calls this afterwards.
+  void MarkChanged() { m_known = false; }
+
+ private:
+  void Know() const;
+  mutable bool m_known = false;
+  mutable Bounds m_bounds;
+  mutable std::string m_fault;
 };
 
 // A mesh from its JSON object; null with the reason in `error` when unusable.

@@ -118,6 +118,8 @@ void PicturePrefetch::Forget() {
 }
 
 void PicturePrefetch::PrefetchScene(const std::string& name) {
+  // Asked again for the scene it is already preparing, from the same scene: it goes on.
+  if (!m_scene.empty() && name == m_scene && m_sceneBefore == &Engine::Current().activeScene()) return;
   Forget();
   m_scene = name;
   m_sceneBefore = &Engine::Current().activeScene();

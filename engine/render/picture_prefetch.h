@@ -43,7 +43,9 @@ class PicturePrefetch final : public Subsystem {
   PicturePrefetch();
   ~PicturePrefetch() override;
 
-  // Starts on the pictures of scenes/<name>.json; forgets what an earlier call left.
+  // Starts on the pictures of scenes/<name>.json; forgets what an earlier call left,
+  // unless that call was for the same scene from the same scene on screen (a scene that
+  // prepares the next one early, and then loads it), which goes on where it is.
   void PrefetchScene(const std::string& name);
   // The texture of a prefetched picture, or null when the caller must load it itself.
   std::shared_ptr<Texture> Take(const std::string& textureName);

@@ -154,8 +154,21 @@ bool RenderSystem::FrameNeedsDrawing() const {
   return drawEveryFrame || m_captureRequested || !Engine::Current().headless;
 }
 
+namespace {
+
+// Cameras cover the whole screen: a first camera that clears to its colour clears the frame.
+bool FirstCameraClears() {
+  const auto& cameras = Camera::allCameras();
+  if (cameras.empty()) return false;
+  const CameraClearFlags flags = cameras.front()->clearFlags;
+  return flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox;
+}
+
+}  // namespace
+
 void RenderSystem::Draw() {
-  m_drawing = FrameNeedsDrawing() && EnsureBackend() && m_backend->BeginFrame(Screen::width(), Screen::height());
+  m_drawing = FrameNeedsDrawing() && EnsureBackend() &&
+              m_backend->BeginFrame(Screen::width(), Screen::height(), /*clear=*/!FirstCameraClears());
   m_triangles = 0;
   if (m_drawing) DrawCameras();
   if (m_imgui) m_imgui->BeginFrame(Screen::width(), Screen::height(), Engine::Current().time.unscaledDeltaTime);

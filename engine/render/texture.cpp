@@ -22,7 +22,36 @@ void Texture::ReleaseGpu() {
   m_context.reset();
 }
 
+void Texture::SetPixelSource(PixelSource source) { m_source = std::move(source); }
+
+void Texture::RestorePixels() const {
+  if (!m_pixels.empty()) return;
+  std::optional<Image> image = m_source ? m_source() : std::nullopt;
+  if (image && image->width == m_width && image->height == m_height) {
+    m_pixels = RowsFromBottom(*image);
+    if (!m_pixels.empty()) return;
+  }
+  Log::Warning("Texture \"" + name + "\": its picture could not be read again; it reads as transparent");
+  m_pixels.assign(static_cast<size_t>(m_width) * m_height, Color32{});
+}
+
+void Texture::OwnPixels() {
+  RestorePixels();
+  m_source = nullptr;
+}
+
+std::span<const Color32> Texture::GetPixels32() const {
+  RestorePixels();
+  return m_pixels;
+}
+
+std::span<Color32> Texture::pixels() {
+  OwnPixels();
+  return m_pixels;
+}
+
 Color32 Texture::GetPixel32(int x, int y) const {
+  RestorePixels();
   x = std::clamp(x, 0, m_width - 1);
   y = std::clamp(y, 0, m_height - 1);
   return m_pixels[static_cast<size_t>(y) * m_width + x];
@@ -30,6 +59,7 @@ Color32 Texture::GetPixel32(int x, int y) const {
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  OwnPixels();
   m_pixels[static_cast<size_t>(y) * m_width + x] = color;
 }
 
@@ -37,12 +67,13 @@ Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); 
 void Texture::SetPixel(int x, int y, Color color) { SetPixel32(x, y, ToColor32(color)); }
 
 bool Texture::SetPixels32(std::span<const Color32> pixels) {
-  if (pixels.size() != m_pixels.size()) {
+  if (pixels.size() != static_cast<size_t>(m_width) * m_height) {
     Log::Warning("Texture \"" + name + "\": SetPixels32 got " + std::to_string(pixels.size()) + " pixels for " +
                  std::to_string(m_width) + "x" + std::to_string(m_height));
     return false;
   }
-  std::copy(pixels.begin(), pixels.end(), m_pixels.begin());
+  m_source = nullptr;
+  m_pixels.assign(pixels.begin(), pixels.end());
   return true;
 }
 
@@ -52,6 +83,7 @@ bool Texture::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::sp
     Log::Warning("Texture \"" + name + "\": SetPixels32 block lies outside the texture or has the wrong size");
     return false;
   }
+  OwnPixels();
   for (int row = 0; row < blockHeight; ++row)
     std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row) * blockWidth, blockWidth,
                 m_pixels.begin() + static_cast<ptrdiff_t>(y + row) * m_width + x);
@@ -59,22 +91,27 @@ bool Texture::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::sp
 }
 
 bool Texture::LoadRawTextureData(std::span<const uint8_t> data) {
-  if (data.size() != m_pixels.size() * 4) {
+  if (data.size() != static_cast<size_t>(m_width) * m_height * 4) {
     Log::Warning("Texture \"" + name + "\": raw data of " + std::to_string(data.size()) + " bytes does not fit " +
                  std::to_string(m_width) + "x" + std::to_string(m_height) + " RGBA");
     return false;
   }
+  m_source = nullptr;
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height);
   std::memcpy(m_pixels.data(), data.data(), data.size());
   return true;
 }
 
 bool Texture::Upload() {
+  RestorePixels();  // a new GPU copy of a texture that dropped its pixels
   // Memory and GPU rows run the same way: one copy, straight from the pixels.
   if (SDL_UpdateTexture(m_gpu, nullptr, m_pixels.data(), m_width * 4) != 0) {
     Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
     return false;
   }
   m_dirty = false;
+  // The GPU copy holds the picture now, and the source can give it again.
+  if (!m_streaming && m_source) std::vector<Color32>().swap(m_pixels);
   return true;
 }
 
@@ -83,6 +120,7 @@ void Texture::Apply() {
 }
 
 bool Texture::UploadBlock(int x, int y, int blockWidth, int blockHeight) {
+  RestorePixels();
   const SDL_Rect rect{x, y, blockWidth, blockHeight};
   if (SDL_UpdateTexture(m_gpu, &rect, m_pixels.data() + static_cast<size_t>(y) * m_width + x, m_width * 4) != 0) {
     Log::Warning("Texture \"" + name + "\" could not be uploaded: " + SDL_GetError());
@@ -130,6 +168,7 @@ SDL_Texture* Texture::GpuTexture(const std::shared_ptr<GpuContext>& context) {
 }
 
 std::optional<std::vector<uint8_t>> Texture::EncodeToPNG() const {
+  RestorePixels();
   Image image;
   image.width = m_width;
   image.height = m_height;
@@ -155,6 +194,7 @@ bool Texture::AdoptPixels(int width, int height, std::vector<Color32>&& pixels) 
   m_width = width;
   m_height = height;
   m_pixels = std::move(pixels);
+  m_source = nullptr;
   m_dirty = true;
   return true;
 }
@@ -178,6 +218,7 @@ bool Texture::SetImage(const Image& image) {
   if (image.width != m_width || image.height != m_height) ReleaseGpu();
   m_width = image.width;
   m_height = image.height;
+  m_source = nullptr;
   m_pixels.resize(static_cast<size_t>(m_width) * m_height);
   const size_t rowBytes = static_cast<size_t>(m_width) * 4;
   for (int y = 0; y < m_height; ++y)

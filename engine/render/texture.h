@@ -1,5 +1,8 @@
 // An RGBA8 picture that sprites and meshes draw with. Pixels live in memory, rows
 // from the bottom (x, y as texture coordinates); Apply() sends them to the GPU copy.
+// A static texture with a pixel source (a content picture, a saved body picture) drops
+// its memory copy once the GPU copy holds the picture, as a phone must not keep both, and
+// reads its pixels back from the source when something asks for them again.
 // The GPU copy keeps the rows in that same order, so an upload is one straight copy
 // with no row flip: drawing code uses texture coordinates as they are, v = 0 at the
 // bottom row (see GpuV). A texture made in code is painted and applied often, so its
@@ -7,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,8 +48,8 @@ class Texture final : public Asset {
   Color32 GetPixel32(int x, int y) const;
   void SetPixel32(int x, int y, Color32 color);
   // Every pixel, row by row from the bottom.
-  std::span<const Color32> GetPixels32() const { return m_pixels; }
-  std::span<Color32> pixels() { return m_pixels; }
+  std::span<const Color32> GetPixels32() const;
+  std::span<Color32> pixels();
   // Whole texture (width*height pixels) or a block; false (logged) on a size mismatch.
   bool SetPixels32(std::span<const Color32> pixels);
   bool SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
@@ -75,15 +79,32 @@ class Texture final : public Asset {
   // The GPU copy for drawing, made or refreshed as needed; null when it cannot be made.
   SDL_Texture* GpuTexture(const std::shared_ptr<GpuContext>& context);
 
+  // Where the picture can be read again: the same picture as the pixels held now, top row
+  // first; nullopt when it cannot be read any more. Changing a pixel forgets the source,
+  // since the texture then holds a picture of its own.
+  using PixelSource = std::function<std::optional<Image>()>;
+  void SetPixelSource(PixelSource source);
+  bool hasPixelSource() const { return static_cast<bool>(m_source); }
+  // Whether the memory copy is held (false once dropped after an upload, until read back).
+  bool holdsPixels() const { return !m_pixels.empty(); }
+
  private:
   void ReleaseGpu();
   bool Upload();
   bool UploadBlock(int x, int y, int blockWidth, int blockHeight);
 
+  // The memory copy again after it was dropped: from the source, or transparent (logged)
+  // when the source cannot give it.
+  void RestorePixels() const;
+  // Before a change of the pixels: they are held, and the texture no longer has a source.
+  void OwnPixels();
+
   int m_width = 1, m_height = 1;
   bool m_streaming = true;
   bool m_dirty = true;  // the GPU copy must be written at the next draw (new copy, LoadImage)
-  std::vector<Color32> m_pixels;
+  // Empty only while dropped after an upload (a texture always has at least one pixel).
+  mutable std::vector<Color32> m_pixels;
+  PixelSource m_source;
   std::shared_ptr<GpuContext> m_context;
   SDL_Texture* m_gpu = nullptr;
   FilterMode m_gpuFilter = FilterMode::Bilinear;

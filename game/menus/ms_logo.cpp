@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/picture_prefetch.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -20,6 +21,11 @@ void PlayOnce(const char* clip) {
 }  // namespace
 
 void MS_Logo::Start() {
+  // The title's pictures and templates are made ready while the logo shows (at least half
+  // a second), so that its arrival does not build them all in one frame. A package build
+  // reads them from the title's package, which opens only with the change.
+  if (App* app = App::MgrConfig(); app && app->_AssetType != AssetType::Bundle)
+    engine::PicturePrefetch::Get().PrefetchScene("title");
   MgrTool* tool = App::MgrTool();
   if (!tool) return;
   engine::WeakRef<MS_Logo> self = this;

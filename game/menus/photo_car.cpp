@@ -1,7 +1,8 @@
 #include "game/menus/photo_car.h"
 
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
@@ -121,7 +122,7 @@ void PhotoCar::Init(const CarRef& record) {
     return;
   }
   m_CarData = record;
-  ShowBody();
+  RequestBody();
 
   if (record->_TopLightID >= 0) {
     if (engine::GameObject* old = _TopLight.Get()) engine::Destroy(old);
@@ -159,8 +160,25 @@ void PhotoCar::Init(const CarRef& record) {
     }
 }
 
-void PhotoCar::ShowBody() {
-  engine::SpriteRenderer* renderer = _Body ? _Body->GetComponent<engine::SpriteRenderer>() : nullptr;
+void PhotoCar::RequestBody() {
+  m_BodyPicture = nullptr;
+  MgrData* data = App::MgrData();
+  const std::filesystem::path file = data ? data->BodyFile(*m_CarData) : std::filesystem::path{};
+  if (file.empty()) {
+    ShowBodyFromStore();
+    return;
+  }
+  m_BodyPicture = engine::DecodeFileInBackground(file, MgrData::kMaxBodyFileBytes);
+}
+
+void PhotoCar::Update() {
+  if (!m_BodyPicture || !m_BodyPicture->done.load(std::memory_order_acquire)) return;
+  std::shared_ptr<engine::DecodedPicture> picture = std::move(m_BodyPicture);
+  if (picture->pixels.empty()) ShowBodyFromStore();  // missing or damaged: the store says which
+  else ShowBody(picture->width, picture->height, std::move(picture->pixels));
+}
+
+void PhotoCar::ShowBodyFromStore() {
   MgrData* data = App::MgrData();
   std::optional<engine::Image> picture = data ? data->LoadBody(*m_CarData) : std::nullopt;
   if (!picture || picture->width <= 0 || picture->height <= 0) {
@@ -168,25 +186,28 @@ void PhotoCar::ShowBody() {
                     "\" is missing; the cell shows the blank body.");
     return;
   }
+  std::vector<engine::Color32> rows = engine::Texture::RowsFromBottom(*picture);
+  if (rows.empty()) return;
+  ShowBody(picture->width, picture->height, std::move(rows));
+}
+
+void PhotoCar::ShowBody(int width, int height, std::vector<engine::Color32> rowsFromBottom) {
+  engine::SpriteRenderer* renderer = _Body ? _Body->GetComponent<engine::SpriteRenderer>() : nullptr;
   if (!renderer) {
     App::LogWarning("PhotoCar: _Body has no sprite renderer to show the body picture.");
     return;
   }
-  const int w = picture->width, h = picture->height;
-  auto texture = std::make_shared<engine::Texture>(w, h, false);
-  if (texture->width() != w || texture->height() != h) {
+  auto texture = std::make_shared<engine::Texture>(1, 1, false);
+  if (!texture->AdoptPixels(width, height, std::move(rowsFromBottom))) {
     App::LogWarning("PhotoCar: the body picture \"" + m_CarData->_BodyName + "\" is too large to show.");
     return;
   }
-  // Pictures keep their top row first; textures their bottom row.
-  std::vector<uint8_t> rows(picture->rgba.size());
-  const size_t stride = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(rows.data() + static_cast<size_t>(y) * stride,
-                picture->rgba.data() + static_cast<size_t>(h - 1 - y) * stride, stride);
-  if (!texture->LoadRawTextureData(rows)) return;
   texture->name = m_CarData->_BodyName;
-  renderer->sprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+  // Only the GPU keeps the picture once it is drawn; the file gives it again if asked.
+  if (MgrData* data = App::MgrData())
+    if (std::filesystem::path file = data->BodyFile(*m_CarData); !file.empty())
+      texture->SetPixelSource([file] { return engine::ReadPictureFile(file, MgrData::kMaxBodyFileBytes); });
+  renderer->sprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)},
                                             {0.5f, 0.5f}, engine::Sprite::kPixelsPerUnit);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/background_decode.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -51,13 +52,17 @@ class PhotoCar final : public engine::Behaviour {
 
   // Builds the model of one car. Indices outside a template list fall back to the first
   // template, and a missing body picture leaves the template's blank body, both with a warning.
+  // The body picture is decoded off the main thread: the blank body shows until it arrives.
   void Init(const CarRef& record);
+  // Whether the body picture is still on its way.
+  bool bodyPending() const { return m_BodyPicture != nullptr; }
 
   // The delete mode of the whole wall.
   void MSG_ButtonMode(bool canDelete);
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
   void OpenCar();
@@ -66,10 +71,15 @@ class PhotoCar final : public engine::Behaviour {
   void DeleteCar();
   // Every body of the model out of the simulation, every collider off.
   void Freeze();
-  void ShowBody();
+  void RequestBody();
+  void ShowBody(int width, int height, std::vector<engine::Color32> rowsFromBottom);
+  // The store's own read, which reports and sets aside a picture that cannot be read.
+  void ShowBodyFromStore();
   engine::GameObject* NewWheel(engine::WeakRef<engine::GameObject>& slot, int32_t id,
                                const engine::WeakRef<engine::WheelJoint2D>& joint,
                                const engine::WeakRef<engine::HingeJoint2D>& spring);
+
+  std::shared_ptr<engine::DecodedPicture> m_BodyPicture;  // on its way; null once shown
 };
 
 }  // namespace game

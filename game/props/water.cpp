@@ -262,6 +262,7 @@ void Water::Init() {
   m_Mesh = std::make_shared<engine::Mesh>(*filter->mesh);
   m_Mesh->name.clear();
   m_Mesh->vertices = _Vectors;
+  m_Mesh->MarkChanged();
   filter->mesh = m_Mesh;
   if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>(); renderer && !renderer->material)
     renderer->material = FlatMaterial(_Color);
@@ -293,6 +294,7 @@ void Water::MakeSurfaceLine() {
     m_SurfaceLine->colors[2 * i] = {1, 1, 1, 0};
     m_SurfaceLine->colors[2 * i + 1] = engine::Color::White();
   }
+  m_SurfaceLine->MarkChanged();
   engine::GameObject* line = engine::GameObject::Create(kSurfaceName, gameObject());
   line->SetLayer(gameObject()->layer());
   line->AddComponent<engine::MeshFilter>()->mesh = m_SurfaceLine;
@@ -396,13 +398,17 @@ void Water::UpdateWater() {
     _Vectors[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
   }
   // Only the window's vertices changed since the last hand-over.
-  if (m_Mesh && m_Mesh->vertices.size() == _Vectors.size() && from < to)
+  if (m_Mesh && m_Mesh->vertices.size() == _Vectors.size() && from < to) {
     std::copy(_Vectors.begin() + 2 * from, _Vectors.begin() + 2 * to, m_Mesh->vertices.begin() + 2 * from);
-  if (m_SurfaceLine && m_SurfaceLine->vertices.size() == _Vectors.size())
+    m_Mesh->MarkChanged();
+  }
+  if (m_SurfaceLine && m_SurfaceLine->vertices.size() == _Vectors.size()) {
     for (int i = from; i < to; ++i) {
       m_SurfaceLine->vertices[2 * i].y = _NodeYs[i] - kSurfaceLineDepth;
       m_SurfaceLine->vertices[2 * i + 1].y = _NodeYs[i];
     }
+    m_SurfaceLine->MarkChanged();
+  }
   BufferEdge();
 }
 

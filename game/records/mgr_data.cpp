@@ -178,4 +178,9 @@ std::optional<engine::Image> MgrData::LoadBody(const CarData& car) const {
   return SaveStore().LoadPicture(car._BodyName);
 }
 
+std::filesystem::path MgrData::BodyFile(const CarData& car) const {
+  if (!engine::SavePackage::IsPlainPictureName(car._BodyName)) return {};
+  return SaveStore().DataDir() / car._BodyName;
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,11 @@ class MgrData final : public engine::Behaviour {
   bool DeleteCar(CarRef car);  // a copy: the caller may pass an element of _CarDatas
   // The painted body picture of a saved car; absent when it has none or it is unreadable.
   std::optional<engine::Image> LoadBody(const CarData& car) const;
+  // Where that picture's file lies, for reading it off the main thread; empty when the car
+  // has no picture name or its name is not a plain picture name. LoadBody stays the way
+  // to report and set aside a picture that cannot be read.
+  std::filesystem::path BodyFile(const CarData& car) const;
+  static constexpr size_t kMaxBodyFileBytes = 64u << 20;
 
   // Local clock used for new picture names (tests set their own).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>  // WEXITSTATUS: these tests run the desktop build only
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,43 @@ TEST(Scenario, TheScreenshotShowsWhatThePlayerSeesAndTheDumpTheTree) {
       }
   EXPECT_TRUE(foundGarage);
   EXPECT_NE(ReadAll(kOut + "/look.log").find("Headless drawing"), std::string::npos);
+}
+
+TEST(Scenario, FrameTimesAreOneNumberOfMillisecondsAFrameAlsoWhenPaced) {
+  std::system(("mkdir -p '" + kOut + "'").c_str());
+  const std::string script = kOut + "/paced.script";
+  std::ofstream(script) << "wait 0.25\nquit\n";
+  struct Case {
+    const char* name;
+    std::string extra;
+  };
+  const Case cases[] = {{"as fast as can be", ""}, {"paced to 60 a second", "--fps 60"}};
+  for (const Case& c : cases) {
+    const std::string times = kOut + "/frame-times.txt";
+    std::remove(times.c_str());
+    RunResult r = RunGame(TOYCAR_EXE, script, c.extra + " --frame-times '" + times + "'");
+    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.errors;
+    std::istringstream lines(ReadAll(times));
+    std::string line;
+    int frames = 0;
+    while (std::getline(lines, line)) {
+      ++frames;
+      size_t used = 0;
+      double ms = -1;
+      try {
+        ms = std::stod(line, &used);
+      } catch (const std::exception&) {
+      }
+      EXPECT_EQ(used, line.size()) << c.name << ": \"" << line << "\" is not one number";
+      EXPECT_GE(ms, 0.0) << c.name << ": " << line;
+    }
+    // A quarter of a second at 60 frames a second, and the frame that ran the quit.
+    EXPECT_GE(frames, 15) << c.name;
+    EXPECT_LE(frames, 17) << c.name;
+  }
+  RunResult bad = RunGame(TOYCAR_EXE, script, "--frame-times '" + kOut + "/no-such-folder/t.txt'");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.errors.find("cannot write the frame times"), std::string::npos) << bad.errors;
 }
 
 }  // namespace

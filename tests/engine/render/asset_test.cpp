@@ -80,6 +80,36 @@ class AssetNames final : public engine::ReadContext {
   }
 };
 
+TEST(Mesh, BoundsAndFaultsAreKeptUntilTheMeshIsMarkedChanged) {
+  engine::Mesh mesh;
+  mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+  mesh.triangles = {0, 1, 2};
+  ASSERT_EQ(mesh.Check(), "");
+  ASSERT_EQ(mesh.bounds().max.x, 1);
+  struct Case {
+    const char* change;
+    void (*apply)(engine::Mesh&);
+    float maxX;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a vertex moved in place", [](engine::Mesh& m) { m.vertices[1].x = 4; }, 4, ""},
+      {"a triangle past the vertices", [](engine::Mesh& m) { m.triangles.insert(m.triangles.end(), {0, 1, 7}); },
+       4, "triangle index 7 is out of range"},
+      {"the vertices replaced", [](engine::Mesh& m) { m.vertices = {{0, 0, 0}, {2, 5, 0}, {1, 1, 0}, {9, 9, 9}, {0, 1, 0}, {1, 0, 0}, {3, 3, 3}, {-2, 0, 0}}; },
+       9, ""},
+  };
+  for (const Case& c : cases) {
+    c.apply(mesh);
+    mesh.MarkChanged();
+    EXPECT_FLOAT_EQ(mesh.bounds().max.x, c.maxX) << c.change;
+    EXPECT_EQ(mesh.Check(), c.fault) << c.change;
+  }
+  // A copy keeps what is known of the lists it copies.
+  engine::Mesh copy = mesh;
+  EXPECT_FLOAT_EQ(copy.bounds().min.x, -2);
+}
+
 TEST_F(RenderAssets, AMeshFieldHoldsANamedMeshOrOneWrittenInline) {
   using Codec = engine::FieldCodec<std::shared_ptr<engine::Mesh>>;
   AssetNames names;

@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/content/resources.h"
+#include "engine/core/log.h"
+#include "engine/render/assets.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
@@ -190,6 +197,106 @@ TEST_F(Drawing, FullyTransparentSpritesAndScreenQuadsSendNoTriangles) {
     EXPECT_EQ(engine::RenderSystem::Get().trianglesLastFrame(), c.triangles);
     if (c.spriteAlpha == 0 && c.veilAlpha == 0) ExpectNear(PixelAt(frame, 160, 90), {0, 0, 0, 255});
   }
+}
+
+// A static picture of one colour whose pixels can be read again, counting the reads.
+std::shared_ptr<engine::Sprite> PictureWithSource(engine::Color32 color, int* reads, bool readable = true) {
+  auto texture = std::make_shared<engine::Texture>(100, 100, /*streaming=*/false);
+  for (auto& p : texture->pixels()) p = color;
+  texture->SetPixelSource([color, reads, readable]() -> std::optional<engine::Image> {
+    ++*reads;
+    if (!readable) return std::nullopt;
+    engine::Image image{100, 100, {}};
+    for (int i = 0; i < 100 * 100; ++i) image.rgba.insert(image.rgba.end(), {color.r, color.g, color.b, color.a});
+    return image;
+  });
+  return engine::Sprite::Create(texture, {0, 0, 100, 100});
+}
+
+TEST_F(Drawing, OnlyAStaticPictureThatCanBeReadAgainDropsItsPixelsOnceDrawn) {
+  int reads = 0;
+  struct Case {
+    const char* what;
+    std::shared_ptr<engine::Sprite> sprite;
+    bool keeps;
+  };
+  auto streamed = test::SolidSprite(blue);
+  streamed->texture->SetPixelSource([] { return std::optional<engine::Image>{}; });
+  auto ownPicture = std::make_shared<engine::Texture>(100, 100, /*streaming=*/false);
+  for (auto& p : ownPicture->pixels()) p = green;
+  auto changed = PictureWithSource(green, &reads);
+  changed->texture->SetPixel32(0, 0, red);
+  const Case cases[] = {
+      {"a static picture with a source", PictureWithSource(red, &reads), false},
+      {"a painted (streaming) texture", streamed, true},
+      {"a static picture made in code", engine::Sprite::Create(ownPicture, {0, 0, 100, 100}), true},
+      {"a picture changed after its source was set", changed, true},
+  };
+  float x = -7;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.sprite->texture->holdsPixels()) << c.what;
+    test::AddSprite(c.what, c.sprite, {x, 0, 0});
+    x += 2;
+  }
+  Capture();
+  for (const Case& c : cases) EXPECT_EQ(c.sprite->texture->holdsPixels(), c.keeps) << c.what;
+  EXPECT_EQ(reads, 0);
+}
+
+TEST_F(Drawing, APictureWithoutItsPixelsStillDrawsAndReadsThemBackWhenAsked) {
+  int reads = 0;
+  auto sprite = PictureWithSource(red, &reads);
+  const std::shared_ptr<engine::Texture> texture = sprite->texture;
+  test::AddSprite("Picture", sprite);
+  ExpectNear(PixelAt(Capture(), 160, 90), red);
+  ASSERT_FALSE(texture->holdsPixels());
+  ExpectNear(PixelAt(Capture(), 160, 90), red);  // the GPU copy alone draws it
+  EXPECT_EQ(reads, 0);
+
+  // Read back from the source, bit for bit, and as a PNG.
+  EXPECT_EQ(texture->GetPixel32(99, 99), red);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(texture->GetPixels32().size(), 100u * 100u);
+  auto png = texture->EncodeToPNG();
+  ASSERT_TRUE(png.has_value());
+  EXPECT_EQ(reads, 1) << "the pixels read back stay until the next upload";
+
+  // A change makes the picture the texture's own: kept, and shown once applied.
+  texture->SetPixels32(std::vector<engine::Color32>(100 * 100, blue));
+  EXPECT_FALSE(texture->hasPixelSource());
+  texture->Apply();
+  ExpectNear(PixelAt(Capture(), 160, 90), blue);
+  EXPECT_TRUE(texture->holdsPixels());
+}
+
+TEST_F(Drawing, APictureWhoseSourceIsGoneReadsAsTransparentWithAWarning) {
+  int reads = 0;
+  auto sprite = PictureWithSource(red, &reads, /*readable=*/false);
+  test::AddSprite("Picture", sprite);
+  Capture();
+  ASSERT_FALSE(sprite->texture->holdsPixels());
+  std::vector<std::string> warnings;
+  const int token = engine::Log::Subscribe([&](engine::LogLevel, const std::string& text) { warnings.push_back(text); });
+  EXPECT_EQ(sprite->texture->GetPixel32(5, 5), engine::Color32{});
+  engine::Log::Unsubscribe(token);
+  EXPECT_EQ(reads, 1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("could not be read again"), std::string::npos) << warnings[0];
+}
+
+TEST_F(Drawing, AContentPictureDropsItsPixelsOnceDrawnAndReadsThemAgainFromTheContent) {
+  engine::Resources::SetRoot(TOYCAR_TEST_DIR "/fixtures/automation");
+  engine::RegisterRenderAssetKinds();
+  std::string error;
+  auto sprite = std::dynamic_pointer_cast<engine::Sprite>(engine::Resources::Load(typeid(engine::Sprite), "Textures/Button", error));
+  ASSERT_TRUE(sprite) << error;
+  const std::vector<engine::Color32> before(sprite->texture->GetPixels32().begin(), sprite->texture->GetPixels32().end());
+  test::AddSprite("Button", sprite);
+  ExpectNear(PixelAt(Capture(), 160, 90), {255, 160, 0, 255});
+  EXPECT_FALSE(sprite->texture->holdsPixels());
+  const auto again = sprite->texture->GetPixels32();
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), before.begin(), before.end()));
+  engine::Resources::Reset();
 }
 
 TEST_F(Drawing, TheImmediateModeUiDrawsInsideTheOverlayPass) {

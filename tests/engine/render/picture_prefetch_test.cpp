@@ -105,6 +105,23 @@ TEST_F(PicturePrefetchTest, PicturesOfTheSceneAndItsTemplatesArriveDecodedAndAre
   EXPECT_NE(error.find("not a usable PNG"), std::string::npos) << error;
 }
 
+// The logo prepares the title early and loads it later: the second ask goes on with what the
+// first prepared; an ask for another scene starts over.
+TEST_F(PicturePrefetchTest, AskedAgainForTheSceneItPreparesItGoesOnAndForAnotherItStartsOver) {
+  Write(root / "scenes/other.json", R"({"scene":"other","objects":[]})");
+  auto& prefetch = engine::PicturePrefetch::Get();
+  prefetch.PrefetchScene("next");
+  UntilIdle(prefetch);
+  ASSERT_EQ(prefetch.heldTemplateCount(), 1);
+  prefetch.PrefetchScene("next");
+  EXPECT_TRUE(prefetch.idle()) << "nothing to read or decode again";
+  EXPECT_EQ(prefetch.heldTemplateCount(), 1);
+  EXPECT_EQ(prefetch.decodedCount(), 2);
+  prefetch.PrefetchScene("other");
+  EXPECT_EQ(prefetch.heldTemplateCount(), 0);
+  EXPECT_EQ(prefetch.decodedCount(), 0);
+}
+
 // A scene that loads at once asks for its pictures while the workers are still at them:
 // each comes whole and right whether it was done, being decoded, not yet begun or not yet
 // read, and none is decoded a second time.

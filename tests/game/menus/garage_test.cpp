@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "engine/input/input_system.h"
 #include "engine/physics/collider2d.h"
@@ -36,6 +40,8 @@ class GarageTest : public test::MenusFixture {
     SaveCars(cars);
     LoadScene("newcar");
     RunFor(0.2);
+    WaitForBackgroundWork();
+    Frames(1);  // the decoded pictures are taken
     scene = game::FindFirstOfType<MS_NewCar>();
     ASSERT_NE(scene, nullptr);
     grid = scene->_Grid.Get();
@@ -344,6 +350,8 @@ TEST_F(GarageTest, TheModelShowsItsPictureWheelsAndDecorationsFromTheRecord) {
   record->_Props.push_back({0, {-0.5f, 0.4f, 0}, {}, 3});
   LoadScene("newcar");
   RunFor(0.2);
+  WaitForBackgroundWork();
+  Frames(1);
   PhotoCar* car = game::FindFirstOfType<PhotoCar>();
   ASSERT_NE(car, nullptr);
   const auto& sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
@@ -382,6 +390,8 @@ TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {
   data->_CarDatas.push_back(data->_Car);
   LoadScene("newcar");
   RunFor(0.2);
+  WaitForBackgroundWork();
+  Frames(1);
   Grid* g = game::FindFirstOfType<Grid>();
   ASSERT_EQ(g->m_Items.size(), 2u);
   EXPECT_TRUE(Logged("no garage cell for car body 5"));
@@ -394,4 +404,48 @@ TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {
   EXPECT_EQ(g->m_Items[0]->GetComponentInChildren<PhotoCar>(true)->_RightWheel->name(), "Wheel0");
 }
 
+TEST_F(GarageTest, EveryCardShowsItsOwnPictureOnceItsDecodeArrivesAndADamagedOneIsSetAside) {
+  StartApp();
+  Frames(1);
+  game::MgrData* data = game::App::MgrData();
+  std::map<std::string, uint8_t> red;  // each car's picture by its red
+  for (int i = 0; i < 4; ++i) {
+    const auto r = static_cast<uint8_t>(40 * i + 20);
+    engine::Image picture{6 + i, 4, {}};
+    for (int p = 0; p < picture.width * picture.height; ++p) picture.rgba.insert(picture.rgba.end(), {r, 90, 200, 255});
+    data->_Car = std::make_shared<game::CarData>(0);
+    ASSERT_TRUE(data->SaveCar(picture));
+    red[data->_Car->_BodyName] = r;
+  }
+  // One picture damaged on disk: its card keeps the blank body and the store sets it aside.
+  const std::string damaged = data->_CarDatas[2]->_BodyName;
+  const std::filesystem::path damagedFile = data->BodyFile(*data->_CarDatas[2]);
+  ASSERT_FALSE(damagedFile.empty());
+  std::ofstream(damagedFile, std::ios::binary | std::ios::trunc) << "not a picture";
+  LoadScene("newcar");
+  RunFor(0.2);
+  WaitForBackgroundWork();
+  Frames(1);
+  grid = game::FindFirstOfType<Grid>();
+  ASSERT_EQ(grid->m_Items.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    PhotoCar* car = Car(i);
+    const std::string& name = car->m_CarData->_BodyName;
+    EXPECT_FALSE(car->bodyPending()) << name;
+    const auto& sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
+    if (name == damaged) {
+      EXPECT_EQ(sprite, nullptr) << "the template's blank body";
+      continue;
+    }
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_EQ(sprite->texture->name, name);
+    EXPECT_EQ(sprite->texture->width(), 6 + static_cast<int>(3 - i)) << "newest first";
+    EXPECT_EQ(sprite->texture->GetPixel32(0, 0).r, red[name]) << name;
+    EXPECT_EQ(sprite->texture->GetPixel32(0, 0).b, 200) << name;
+  }
+  EXPECT_TRUE(Logged(damaged + "\" is missing"));
+  EXPECT_FALSE(std::filesystem::exists(damagedFile)) << "kept aside under another name";
+}
+
 }  // namespace
+

@@ -2,15 +2,18 @@
 // cell, stub scenes to load into, and silent sound clips of every name they play.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/application.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/screen.h"
 #include "game/core/app.h"
 #include "game/core/mgr_level.h"
@@ -59,6 +62,15 @@ class MenusFixture : public GameFixture {
   void RunFor(double seconds) {
     const double end = engine->time.unscaledTime + seconds;
     while (engine->time.unscaledTime + 1e-6 < end) Frames(1);
+  }
+
+  // Waits in real time, with no frame passing, for the pictures decoding off the main
+  // thread; a job that never ends fails the test after 30 s.
+  void WaitForBackgroundWork() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine::BackgroundWork::Running() > 0 && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(engine::BackgroundWork::Running(), 0) << "a background job did not end";
   }
 
   // Live sound objects of one clip (every sound of these tests outlasts the test).
