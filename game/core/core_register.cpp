@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "game/core/ae_audio.h"
 #include "game/core/fade_scene.h"
+#include "game/core/hint_hand.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
@@ -30,6 +31,7 @@ void RegisterManagerComponents() {
       .State("m_Loading", &MgrLevel::m_Loading)
       .State("m_LevelName", &MgrLevel::m_LevelName)
       .State("m_URL", &MgrLevel::m_URL);
+  RegisterHintHand();
   r.Register<FadeScene>("FadeScene")
       .State("alpha", [](const FadeScene& f) { return f.m_Color.a; })
       .State("m_Dir", &FadeScene::m_Dir);

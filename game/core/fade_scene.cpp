@@ -20,6 +20,11 @@ FadeScene* FadeScene::Fade() {
   return Fader().Get();
 }
 
+bool FadeScene::Veiled() {
+  const FadeScene* fader = Fader().Get();
+  return fader && (fader->m_Color.a > 0 || fader->m_Dir > 0);
+}
+
 void FadeScene::FadeOut() { Fade()->Begin(0, 1); }
 
 void FadeScene::FadeIn() { Fade()->Begin(1, -1); }

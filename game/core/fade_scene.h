@@ -17,6 +17,8 @@ class FadeScene final : public engine::Behaviour {
   // Clear to white, and white to clear; each starts from its own start opacity.
   static void FadeOut();
   static void FadeIn();
+  // The veil is up or on its way up; false when there is no fader at all.
+  static bool Veiled();
 
   std::shared_ptr<engine::Texture> m_Tex;  // 1 × 1 white
   engine::Color m_Color{1, 1, 1, 0};       // alpha is the fade's opacity

@@ -7,8 +7,10 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "game/core/app.h"
+#include "game/core/hint_hand.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/camera_follow.h"
@@ -18,6 +20,27 @@
 #include "game/records/mgr_data.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kStartHintDelay = 4;
+constexpr float kBrakedHintDelay = 2;
+constexpr float kTapRightOfCar = 2.5f;  // world units from the car's front
+
+// A point right of the car, where a finger drives it forward; the hand reaches on to
+// the right and down, away from the car.
+bool AimRightOf(const Car* car, HintAim& aim) {
+  if (!car) return false;
+  const engine::Bounds body = HintHand::BoxOf(car->gameObject());
+  const engine::Vec3 at{body.max.x + kTapRightOfCar, body.center().y, car->transform().position().z};
+  aim.target = car->gameObject();
+  aim.box = engine::Bounds::Around(at);
+  aim.layer = car->gameObject()->layer();
+  aim.reach = {1, -1};
+  return true;
+}
+
+}  // namespace
 
 void MS_Exp::OnEnable() {
   if (_Car) return;  // enabled again: the car is already in the scene
@@ -57,6 +80,7 @@ void MS_Exp::Start() {
     if (_Car && o->transform().IsChildOf(&_Car->transform())) continue;
     o->AddComponent<AutoAnimatorEnable>();
   }
+  AddHints();
   if (MgrAudio* audio = App::MgrAudio()) {
     m_BGAudio = audio->RandomPlay({"kids_good_time_1loop.mp3", "kids_good_time_2loop", "kids_good_time_3loop.mp3",
                                    "kids_good_time_4loop.mp3"},
@@ -93,6 +117,27 @@ void MS_Exp::Finish() {
   jar->transform().SetLocalPosition({at.x, at.y, -camera->transform().position().z + at.z});
   if (auto* coins = jar->GetComponent<CoinJar>())
     coins->Fill(m_CoinsEaten, m_Coins, _Car ? _Car->gameObject() : nullptr);
+}
+
+void MS_Exp::AddHints() {
+  engine::WeakRef<MS_Exp> self = this;
+  // Nothing touched since the adventure began: the hand holds a finger right of the car.
+  HintHand::Create("Start Hint", HintHand::Gesture::Hold, kStartHintDelay, [self](HintAim& aim) {
+    MS_Exp* exp = self.Get();
+    if (!exp) return false;
+    if (engine::Input::touchCount() > 0) exp->m_Touched = true;
+    const Car* car = exp->_Car.Get();
+    return !exp->m_Touched && car && car->m_ControlState == Car::ControlState::PlayerControl && AimRightOf(car, aim);
+  });
+  // Braked where a carrier or a machine gave the car back, with the finger still held or
+  // lifted: the next finger down drives on, and the hand taps right of the car.
+  HintHand::Create("Brake Hint", HintHand::Gesture::Tap, kBrakedHintDelay, [self](HintAim& aim) {
+    MS_Exp* exp = self.Get();
+    const Car* car = exp ? exp->_Car.Get() : nullptr;
+    return car && car->m_DriveState == Car::DriveState::Brake &&
+           car->m_ControlState == Car::ControlState::PlayerControl && car->m_DriveMode == Car::DriveMode::Default &&
+           AimRightOf(car, aim);
+  });
 }
 
 void MS_Exp::EndBGAudio() {

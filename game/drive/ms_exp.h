@@ -29,6 +29,7 @@ class MS_Exp final : public MgrScene {
   int m_Coins = 0;        // coins placed in the adventure
   int m_CoinsEaten = 0;
   bool m_Finished = false;
+  bool m_Touched = false;  // a finger has been on the screen since the adventure began
 
   // Raised once a stuck car stands at the start point again. Machines and carriers that
   // had it, or that wait far off where it left them, go back to how they met it first:
@@ -47,6 +48,9 @@ class MS_Exp final : public MgrScene {
 
   void OnEnable() override;
   void Start() override;
+
+ private:
+  void AddHints();
 };
 
 }  // namespace game

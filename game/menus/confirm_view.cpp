@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/app.h"
+#include "game/core/dialogs.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/menus/menus_util.h"
@@ -21,6 +22,7 @@ engine::UIButton* ButtonOf(engine::GameObject* o) {
 }  // namespace
 
 void ConfirmView::Start() {
+  MarkDialog(gameObject());
   const bool chinese = ShowsChinese();
   SetActiveIfAny(_Chinese.Get(), chinese);
   SetActiveIfAny(_English.Get(), !chinese);

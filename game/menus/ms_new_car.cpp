@@ -7,6 +7,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/core/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/hint_hand.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -23,6 +24,7 @@ namespace game {
 namespace {
 
 constexpr float kBuildDelay = 0.1f;
+constexpr float kAddHintDelay = 3;
 
 engine::UIButton* ButtonOf(engine::GameObject* o) {
   if (!o) return nullptr;
@@ -113,6 +115,22 @@ void MS_NewCar::InitPhotoCars() {
   }
   if (Points* points = _Points.Get()) points->Init(grid ? grid->_PageCount() : 0, 0);
   FadeScene::FadeIn();
+  AddHints();
+}
+
+void MS_NewCar::AddHints() {
+  // An empty wall: the hand taps the add button.
+  engine::WeakRef<MS_NewCar> self = this;
+  HintHand::Create("Add Hint", HintHand::Gesture::Tap, kAddHintDelay, [self](HintAim& aim) {
+    MS_NewCar* scene = self.Get();
+    engine::GameObject* add = scene ? scene->_AddButton.Get() : nullptr;
+    const Grid* grid = scene ? scene->_Grid.Get() : nullptr;
+    if (!add || !add->activeInHierarchy() || (grid && !grid->m_Items.empty())) return false;
+    aim.target = add;
+    aim.box = HintHand::BoxOf(add);
+    aim.layer = add->layer();
+    return true;
+  });
 }
 
 }  // namespace game

@@ -35,6 +35,9 @@ class MS_NewCar final : public MgrScene {
   void InitPhotoCars();
 
   void Start() override;
+
+ private:
+  void AddHints();
 };
 
 }  // namespace game

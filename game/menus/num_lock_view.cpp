@@ -7,6 +7,7 @@
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/app.h"
+#include "game/core/dialogs.h"
 #include "game/menus/menus_util.h"
 
 namespace game {
@@ -28,6 +29,7 @@ int32_t WrongOffset(int32_t except) {
 }  // namespace
 
 void NumLockView::Start() {
+  MarkDialog(gameObject());
   InitData();
   for (auto& star : _Stars) SetActiveIfAny(star.Get(), false);
   const bool chinese = ShowsChinese();

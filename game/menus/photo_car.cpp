@@ -13,9 +13,11 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/app.h"
+#include "game/core/hint_hand.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -28,6 +30,10 @@ namespace {
 
 constexpr float kSettleSeconds = 1.0f;
 constexpr float kMaskFadeSeconds = 0.1f;
+constexpr float kDeleteHintDelay = 2;
+constexpr float kShakeDegrees = 12;
+constexpr float kShakeSeconds = 0.12f;
+const engine::Color kArmedTint{1.0f, 0.35f, 0.31f, 1};  // tomato
 
 void PlayConfirm() {
   if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("delete_confirm", 1, 1);
@@ -227,6 +233,33 @@ engine::GameObject* PhotoCar::NewWheel(engine::WeakRef<engine::GameObject>& slot
   return wheel;
 }
 
+// Armed, the badge turns red and shakes until it is tapped again or delete mode ends.
+void PhotoCar::ShowArmed(bool armed) {
+  engine::GameObject* badge = _Delete.Get();
+  if (!badge) return;
+  engine::Tweens::Kill(badge);
+  badge->transform().SetLocalEulerAngles({0, 0, 0});
+  if (auto* picture = badge->GetComponentInChildren<engine::SpriteRenderer>(true))
+    picture->color = armed ? kArmedTint : engine::Color::White();
+  if (!armed) return;
+  engine::WeakRef<engine::GameObject> shaken = badge;
+  engine::Tweens::Value(badge, -1, 1, kShakeSeconds, [shaken](float v) {
+    if (engine::GameObject* b = shaken.Get()) b->transform().SetLocalEulerAngles({0, 0, v * kShakeDegrees});
+  }).SetLoops(-1, engine::LoopType::PingPong);
+  if (m_DeleteHint) return;
+  // The hand taps the armed badge: the second tap deletes.
+  engine::WeakRef<PhotoCar> self = this;
+  m_DeleteHint = HintHand::Create("Delete Hint", HintHand::Gesture::Tap, kDeleteHintDelay, [self](HintAim& aim) {
+    PhotoCar* car = self.Get();
+    engine::GameObject* armedBadge = car ? car->_Delete.Get() : nullptr;
+    if (!armedBadge || car->m_State != State::CanDelete || !armedBadge->activeInHierarchy()) return false;
+    aim.target = armedBadge;
+    aim.box = HintHand::BoxOf(armedBadge);
+    aim.layer = armedBadge->layer();
+    return true;
+  });
+}
+
 void PhotoCar::MSG_ButtonMode(bool canDelete) { _State(canDelete ? State::SureDelete : State::Open); }
 
 void PhotoCar::_State(State state) {
@@ -244,6 +277,7 @@ void PhotoCar::_State(State state) {
           if (PhotoCar* car = self.Get()) car->OpenCar();
         });
       }
+      ShowArmed(false);
       if (badge) badge->SetActive(false);
       break;
     case State::SureDelete:
@@ -258,10 +292,11 @@ void PhotoCar::_State(State state) {
         if (engine::Renderer* r = RendererOf(badge)) r->SetEnabled(true);
         badge->SetActive(true);
       }
+      ShowArmed(false);
       break;
     case State::CanDelete:
       if (badge) {
-        if (engine::Renderer* r = RendererOf(badge)) r->SetEnabled(false);
+        ShowArmed(true);
         ButtonOf(badge)->SetOnClick([self] {
           if (PhotoCar* car = self.Get()) car->DeleteCar();
         });

@@ -16,6 +16,7 @@
 
 namespace game {
 
+class HintHand;
 class MS_NewCar;
 
 class PhotoCar final : public engine::Behaviour {
@@ -43,6 +44,7 @@ class PhotoCar final : public engine::Behaviour {
   State m_State = State::Default;
   CarRef m_CarData;
   engine::WeakRef<MS_NewCar> m_MgrScene;
+  engine::WeakRef<HintHand> m_DeleteHint;
 
   State _State() const { return m_State; }
   // Runs the transition; setting the state it already has does nothing.
@@ -65,6 +67,7 @@ class PhotoCar final : public engine::Behaviour {
  private:
   void OpenCar();
   void ArmDelete();
+  void ShowArmed(bool armed);
   void DeleteCar();
   // Every body of the model out of the simulation, every collider off.
   void Freeze();

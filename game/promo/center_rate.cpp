@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/app.h"
+#include "game/core/dialogs.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
 #include "game/menus/menus_util.h"
@@ -45,6 +46,7 @@ std::string CenterRate::RateUrl() {
 }
 
 void CenterRate::Start() {
+  MarkDialog(_All.Get());
   SetActiveIfAny(_All.Get(), false);
   App* app = App::MgrConfig();
   const ExportType channel = app ? app->_ExportType : ExportType::GoogleFree;

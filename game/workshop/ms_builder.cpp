@@ -1,6 +1,7 @@
 #include "game/workshop/ms_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/animator.h"
 #include "engine/content/instantiate.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/app.h"
+#include "game/core/hint_hand.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -22,6 +24,7 @@
 #include "game/workshop/car_model.h"
 #include "game/workshop/later.h"
 #include "game/workshop/paster.h"
+#include "game/workshop/wheel.h"
 
 namespace game {
 
@@ -49,6 +52,23 @@ void FadeButton(engine::GameObject* button, float alpha) {
 void SetButtonCollider(engine::GameObject* button, bool on) {
   if (!button) return;
   if (auto* collider = button->GetComponent<engine::Collider2D>()) collider->SetEnabled(on);
+}
+
+constexpr float kHintDelay = 3;
+constexpr float kSwipeLength = 4;  // world units the hand slides the colour belt
+// A belt wider than the screen glides this far towards its hidden end and back once, soon
+// after the workshop opens, so that a child sees it slides.
+constexpr float kNudgeDelay = 1;
+constexpr float kNudgeLength = 1.2f;
+constexpr float kNudgeSeconds = 0.35f;
+
+// The first wheel waiting on the conveyor, or null.
+Wheel* WaitingWheel(const std::vector<engine::WeakRef<engine::GameObject>>& poses) {
+  for (const auto& pose : poses)
+    if (engine::GameObject* slot = pose.Get())
+      for (Wheel* wheel : slot->GetComponentsInChildren<Wheel>(false))
+        if (wheel->_State() == Wheel::State::Carry) return wheel;
+  return nullptr;
 }
 
 void PlayOnce(const char* clip) {
@@ -107,6 +127,69 @@ void MS_Builder::Start() {
   if (engine::GameObject* cogs = _Wheel.Get())
     for (const auto& child : cogs->children())
       if (child->IsAlive()) m_Wheels.push_back(child.get());
+  AddHints();
+  NudgeBelt();
+}
+
+void MS_Builder::NudgeBelt() {
+  DragRangeObject* panel = _PaintDrag.Get();
+  if (!panel) return;
+  const float x = panel->transform().position().x;
+  const float towardsLeft = x - panel->m_XMoveRange.x, towardsRight = panel->m_XMoveRange.y - x;
+  const float room = std::max(towardsLeft, towardsRight);
+  if (room < 0.5f) return;  // the whole belt is on the screen
+  const float by = std::min(kNudgeLength, room) * (towardsLeft >= towardsRight ? -1.0f : 1.0f);
+  engine::Tweens::MoveAxisBy(panel->gameObject(), engine::Axis::X, by, kNudgeSeconds)
+      .SetDelay(kNudgeDelay)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(2, engine::LoopType::PingPong);
+}
+
+void MS_Builder::AddHints() {
+  engine::WeakRef<MS_Builder> self = this;
+  // A new car on the wheel section: the hand drags a wheel from the conveyor to the car,
+  // until the child has put one on.
+  const MgrData* data = App::MgrData();
+  const bool newCar = data && data->_Car &&
+                      std::find(data->_CarDatas.begin(), data->_CarDatas.end(), data->_Car) == data->_CarDatas.end();
+  if (newCar)
+    HintHand::Create("Wheel Hint", HintHand::Gesture::Drag, kHintDelay, [self](HintAim& aim) {
+      MS_Builder* builder = self.Get();
+      if (!builder || builder->m_BuilderMode != BuilderMode::Wheel || builder->m_CanWheelRot || builder->m_Leaving)
+        return false;
+      const CarModel* car = builder->_CarModel.Get();
+      const Wheel* place = car ? car->_LeftWheel.Get() : nullptr;
+      if (!place) return false;
+      if (!builder->m_FirstWheel) builder->m_FirstWheel = place->gameObject();
+      if (builder->m_FirstWheel.Get() != place->gameObject()) return false;  // the child has put one on
+      Wheel* wheel = WaitingWheel(builder->_WheelPoses);
+      if (!wheel) return false;
+      aim.target = wheel->gameObject();
+      aim.box = HintHand::BoxOf(wheel->gameObject());
+      aim.to = place->transform().position();
+      aim.layer = wheel->gameObject()->layer();
+      return true;
+    });
+  // The colour belt is wider than the screen: the hand slides it, until the child has.
+  HintHand::Create("Belt Hint", HintHand::Gesture::Swipe, kHintDelay, [self](HintAim& aim) {
+    MS_Builder* builder = self.Get();
+    if (!builder || builder->m_BuilderMode != BuilderMode::Paint || builder->m_CanWheelRot || builder->m_Leaving)
+      return false;
+    const DragRangeObject* panel = builder->_PaintDrag.Get();
+    const ColorBar* bar = builder->_ColorBar.Get();
+    if (!panel || !bar) return false;
+    const float x = panel->transform().position().x;
+    constexpr float slack = 0.1f;
+    const bool left = x > panel->m_XMoveRange.x + slack, right = x < panel->m_XMoveRange.y - slack;
+    if (!left && !right) return false;
+    if (!builder->m_BeltStart) builder->m_BeltStart = x;
+    if (std::fabs(*builder->m_BeltStart - x) > slack) return false;  // the child has slid it
+    aim.target = bar->gameObject();
+    aim.box = HintHand::BoxOf(bar->gameObject());
+    aim.layer = bar->gameObject()->layer();
+    aim.sweep = {left ? -kSwipeLength : kSwipeLength, 0, 0};
+    return true;
+  });
 }
 
 void MS_Builder::SelectFirstBrush() {

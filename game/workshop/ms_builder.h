@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ class MS_Builder final : public MgrScene, public PaintTools {
   // From the moment the loader accepts a scene change out of the workshop: no piece, tool
   // or sticker takes a touch, so the car saved is the car the child saw when leaving.
   bool m_Leaving = false;
+  // What the hints watch: the car's left wheel when the wheel section first showed, and
+  // where the colour belt stood when its hint first looked.
+  engine::WeakRef<engine::GameObject> m_FirstWheel;
+  std::optional<float> m_BeltStart;
 
   bool _Leaving() const { return m_Leaving; }
 
@@ -114,6 +119,8 @@ class MS_Builder final : public MgrScene, public PaintTools {
   void CarryMove(engine::Vec3 target);
   void OnCarryMoveEnd();
   void SelectFirstBrush();
+  void AddHints();
+  void NudgeBelt();
 
   int m_BeforeLoadToken = 0;
   bool m_Subscribed = false;

@@ -2,6 +2,7 @@
 // opening a car, and the models that settle and then stand still.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -228,11 +229,25 @@ TEST_F(GarageTest, SwitchingDeleteModeOffDisarmsAndOnAgainShowsTheBadge) {
   EXPECT_EQ(Car(1)->m_State, PhotoCar::State::SureDelete);
   Click(badge);
   EXPECT_EQ(car->m_State, PhotoCar::State::CanDelete);
-  EXPECT_FALSE(badge->GetComponent<engine::SpriteRenderer>()->enabled());
+  // Armed, the badge stays in sight, red and shaking, waiting for the second tap.
+  const auto* picture = badge->GetComponent<engine::SpriteRenderer>();
+  EXPECT_TRUE(picture->enabled());
+  EXPECT_GT(picture->color.r, 0.9f);
+  EXPECT_LT(picture->color.g, 0.5f);
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    float z = badge->transform().localEulerAngles().z;
+    if (z > 180) z -= 360;
+    widest = std::max(widest, std::fabs(z));
+  }
+  EXPECT_GT(widest, 5.0f) << "the armed badge does not shake";
   ToggleDeleteMode();
   EXPECT_FALSE(scene->_CanDelete());
   EXPECT_EQ(car->m_State, PhotoCar::State::Open);
   EXPECT_FALSE(badge->activeSelf());
+  EXPECT_EQ(picture->color.g, 1.0f);
+  EXPECT_EQ(badge->transform().localEulerAngles().z, 0.0f);
   ToggleDeleteMode();
   EXPECT_EQ(car->m_State, PhotoCar::State::SureDelete);
   EXPECT_TRUE(badge->activeSelf());

@@ -67,7 +67,7 @@ std::vector<std::string> CoinsLeft(const nlohmann::json& dump) {
 
 nlohmann::json Parse(const std::string& file) { return nlohmann::json::parse(ReadAll(file), nullptr, false); }
 
-TEST_F(Exp2Scenario, EveryBodyIsDrivenFromTheChoiceToTheGarageByOneFinger) {
+TEST_F(Exp2Scenario, EveryBodyIsDrivenFromTheChoiceToTheGarageByOneFingerWithAHintWhenBraked) {
   const auto level = Parse(TOYCAR_BUILD_DIR "/content/scenes/exp2.json");
   ASSERT_FALSE(level.is_discarded());
   std::vector<std::string> authored;  // names of the coins as the harbour is built
@@ -92,6 +92,27 @@ TEST_F(Exp2Scenario, EveryBodyIsDrivenFromTheChoiceToTheGarageByOneFinger) {
     for (const auto& scene : boarded["scenes"])
       if (car.empty()) car = PathOf(scene["objects"], "Car");
     EXPECT_EQ(car.rfind("Boat/", 0), 0u) << "the car rides as a child of the boat, found at " << car;
+
+    // Given back braked by the bubble under the held finger, the car had the hand tapping right of it.
+    const auto braked = Parse(dir_ + "/braked.json");
+    ASSERT_FALSE(braked.is_discarded());
+    const auto brakedCar = CarIn(braked);
+    nlohmann::json hint;
+    EachObject(braked, [&](const nlohmann::json& o) {
+      if (o["path"] == "Brake Hint") hint = o;
+    });
+    ASSERT_FALSE(hint.is_null());
+    for (const auto& c : brakedCar["components"]) {
+      if (c["type"] == "Car") {
+        EXPECT_EQ(c["fields"]["m_DriveState"], "Brake");
+      }
+    }
+    for (const auto& c : hint["components"])
+      if (c["type"] == "HintHand") {
+        EXPECT_EQ(c["fields"]["m_State"], "Showing");
+        EXPECT_EQ(c["fields"]["m_Target"], brakedCar["path"]);
+        EXPECT_GT(c["fields"]["m_Point"][0].get<double>(), brakedCar["position"][0].get<double>() + 1);
+      }
 
     // The up-draft took hold of the car on the flat quay and let it go higher up.
     const auto in = Parse(dir_ + "/updraft_in.json"), out = Parse(dir_ + "/updraft_out.json");

@@ -66,6 +66,9 @@ class Exp3Scenario : public test::GameRun {
  protected:
   Exp3Scenario() : GameRun(TOYCAR_BUILD_DIR "/exp3_scenario_out", TOYCAR_TEST_DIR "/scenario/exp3/scripts/") {}
 
+  // The machine park by one held finger, lifted at each machine that gives the car back.
+  void DriveThroughTheMachines(int body);
+
   Json Dump(const std::string& file) {
     Json dump = Json::parse(ReadAll(dir_ + "/" + file), nullptr, false);
     EXPECT_FALSE(dump.is_discarded()) << file;
@@ -73,10 +76,33 @@ class Exp3Scenario : public test::GameRun {
   }
 };
 
-TEST_F(Exp3Scenario, AFingerHeldRightDrivesTheCarThroughEveryMachineToTheGarage) {
-  ASSERT_EQ(Play("exp3_machines.script", "--seed 5 --lang en --scene exp3"), 0) << errors_;
+TEST_F(Exp3Scenario, AFingerHeldRightDrivesEveryBodyThroughEveryMachineToTheGarage) {
+  for (int body = 0; body < 4; ++body) {
+    SCOPED_TRACE("body " + std::to_string(body));
+    SetUp();
+    DriveThroughTheMachines(body);
+  }
+}
+
+void Exp3Scenario::DriveThroughTheMachines(int body) {
+  ASSERT_EQ(Play("exp3_machines.script", "--seed 5 --lang en --scene exp3 --set _Car._ID=" + std::to_string(body)), 0)
+      << errors_;
   EXPECT_EQ(errors_.find("[error]"), std::string::npos) << errors_;
   EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << errors_;
+
+  // Braked on top of the lift under the held finger, the car had the hand tapping right of it.
+  {
+    const Json braked = Dump("braked.json");
+    const auto objects = ByPath(braked);
+    const Json* car = TheCar(objects);
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(objects.count("Brake Hint"));
+    const Json& hint = *Component(*objects.at("Brake Hint"), "HintHand");
+    EXPECT_EQ((*Component(*car, "Car"))["m_DriveState"], "Brake");
+    EXPECT_EQ(hint["m_State"], "Showing");
+    EXPECT_EQ(hint["m_Target"], (*car)["path"]);
+    EXPECT_GT(hint["m_Point"][0].get<double>(), (*car)["position"][0].get<double>() + 1);
+  }
 
   // Over the finish line: what the scenery did on the way.
   const Json dump = Dump("at_the_finish.json");
@@ -187,6 +213,12 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay
       const auto objects = ByPath(dump);
       const Json* car = TheCar(objects);
       ASSERT_NE(car, nullptr) << "second " << s;
+
+      // A car that drives on has no hint over it.
+      ASSERT_TRUE(objects.count("Brake Hint")) << "second " << s;
+      if ((*Component(*car, "Car"))["m_DriveState"] == "Forward") {
+        EXPECT_EQ((*Component(*objects.at("Brake Hint"), "HintHand"))["m_State"], "Waiting") << "second " << s;
+      }
       const auto now = Answered(objects, rest);
       if (std::any_of(now.begin(), now.end(), [&](const std::string& p) { return !answered.count(p); }))
         lastAnswer = s;

@@ -1,8 +1,9 @@
 // Every screen of the game at every screen shape, from a 4:3 tablet to a 21:9 phone. Each
 // screen is played headless with everything that no sprite covers drawn in magenta: a
 // screenshot with a magenta pixel shows a bare edge that a child would see. The dump of
-// the same moment tells where every touch target is: no two may overlap, and the buttons
-// that belong to an edge keep a margin of at least 4 % of the screen's height from it.
+// the same moment tells where every touch target is: no two may overlap, each is big enough
+// for a small child's finger, and the buttons that belong to an edge keep a margin of at
+// least 4 % of the screen's height from it.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -39,6 +40,10 @@ const Screen kScreens[] = {
     {"logo", "logo", "wait 2\n"},
     {"title", "title", "wait 2\n"},
     {"garage", "newcar", "wait 2\n"},
+    // A car built and taken home, its card in delete mode with the badge on it.
+    {"garage_delete", "builder",
+     "wait 2\ntap-object Home\nwait 0.7\ntap-object Home\nwait-scene newcar 15\nwait 1.5\n"
+     "tap-object @MS_NewCar._DeleteButton\nwait 0.5\n"},
     {"body_choice", "selectcar", "wait 2\n"},
     {"workshop", "builder", "wait 2\n"},
     {"adventure_choice", "selectexp", "wait 2\n"},
@@ -59,20 +64,27 @@ constexpr uint8_t kUncovered[3] = {0xFF, 0x00, 0xFF};
 struct Target {
   std::string path;
   double left, top, right, bottom;  // fractions of the screen from its top-left corner
-  bool onCar;                       // a part of a car (its body, a fitted wheel, the driver)
+  std::string car;                  // the car or garage card it is a part of (its body, a wheel, the driver, the badge), or ""
   bool scenery;                     // adventure scenery that answers a tap of its own
   bool ui;                          // on the screen's UI layer, which takes a touch before the world
 };
 
-std::string Root(const std::string& path) { return path.substr(0, path.find('/')); }
-
 // The enabled touch targets of the active scene and of the objects that live across scenes.
 std::vector<Target> TouchTargets(const nlohmann::json& dump) {
-  std::set<std::string> cars;  // roots of the cars being built, driven or shown
+  std::set<std::string> cars;  // roots of the cars being built or driven, and the garage's cards
   for (const auto& scene : dump["scenes"])
     for (const auto& o : scene["objects"])
-      for (const auto& c : o["components"])
-        if (c["type"] == "CarModel" || c["type"] == "Car" || c["type"] == "PhotoCar") cars.insert(o["path"]);
+      for (const auto& c : o["components"]) {
+        const std::string path = o["path"];
+        if (c["type"] == "CarModel" || c["type"] == "Car") cars.insert(path);
+        if (c["type"] == "PhotoCar") cars.insert(path.substr(0, path.rfind('/')));  // the card around the model
+      }
+  auto carOf = [&](const std::string& path) {
+    for (const std::string& car : cars)
+      if (path == car || (path.size() > car.size() && path.compare(0, car.size(), car) == 0 && path[car.size()] == '/'))
+        return car;
+    return std::string();
+  };
   std::vector<Target> out;
   for (const auto& scene : dump["scenes"])
     for (const auto& o : scene["objects"])
@@ -81,14 +93,15 @@ std::vector<Target> TouchTargets(const nlohmann::json& dump) {
         const std::string path = o["path"];
         const bool scenery = std::any_of(o["components"].begin(), o["components"].end(),
                                          [](const nlohmann::json& c) { return c["type"] == "TapAnswer"; });
-        out.push_back({path, r[0], r[1], r[2], r[3], cars.count(Root(path)) > 0, scenery, o["layer"] == "UI"});
+        out.push_back({path, r[0], r[1], r[2], r[3], carOf(path), scenery, o["layer"] == "UI"});
       }
   return out;
 }
 
 // Targets that lie on each other by design: a button on the panel it belongs to (a swatch
 // on the paint panel, a car on the garage wall), where the one on top takes the touch, and
-// the parts of one car, each of which answers a touch of its own.
+// the parts of one car or garage card, each of which answers a touch of its own (a card's
+// delete badge sits on its corner).
 // Scenery lies where the world puts it (a stack of boxes, a cloud drifting past a coin): the
 // one drawn on top takes the tap, and a tap on either only answers, so two may overlap, and a
 // cloud may drift under a button of the screen, which takes the touch first.
@@ -104,7 +117,7 @@ bool MeantToOverlap(const Target& a, const Target& b, const std::vector<Target>&
     const bool bOn = b.path == veil.path || inside(b.path, veil.path);
     if (aOn != bOn) return true;
   }
-  return inside(a.path, b.path) || inside(b.path, a.path) || (a.onCar && b.onCar && Root(a.path) == Root(b.path)) ||
+  return inside(a.path, b.path) || inside(b.path, a.path) || (!a.car.empty() && a.car == b.car) ||
          (a.scenery && (b.scenery || b.ui)) || (b.scenery && a.ui);
 }
 
@@ -158,6 +171,19 @@ TEST_P(ScreensScenario, FillsEveryShapeAndKeepsItsTouchTargetsApart) {
         bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
         EXPECT_FALSE(overlap && !MeantToOverlap(a, b, targets)) << a.path << " and " << b.path << " overlap";
       }
+    // A small child's finger needs 72 px on a target's shorter side at 1280 x 720 (about 9 mm
+    // on a 10-inch tablet): a tenth of the screen's height at every shape.
+    // Tappable scenery is left out for now: its touch areas are its physical colliders, and a
+    // coin, a box or a balloon grown to a finger's size would meet the car sooner.
+    const double finger = 0.1 * shape.height;
+    for (const Target& t : targets) {
+      const double w = (t.right - t.left) * shape.width, h = (t.bottom - t.top) * shape.height;
+      const bool onScreen = t.right > 0 && t.left < 1 && t.bottom > 0 && t.top < 1;
+      if (!onScreen || t.scenery) continue;
+      EXPECT_GE(std::min(w, h), finger - 0.5) << t.path << " is " << w << " x " << h << " px, less than " << finger
+                                              << " px for a finger";
+    }
+
     const double marginX = 0.04 * shape.height / shape.width, marginY = 0.04;
     for (const Target& t : targets) {
       bool onScreen = t.right > 0 && t.left < 1 && t.bottom > 0 && t.top < 1;  // one waiting off screen is no target
