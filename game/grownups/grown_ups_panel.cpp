@@ -183,6 +183,7 @@ engine::Sequence GrownUpsPanel::IE_SavePicture(CarRef car, bool colouring) {
     co_return;
   }
   photo->Init(car);
+  photo->ShowBodyNow();  // not left to the garage's background decoding: the picture needs it now
   co_await engine::WaitSeconds{kSettleSeconds};
   if (!photo) {
     m_Busy = false;

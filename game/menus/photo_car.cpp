@@ -171,6 +171,12 @@ void PhotoCar::RequestBody() {
   m_BodyPicture = engine::DecodeFileInBackground(file, MgrData::kMaxBodyFileBytes);
 }
 
+void PhotoCar::ShowBodyNow() {
+  if (!m_CarData) return;
+  m_BodyPicture = nullptr;
+  ShowBodyFromStore();
+}
+
 void PhotoCar::Update() {
   if (!m_BodyPicture || !m_BodyPicture->done.load(std::memory_order_acquire)) return;
   std::shared_ptr<engine::DecodedPicture> picture = std::move(m_BodyPicture);

@@ -56,6 +56,8 @@ class PhotoCar final : public engine::Behaviour {
   void Init(const CarRef& record);
   // Whether the body picture is still on its way.
   bool bodyPending() const { return m_BodyPicture != nullptr; }
+  // The body picture at once, read on this thread: for a picture of the car to keep.
+  void ShowBodyNow();
 
   // The delete mode of the whole wall.
   void MSG_ButtonMode(bool canDelete);
