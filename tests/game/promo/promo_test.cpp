@@ -35,6 +35,18 @@ namespace {
 using game::AdItemMessage;
 using game::AdMessage;
 
+// The list read with the log kept quiet; its warnings are collected in `warnings`.
+std::optional<AdMessage> ReadLoggingWarnings(const std::string& text, std::vector<std::string>& warnings) {
+  int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& m) {
+    if (level == engine::LogLevel::Warning) warnings.push_back(m);
+  });
+  engine::Log::SetEcho(false);
+  std::optional<AdMessage> message = game::ReadAdMessage(text);
+  engine::Log::SetEcho(true);
+  engine::Log::Unsubscribe(token);
+  return message;
+}
+
 AdItemMessage App(int32_t id, const std::string& picture = "dino_band", int32_t height = 300) {
   AdItemMessage m;
   m.AppID = id;
@@ -98,13 +110,7 @@ TEST(AdMessageRead, ThousandsOfAppsAreCutWithAWarning) {
   }
   text += R"(], "ADItemMessages": [)" + items + "]}";
   std::vector<std::string> warnings;
-  int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& m) {
-    if (level == engine::LogLevel::Warning) warnings.push_back(m);
-  });
-  engine::Log::SetEcho(false);
-  auto message = game::ReadAdMessage(text);
-  engine::Log::SetEcho(true);
-  engine::Log::Unsubscribe(token);
+  auto message = ReadLoggingWarnings(text, warnings);
   ASSERT_TRUE(message);
   EXPECT_EQ(message->GoogleList.size(), game::kMaxAdApps);
   EXPECT_EQ(message->ADItemMessages.size(), game::kMaxAdApps);
@@ -149,13 +155,7 @@ TEST(AdMessageRead, NumbersOutsideTheirUseAreBroughtToTheNearestEnd) {
     else
       text = "{" + number + "}";
     std::vector<std::string> warnings;
-    int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& m) {
-      if (level == engine::LogLevel::Warning) warnings.push_back(m);
-    });
-    engine::Log::SetEcho(false);
-    auto message = game::ReadAdMessage(text);
-    engine::Log::SetEcho(true);
-    engine::Log::Unsubscribe(token);
+    auto message = ReadLoggingWarnings(text, warnings);
     ASSERT_TRUE(message);
     EXPECT_EQ(c.read(*message), c.kept);
     ASSERT_EQ(warnings.size(), 1u);
