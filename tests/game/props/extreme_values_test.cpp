@@ -19,23 +19,13 @@
 #include "engine/core/registry.h"
 #include "game/props/water.h"
 #include "game/props/water_bake.h"
+#include "tests/game/props/memory_source.h"
 #include "tests/game/props/water_fixture.h"
 
 namespace test {
 namespace {
 
 using nlohmann::json;
-
-class MemorySource final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string> files;
-  std::optional<std::string> Read(const std::string& path) const override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-};
 
 struct Extreme {
   const char* type;

@@ -13,6 +13,7 @@
 #include "engine/content/validate.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/props/water_bake.h"
+#include "tests/game/props/memory_source.h"
 #include "tests/game/props/water_fixture.h"
 
 namespace test {
@@ -20,18 +21,6 @@ namespace {
 
 using game::Water;
 using nlohmann::json;
-
-// Files served from memory, as if they were content.
-class MemorySource final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string> files;
-  std::optional<std::string> Read(const std::string& path) const override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-};
 
 const json kTemplate = json::parse(R"({ "name": "Water", "tag": "Water",
   "components": [
