@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ namespace game {
 class Detection final : public engine::Behaviour {
  public:
   enum class DeviceType { None = 0, Home = 1, Ad = 2, AdClose = 3, Rate = 4 };
+  static inline const engine::EnumNames kDeviceTypeNames = {
+      {"None", 0}, {"Home", 1}, {"Ad", 2}, {"AdClose", 3}, {"Rate", 4}};
   DeviceType m_DeviceType = DeviceType::None;
 
   // Device-specific placement of corner buttons: nothing to do on the devices we ship for.

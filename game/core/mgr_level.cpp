@@ -4,6 +4,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/platform/application.h"
 #include "engine/render/picture_prefetch.h"
 #include "engine/ui/ui_tools.h"
@@ -233,6 +234,13 @@ Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
   if (plan.loading) engine::Resources::UnloadUnusedAssets();
   CloseScenePackage();
   ReleaseStream();
+}
+
+void RegisterMgrLevel(engine::Registry& r) {
+  r.Register<MgrLevel>("MgrLevel")
+      .State("m_Loading", &MgrLevel::m_Loading)
+      .State("m_LevelName", &MgrLevel::m_LevelName)
+      .State("m_URL", &MgrLevel::m_URL);
 }
 
 }  // namespace game

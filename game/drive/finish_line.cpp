@@ -1,5 +1,6 @@
 #include "game/drive/finish_line.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
@@ -47,6 +48,10 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
     exp->EndBGAudio();
     exp->Finish();
   }
+}
+
+void RegisterFinishLine(engine::Registry& r) {
+  r.Register<FinishLine>("Destnation").Field("_PreEndTri", &FinishLine::preEndTri_);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -20,6 +21,10 @@ void CarButton::OnClick() {
   if (MgrLevel* level = Mgr::Level()) level->Load("builder", 1.0f, LoadType::LoadingCacheStreamFadeInAsync);
   if (MgrData* data = Mgr::Data()) data->car_ = std::make_shared<CarData>(id_);
   if (collider) collider->SetEnabled(false);
+}
+
+void RegisterCarButton(engine::Registry& r) {
+  r.Register<CarButton>("CarButton").Field("_ID", &CarButton::id_).Field("_AudioName", &CarButton::audioName_);
 }
 
 }  // namespace game

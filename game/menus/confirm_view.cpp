@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/dialogs.h"
 #include "game/core/managers.h"
@@ -54,6 +55,14 @@ void ConfirmView::Close(bool leave) {
 
 void ConfirmView::OnDestroy() {
   if (engine::Engine::HasCurrent()) engine::CurrentEngine().time.timeScale = 1;
+}
+
+void RegisterConfirmView(engine::Registry& r) {
+  r.Register<ConfirmView>("ConfirmView")
+      .Field("_Chinese", &ConfirmView::chinese_)
+      .Field("_English", &ConfirmView::english_)
+      .Field("closeButton", &ConfirmView::closeButton)
+      .Field("trueButton", &ConfirmView::trueButton);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/picture_prefetch.h"
 #include "game/core/managers.h"
@@ -55,6 +56,10 @@ void MS_Logo::OnClick() {
 
 void MS_Logo::GoToTitle() {
   if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::StreamAsync);
+}
+
+void RegisterMS_Logo(engine::Registry& r) {
+  r.Register<MS_Logo, MgrScene>("MS_Logo").State("m_Click", &MS_Logo::m_Click);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/corner_buttons.h"
 #include "game/core/fade_scene.h"
@@ -132,6 +133,16 @@ void MS_NewCar::AddHints() {
     aim.layer = add->layer();
     return true;
   });
+}
+
+void RegisterMS_NewCar(engine::Registry& r) {
+  r.Register<MS_NewCar, MgrScene>("MS_NewCar")
+      .Field("_AddButton", &MS_NewCar::addButton_)
+      .Field("_Grid", &MS_NewCar::grid_)
+      .Field("_Points", &MS_NewCar::points_)
+      .Field("_CarButtonPrefabs", &MS_NewCar::carButtonPrefabs_)
+      .Field("_DeleteButton", &MS_NewCar::deleteButton_)
+      .State("_CanDelete", [](const MS_NewCar& s) { return s.CanDelete(); });
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
@@ -53,6 +54,11 @@ void QuitApp::OpenConfirmView() {
   if (!root) root = engine::UIRoot::Create();
   if (!root) return;
   engine::UI::AddChild(root->gameObject(), prefab.get());
+}
+
+void RegisterQuitApp(engine::Registry& r) {
+  r.Register<QuitApp>("QuitApp")
+      .Enum("_BackType", &QuitApp::backType_, QuitApp::kBackTypeNames);
 }
 
 }  // namespace game

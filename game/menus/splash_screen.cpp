@@ -1,6 +1,7 @@
 #include "game/menus/splash_screen.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -35,6 +36,10 @@ engine::Sequence SplashScreen::IE_Splash() {
   }
   co_await engine::WaitSeconds{0.5f};
   if (MgrLevel* level = Mgr::Level()) level->Load("logo", 0.1f, LoadType::StreamAsync);
+}
+
+void RegisterSplashScreen(engine::Registry& r) {
+  r.Register<SplashScreen>("SplashScreen").Field("BrandLogo", &SplashScreen::BrandLogo);
 }
 
 }  // namespace game
