@@ -2,8 +2,6 @@
 // their kind.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
@@ -23,7 +21,6 @@ class Detection final : public engine::Behaviour {
 
   // Device-specific placement of corner buttons: nothing to do on the devices we ship for.
   static void DetectionDeviceModel(engine::GameObject*, DeviceType) {}
-  static void DetectionDeviceModel(engine::GameObject*, std::function<void()>, bool iphonex = true) { (void)iphonex; }
   // Moves a corner button to the x of its kind, keeping y and z.
   static void Adapter(engine::GameObject* go, DeviceType type);
 };
