@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/contact_relay.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/drive/car.h"
@@ -43,7 +44,7 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);
-  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 4, LoadType::LoadingCacheStreamFadeInAsync);
   if (auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) {
     exp->EndBGAudio();
     exp->Finish();

@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/dialogs.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -49,7 +50,7 @@ void ConfirmView::Close(bool leave) {
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press", 1, 1);
   engine::CurrentEngine().time.timeScale = 1;
   if (leave)
-    if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+    if (MgrLevel* level = Mgr::Level()) level->Load(kTitleScene, 0, LoadType::LoadingCacheStreamFadeAsync);
   engine::Destroy(gameObject());
 }
 

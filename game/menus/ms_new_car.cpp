@@ -9,6 +9,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/core/corner_buttons.h"
 #include "game/core/fade_scene.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -60,7 +61,7 @@ void MS_NewCar::Start() {
     ButtonOf(add)->AddOnClick([addRef] {
       PlayConfirm();
       if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
-      if (MgrLevel* level = Mgr::Level()) level->Load("selectcar", 0.3f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kBodyChoiceScene, 0.3f, LoadType::LoadingCacheStreamFadeAsync);
       if (engine::GameObject* button = addRef.Get()) ButtonOf(button)->ClearOnClick();
     });
   } else {

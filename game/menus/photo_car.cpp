@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -317,7 +318,7 @@ void PhotoCar::OpenCar() {
   PlayConfirm();
   if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
   if (MgrData* data = Mgr::Data()) data->car_ = m_CarData;
-  if (MgrLevel* level = Mgr::Level()) level->Load("builder", 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kWorkshopScene, 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
   // A second tap does nothing.
   if (engine::GameObject* mask = mask_.Get()) ButtonOf(mask)->ClearOnClick();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/menus/confirm_view.h"
@@ -38,7 +39,7 @@ void QuitApp::Update() {
     case BackType::EXP: OpenConfirmView(); break;
     case BackType::Title:
     case BackType::Default:
-      if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kTitleScene, 0, LoadType::LoadingCacheStreamFadeAsync);
       break;
   }
 }

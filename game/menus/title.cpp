@@ -5,6 +5,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -58,7 +59,7 @@ void Title::OnPlay() {
   // The pulse stops before the shake.
   engine::UITweener::Remove<engine::TweenScale>(play);
   if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(play, 0);
-  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 0.5f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 0.5f, LoadType::LoadingCacheStreamFadeInAsync);
   if (play)
     if (engine::UIButton* button = play->GetComponent<engine::UIButton>()) button->ClearOnClick();
 }

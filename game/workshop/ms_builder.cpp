@@ -13,6 +13,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -345,7 +346,7 @@ void MS_Builder::SetBuilderMode(BuilderMode mode) {
         if (z > 180) z -= 360;
         data->incline_ = z;
       }
-      if (MgrLevel* level = Mgr::Level()) level->Load("selectexp", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kAdventureChoiceScene, 0.5f, LoadType::LoadingCacheStreamFadeAsync);
       m_BuilderMode = mode;
       return;
     }
