@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   engine::GameSetup setup;
-  setup.startScene = kStartScene;
+  setup.startScene = game::kStartScene;
   setup.registerComponents = game::RegisterComponents;
   setup.checkContent = [](const std::string& contentRoot, std::vector<engine::ContentError>& errors) {
     game::CheckNamedScenes(contentRoot, errors);
