@@ -71,6 +71,14 @@ class VisibleRange final : public engine::Behaviour {
   bool m_Started = false;
 };
 
+// Marks a behaviour that switches its object's animator on and off itself (a bubble that
+// waits to rise, a dandelion that flies when blown): the adventure leaves that animator to it
+// instead of pausing it off screen.
+class RunsOwnAnimator {
+ protected:
+  ~RunsOwnAnimator() = default;
+};
+
 // Keeps the object's animator off while the object is off screen.
 class AutoAnimatorEnable final : public engine::Behaviour {
  public:

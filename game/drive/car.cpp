@@ -18,7 +18,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -312,8 +312,8 @@ void Car::AgravicDrive() {
 }
 
 void Car::ResetPos() {
-  MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
-  engine::GameObject* start = exp ? exp->carPos_.Get() : nullptr;
+  Adventure* adventure = CurrentAdventure();
+  engine::GameObject* start = adventure ? adventure->GetStartPoint() : nullptr;
   if (!start) {
     engine::Log::Warning("The car is stuck but the scene has no start point to put it back at.");
     return;
@@ -321,7 +321,7 @@ void Car::ResetPos() {
   m_Transform->SetPosition(start->transform().position());
   m_Transform->SetRotation(engine::Quat{});
   WakeUp();
-  exp->Event_CarPutBack.Raise();
+  adventure->CarPutBack();
 }
 
 void Car::PutBack(engine::Vec3 at) {
@@ -340,7 +340,7 @@ void Car::PutBack(engine::Vec3 at) {
     }
   TerrainDetectionTime = 0;
   WakeUp();
-  if (MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) exp->Event_CarPutBack.Raise();
+  if (Adventure* adventure = CurrentAdventure()) adventure->CarPutBack();
   AutoFinger();
 }
 

@@ -4,15 +4,13 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-namespace engine {
-class Rigidbody2D;
-}
-
 namespace game {
+
+class Car;
 
 class Fire final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::Rigidbody2D> m_Car;
+  engine::WeakRef<Car> m_Car;
   engine::Transform* m_Tra = nullptr;
 
   void OnEnable() override;

@@ -51,7 +51,7 @@ void RegisterCar() {
       .Field("_HuoYan", &C::huoYan_)
       .State("m_Wheels", [](const C& c) {
         return std::vector<engine::WeakRef<engine::GameObject>>{
-            c.m_Wheels[0] ? c.m_Wheels[0]->gameObject() : nullptr, c.m_Wheels[1] ? c.m_Wheels[1]->gameObject() : nullptr};
+            c.WheelBody(0) ? c.WheelBody(0)->gameObject() : nullptr, c.WheelBody(1) ? c.WheelBody(1)->gameObject() : nullptr};
       })
       .State("m_TouchCollider", &C::m_TouchCollider)
       .State("m_AgravicForce", &C::m_AgravicForce)
@@ -61,9 +61,9 @@ void RegisterCar() {
       .State("m_ForwardSpeed", &C::m_ForwardSpeed)
       .State("m_BackSpeed", &C::m_BackSpeed)
       .State("m_CurrentSpeed", &C::m_CurrentSpeed)
-      .EnumState("m_ControlState", &C::m_ControlState, kControlStates)
-      .EnumState("m_DriveMode", &C::m_DriveMode, kDriveModes)
-      .EnumState("m_DriveState", &C::m_DriveState, kDriveStates)
+      .EnumState("m_ControlState", &C::GetControlState, kControlStates)
+      .EnumState("m_DriveMode", &C::GetDriveMode, kDriveModes)
+      .EnumState("m_DriveState", &C::GetDriveState, kDriveStates)
       .State("m_SurpriseTime", &C::m_SurpriseTime)
       .State("m_HappyTime", &C::m_HappyTime)
       .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.m_HuoJian); })

@@ -7,8 +7,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -32,7 +32,7 @@ void Balloon::OnBump() {
 
 engine::Sequence Balloon::IE_LetCarThrough() {
   co_await engine::WaitSeconds{1};
-  Car* car = CarOf(Adventure());
+  Car* car = CarOf(CurrentAdventure());
   if (car) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), true);
 }
 

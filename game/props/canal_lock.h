@@ -18,7 +18,7 @@ class Collider2D;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class CanalLock final : public engine::Behaviour {
  public:
@@ -31,7 +31,7 @@ class CanalLock final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> waterTri_;  // inside the chamber
   float waterUpPos_ = 0, waterDownPos_ = 0, waterMidPos_ = 0;  // local y of the water
   float doorUpPos_ = 0, doorDownPos_ = 0;                      // local y of the gates
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   std::vector<engine::WeakRef<engine::Collider2D>> m_WaterTris;
 
   WaterState m_WaterState = WaterState::Up;

@@ -7,7 +7,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -20,7 +20,7 @@ void Dandelion::Awake() {
 
 void Dandelion::Start() {
   if (!gameObject()->GetComponent<AE_Audio>()) gameObject()->AddComponent<AE_Audio>();
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
   if (engine::GameObject* area = enterTri_.Get()) {

@@ -17,7 +17,7 @@ class Collider2D;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 // What both tracks do to the car.
 namespace magnet {
@@ -28,7 +28,7 @@ void Detach(Car& car, bool handOver);
 class MagnetTrack final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> exitTri_;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 
@@ -42,7 +42,7 @@ class MagnetTrackTwoExits final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> exitTri_;
   engine::WeakRef<engine::GameObject> exitTri2_;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   bool m_Holding = false;  // the car clings to this track
 
   void Start() override;

@@ -12,7 +12,7 @@ class Collider2D;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 class Water;
 
 class PipeEntrance final : public engine::Behaviour {
@@ -23,7 +23,7 @@ class PipeEntrance final : public engine::Behaviour {
 
  private:
   void OnEnter(engine::Collider2D* other);
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 };
 
 class PipeExit final : public engine::Behaviour {
@@ -34,7 +34,7 @@ class PipeExit final : public engine::Behaviour {
 
  private:
   void OnLeave(engine::Collider2D* other);
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 };
 
 }  // namespace game

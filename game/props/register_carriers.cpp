@@ -1,14 +1,14 @@
 #include "engine/core/registry.h"
-#include "engine/physics/rigidbody2d.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
+#include "game/drive/car.h"
 #include "game/props/balloon.h"
 #include "game/props/boat.h"
 #include "game/props/booster.h"
 #include "game/props/magnet_track.h"
 #include "game/props/pipe_ends.h"
-#include "game/props/water.h"
 #include "game/props/register.h"
 #include "game/props/rocket_pickup.h"
+#include "game/props/water.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void RegisterCarrierComponents() {
       .Needs({"_ExitTri", "_Left", "_Right"})
       .State("m_MgrScene", SceneOf<Boat>())
       .State("m_CarRig", [](const Boat& b) {
-        return engine::WeakRef<engine::GameObject>(b.m_CarRig ? b.m_CarRig->gameObject() : nullptr);
+        return engine::WeakRef<engine::GameObject>(b.m_Car ? b.m_Car->gameObject() : nullptr);
       })
       .EnumState("m_State", &Boat::m_State, kBoatStates)
       .EnumState("m_DriveState", &Boat::m_DriveState, kBoatDriveStates)

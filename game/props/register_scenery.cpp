@@ -1,7 +1,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/props/box.h"
 #include "game/props/bubble.h"
 #include "game/props/coin.h"

@@ -12,7 +12,7 @@ class Collider2D;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class RocketPickup final : public engine::Behaviour {
  public:
@@ -20,7 +20,7 @@ class RocketPickup final : public engine::Behaviour {
   bool doubleDir_ = true;  // kicks both ways
   float rate_ = 1;         // strength of the kick, as the car's impulse ratio
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 

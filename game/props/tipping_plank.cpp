@@ -7,7 +7,6 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/machine_car.h"
 
 namespace game {

@@ -630,4 +630,9 @@ void MS_Builder::OnApplicationPause(bool paused) {
 
 void MS_Builder::OnApplicationQuit() { SaveCar(); }
 
+bool MS_Builder::IsCarBody(const engine::GameObject* o) const {
+  const CarModel* model = carModel_.Get();
+  return o && model && model->body_.Get() == o;
+}
+
 }  // namespace game
