@@ -58,7 +58,7 @@ class Car final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> body_;         // sprite of the painted body
   engine::WeakRef<engine::GameObject> bodyCollider_;
   engine::WeakRef<engine::GameObject> rocker_;       // the driver's seat
-  engine::WeakRef<engine::GameObject> huoYan_;       // the booster flame
+  engine::WeakRef<engine::GameObject> flame_;       // the booster flame
 
   // Run-time state.
   bool m_TouchCollider = true;  // a wheel touches something
@@ -73,7 +73,7 @@ class Car final : public engine::Behaviour {
   float m_CurrentSpeed = 0;  // written only by speed fades
   float m_SurpriseTime = -5;
   float m_HappyTime = -5;
-  engine::SequenceId m_HuoJian;
+  engine::SequenceId flameRun_;
   float TerrainDetectionTime = 0;
   // A finger that went down on scenery answering touches (-1: none), and when.
   int m_SceneryFinger = -1;
@@ -166,7 +166,7 @@ class Car final : public engine::Behaviour {
   engine::GameObject* AddDecoration(const std::vector<std::shared_ptr<engine::Prefab>>& prefabs, int32_t id,
                                     const char* kind);
   void SetBodyPicture(const CarData& car);
-  engine::Sequence IE_HuoYan();
+  engine::Sequence IE_Flame();
 
   std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
   engine::WeakRef<engine::Rigidbody2D> m_Rigidbody;

@@ -10,7 +10,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/relays.h"
+#include "game/core/contact_relay.h"
+#include "game/core/managers.h"
 #include "game/drive/adventure.h"
 #include "game/drive/car.h"
 

@@ -4,7 +4,7 @@
 #include "engine/particles/particle_system.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_scene.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/adventure.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void Smoke::Awake() {
     // Held back while the car settles at the start.
     particles->Stop();
     engine::WeakRef<engine::ParticleSystem> weak = particles;
-    if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
+    if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
         if (engine::ParticleSystem* p = weak.Get()) p->Play();
       });
   } else if (scene && scene->ParksCars()) {

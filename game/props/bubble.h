@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/core/relays.h"
+#include "game/core/animator_while_visible.h"
 
 namespace engine {
 class Animator;
