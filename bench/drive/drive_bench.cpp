@@ -30,8 +30,8 @@
 #include "engine/render/render_system.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
 
@@ -64,8 +64,8 @@ void BM_DriveHills(benchmark::State& state) {
   {
     auto engine = bench::StartGame(root.c_str(), TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow(road.scene);
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-    if (!exp || !exp->car_) {
+    game::Adventure* adventure = game::CurrentAdventure();
+    if (!adventure || !adventure->GetCar()) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -77,7 +77,7 @@ void BM_DriveHills(benchmark::State& state) {
     engine->Frame(kFrame);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 1, {1250, 300});
     engine->Frame(kFrame);
-    game::Car* car = exp->car_.Get();
+    game::Car* car = adventure->GetCar();
     int64_t frames = 0;
     double speed = 0;
     using GlFinish = void (*)();
@@ -91,7 +91,7 @@ void BM_DriveHills(benchmark::State& state) {
         finish();
       }
       ++frames;
-      speed += car->m_Rigidbody->velocity().x;
+      speed += car->Velocity().x;
       if (car->transform().position().x > road.end) car->ResetPos();
     }
     state.counters["car_vx"] = speed / static_cast<double>(frames);

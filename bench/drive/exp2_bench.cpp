@@ -35,8 +35,8 @@
 #include "engine/render/render_system.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/boat.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -58,8 +58,8 @@ void BM_DriveHarbour(benchmark::State& state) {
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow("exp2");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-    if (!exp || !exp->car_) {
+    game::Adventure* adventure = game::CurrentAdventure();
+    if (!adventure || !adventure->GetCar()) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -78,7 +78,7 @@ void BM_DriveHarbour(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine->Frame(kFrame);  // drops onto the quay
     auto& input = engine::InputSystem::Get();
     input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 360});
-    game::Car* car = exp->car_.Get();
+    game::Car* car = adventure->GetCar();
     auto ferryHome = [&] {
       boat->transform().SetPosition(boatHome);
       if (auto* body = boat->gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetPosition({boatHome.x, boatHome.y});

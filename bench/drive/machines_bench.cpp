@@ -23,8 +23,8 @@
 #include "engine/render/render_system.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
 
@@ -37,12 +37,12 @@ constexpr float kLapEnd = 290;  // past the loop road and the boxes after it, be
 // when it has no car.
 game::Car* LoadPark(engine::Engine& engine, bench::Dress dress) {
   engine::SceneManager::Get().LoadSceneNow("exp3");
-  auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-  if (!exp || !exp->car_) return nullptr;
+  game::Adventure* adventure = game::CurrentAdventure();
+  if (!adventure || !adventure->GetCar()) return nullptr;
   bench::Undress(engine, dress);
   bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  return exp->car_.Get();
+  return adventure->GetCar();
 }
 
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }

@@ -40,8 +40,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
 
@@ -101,15 +101,15 @@ BENCHMARK(BM_TitleFrameDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Us
 void BM_DrawnFramesMemory(benchmark::State& state) {
   for (auto _ : state) {
     auto engine = StartIn("exp1");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-    if (!exp || !exp->car_) {
+    game::Adventure* adventure = game::CurrentAdventure();
+    if (!adventure || !adventure->GetCar()) {
       state.SkipWithError("the adventure has no car");
       return;
     }
     // No finish: the car drives, and goes back to the start near the end of the road.
     bench::RemoveFinishes(*engine);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1250, 360});
-    game::Car* car = exp->car_.Get();
+    game::Car* car = adventure->GetCar();
     double at1000 = 0;
     for (int frame = 1; frame <= 10000; ++frame) {
       Frame(*engine);

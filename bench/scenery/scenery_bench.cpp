@@ -28,8 +28,8 @@
 #include "engine/render/render_system.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
 
@@ -44,8 +44,8 @@ void BM_SceneryDrive(benchmark::State& state) {
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow("exp1");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-    if (!exp || !exp->car_) {
+    game::Adventure* adventure = game::CurrentAdventure();
+    if (!adventure || !adventure->GetCar()) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -59,7 +59,7 @@ void BM_SceneryDrive(benchmark::State& state) {
       engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360});
     };
     touch(engine::PointerEvent::Kind::Down);
-    game::Car* car = exp->car_.Get();
+    game::Car* car = adventure->GetCar();
     int64_t frames = 0;
     double speed = 0;
     for (auto _ : state) {
@@ -67,7 +67,7 @@ void BM_SceneryDrive(benchmark::State& state) {
       if (frames % 600 == 0 && frames > 0) touch(engine::PointerEvent::Kind::Down);
       engine->Frame(kFrame);
       ++frames;
-      speed += car->m_Rigidbody->velocity().x;
+      speed += car->Velocity().x;
       if (car->transform().position().x > kRoadEnd) car->ResetPos();
     }
     state.counters["car_vx"] = speed / static_cast<double>(frames);

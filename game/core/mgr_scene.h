@@ -14,6 +14,8 @@ class MgrScene : public engine::Behaviour {
  public:
   // Controllers do their own work in Start and later; creation always registers.
   void Awake() final;
+  // Whether the scene shows cars parked, standing still (the garage): their smoke stays off.
+  virtual bool ParksCars() const { return false; }
 };
 
 void RegisterMgrScene(engine::Registry& r);

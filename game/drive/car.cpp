@@ -19,7 +19,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -313,8 +313,8 @@ void Car::AgravicDrive() {
 }
 
 void Car::ResetPos() {
-  MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
-  engine::GameObject* start = exp ? exp->carPos_.Get() : nullptr;
+  Adventure* adventure = CurrentAdventure();
+  engine::GameObject* start = adventure ? adventure->GetStartPoint() : nullptr;
   if (!start) {
     engine::Log::Warning("The car is stuck but the scene has no start point to put it back at.");
     return;
@@ -322,7 +322,7 @@ void Car::ResetPos() {
   m_Transform->SetPosition(start->transform().position());
   m_Transform->SetRotation(engine::Quat{});
   WakeUp();
-  exp->Event_CarPutBack.Raise();
+  adventure->CarPutBack();
 }
 
 void Car::PutBack(engine::Vec3 at) {
@@ -341,7 +341,7 @@ void Car::PutBack(engine::Vec3 at) {
     }
   TerrainDetectionTime = 0;
   WakeUp();
-  if (MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) exp->Event_CarPutBack.Raise();
+  if (Adventure* adventure = CurrentAdventure()) adventure->CarPutBack();
   AutoFinger();
 }
 
@@ -387,7 +387,7 @@ void RegisterCar(engine::Registry& r) {
       .Field("_HuoYan", &C::flame_)
       .State("m_Wheels", [](const C& c) {
         return std::vector<engine::WeakRef<engine::GameObject>>{
-            c.m_Wheels[0] ? c.m_Wheels[0]->gameObject() : nullptr, c.m_Wheels[1] ? c.m_Wheels[1]->gameObject() : nullptr};
+            c.WheelBody(0) ? c.WheelBody(0)->gameObject() : nullptr, c.WheelBody(1) ? c.WheelBody(1)->gameObject() : nullptr};
       })
       .State("m_TouchCollider", &C::m_TouchCollider)
       .State("m_AgravicForce", &C::m_AgravicForce)
@@ -397,9 +397,9 @@ void RegisterCar(engine::Registry& r) {
       .State("m_ForwardSpeed", &C::m_ForwardSpeed)
       .State("m_BackSpeed", &C::m_BackSpeed)
       .State("m_CurrentSpeed", &C::m_CurrentSpeed)
-      .EnumState("m_ControlState", &C::m_ControlState, C::kControlStateNames)
-      .EnumState("m_DriveMode", &C::m_DriveMode, C::kDriveModeNames)
-      .EnumState("m_DriveState", &C::m_DriveState, C::kDriveStateNames)
+      .EnumState("m_ControlState", &C::GetControlState, C::kControlStateNames)
+      .EnumState("m_DriveMode", &C::GetDriveMode, C::kDriveModeNames)
+      .EnumState("m_DriveState", &C::GetDriveState, C::kDriveStateNames)
       .State("m_SurpriseTime", &C::m_SurpriseTime)
       .State("m_HappyTime", &C::m_HappyTime)
       .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.flameRun_); })

@@ -1,5 +1,6 @@
 // The car the child drives through an adventure: one finger drives it forward, back
-// or makes it jump; props take it over through its control, mode and drive states.
+// or makes it jump. Props ask it through its own methods, which change its control, mode and
+// drive states (each in one place) and push its body; they never reach the body themselves.
 // It dresses itself from the current car record on its first frame.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
+#include "engine/physics/physics_types.h"
 
 namespace engine {
 class Animator;
@@ -66,9 +68,6 @@ class Car final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> flame_;       // the booster flame
 
   // Run-time state.
-  std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
-  engine::WeakRef<engine::Rigidbody2D> m_Rigidbody;
-  engine::Transform* m_Transform = nullptr;
   bool m_TouchCollider = true;  // a wheel touches something
   engine::Vec2 m_AgravicForce;  // own axes
   engine::Vec2 m_AgravicDirection{1, 0};
@@ -79,9 +78,6 @@ class Car final : public engine::Behaviour {
   float m_ForwardSpeed = 15;
   float m_BackSpeed = -15;
   float m_CurrentSpeed = 0;  // written only by speed fades
-  ControlState m_ControlState = ControlState::PlayerControl;
-  DriveMode m_DriveMode = DriveMode::Default;
-  DriveState m_DriveState = DriveState::Inertia;
   float m_SurpriseTime = -5;
   float m_HappyTime = -5;
   engine::SequenceId flameRun_;
@@ -93,13 +89,26 @@ class Car final : public engine::Behaviour {
   static constexpr float kHoldToDrive = 0.3f;
 
   ControlState GetControlState() const { return m_ControlState; }
-  void SetControlState(ControlState state) { m_ControlState = state; }
+  // A carrier or a machine takes the car: it brakes, no finger drives it, and it rides along
+  // as the carrier's child (when a carrier is given).
+  void TakeOver(engine::GameObject* carrier);
+  // Back under the fingers (still braking until a finger goes down); `carrier` lets go of it
+  // (whatever holds it, when null), and a car carried off by something else since keeps its parent.
+  void HandBack(engine::GameObject* carrier);
   DriveMode GetDriveMode() const { return m_DriveMode; }
   void SetDriveMode(DriveMode mode);
   DriveState GetDriveState() const { return m_DriveState; }
   // Refused unless under player control in the default mode; Arrived is final and
   // PreArrived gives way only to Arrived.
   void SetDriveState(DriveState state);
+
+  // The body's velocity, and a push on it (in world axes, or in the car's own).
+  engine::Vec2 Velocity() const;
+  void Push(engine::Vec2 force, engine::ForceMode2D mode = engine::ForceMode2D::Force);
+  void PushAlongOwnAxes(engine::Vec2 force);
+  bool HasBody() const;
+  // The rigid body of the left (0) or right (1) wheel, or null before the car is dressed.
+  engine::Rigidbody2D* WheelBody(int side) const;
 
   // Re-reads the fingers on the screen after a prop hands the car back.
   void AutoFinger();
@@ -166,6 +175,12 @@ class Car final : public engine::Behaviour {
   void SetBodyPicture(const CarData& car);
   engine::Sequence IE_Flame();
 
+  std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
+  engine::WeakRef<engine::Rigidbody2D> m_Rigidbody;
+  engine::Transform* m_Transform = nullptr;
+  ControlState m_ControlState = ControlState::PlayerControl;
+  DriveMode m_DriveMode = DriveMode::Default;
+  DriveState m_DriveState = DriveState::Inertia;
   int m_DownToken = 0;
   int m_UpToken = 0;
   bool m_Subscribed = false;

@@ -89,6 +89,32 @@ void Car::IgnoreCollider(engine::Collider2D* collider, bool ignore) {
   }
 }
 
+void Car::TakeOver(engine::GameObject* carrier) {
+  SetDriveState(DriveState::Brake);
+  m_ControlState = ControlState::LostControl;
+  if (carrier) m_Transform->SetParent(&carrier->transform(), true);
+}
+
+void Car::HandBack(engine::GameObject* carrier) {
+  m_ControlState = ControlState::PlayerControl;
+  engine::Transform* parent = m_Transform->parent();
+  if (parent && (!carrier || parent == &carrier->transform())) m_Transform->SetParent(nullptr, true);
+}
+
+bool Car::HasBody() const { return static_cast<bool>(m_Rigidbody); }
+
+engine::Rigidbody2D* Car::WheelBody(int side) const { return m_Wheels[side == 0 ? 0 : 1].Get(); }
+
+engine::Vec2 Car::Velocity() const { return m_Rigidbody ? m_Rigidbody->velocity() : engine::Vec2{}; }
+
+void Car::Push(engine::Vec2 force, engine::ForceMode2D mode) {
+  if (m_Rigidbody) m_Rigidbody->AddForce(force, mode);
+}
+
+void Car::PushAlongOwnAxes(engine::Vec2 force) {
+  if (m_Rigidbody) m_Rigidbody->AddRelativeForce(force);
+}
+
 void Car::Follow(engine::GameObject* target) {
   m_ControlState = ControlState::SystemControl;
   Surprise();

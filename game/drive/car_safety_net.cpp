@@ -13,8 +13,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 
 namespace game {
 
@@ -73,7 +73,7 @@ bool CarSafetyNet::OutOfBounds(engine::Vec3 at) const {
 void CarSafetyNet::WatchWheels(Car& car) {
   engine::WeakRef<CarSafetyNet> self = this;
   for (size_t i = 0; i < m_Watched.size(); ++i) {
-    engine::Rigidbody2D* wheel = car.m_Wheels[i].Get();
+    engine::Rigidbody2D* wheel = car.WheelBody(i);
     if (!wheel || wheel == m_Watched[i].Get()) continue;
     m_Watched[i] = wheel;
     Collider2DEvent::Get(wheel->gameObject())
@@ -109,8 +109,8 @@ engine::Vec3 CarSafetyNet::PutBackPlace(engine::Vec3 at, bool stuck) {
   if (!sameSpot)
     for (auto it = m_Stands.rbegin(); it != m_Stands.rend(); ++it)
       if (!stuck || std::fabs(it->x - at.x) >= kBehindStuck) return *it;
-  MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
-  if (exp && exp->carPos_) return exp->carPos_->transform().position();
+  Adventure* adventure = CurrentAdventure();
+  if (engine::GameObject* start = adventure ? adventure->GetStartPoint() : nullptr) return start->transform().position();
   return m_Stands.empty() ? at : m_Stands.front();
 }
 
@@ -134,7 +134,7 @@ void CarSafetyNet::FixedUpdate() {
   Car* car = m_Car.Get();
   const bool onGround = m_OnGround;
   m_OnGround = false;
-  if (!car || !car->m_Rigidbody || Finishing(*car)) return;
+  if (!car || !car->HasBody() || Finishing(*car)) return;
   WatchWheels(*car);
   const float dt = engine::GameTime().fixedDeltaTime;
   m_SincePutBack += dt;

@@ -6,8 +6,8 @@
 #include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ namespace {
 // The car of the adventure when `other` is its own object (not a wheel or a decoration).
 Car* CarOf(engine::Collider2D* other) {
   if (!other || !other->IsAlive()) return nullptr;
-  auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
-  Car* car = exp ? exp->car_.Get() : nullptr;
+  Adventure* adventure = CurrentAdventure();
+  Car* car = adventure ? adventure->GetCar() : nullptr;
   return car && other->gameObject() == car->gameObject() ? car : nullptr;
 }
 
@@ -45,10 +45,7 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);
   if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 4, LoadType::LoadingCacheStreamFadeInAsync);
-  if (auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) {
-    exp->EndBGAudio();
-    exp->Finish();
-  }
+  if (Adventure* adventure = CurrentAdventure()) adventure->CarArrived();
 }
 
 void RegisterFinishLine(engine::Registry& r) {

@@ -6,14 +6,15 @@
 
 namespace engine {
 class Registry;
-class Rigidbody2D;
 }  // namespace engine
 
 namespace game {
 
+class Car;
+
 class Fire final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::Rigidbody2D> m_Car;
+  engine::WeakRef<Car> m_Car;
   engine::Transform* m_Tra = nullptr;
 
   void OnEnable() override;

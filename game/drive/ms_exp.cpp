@@ -77,7 +77,7 @@ void MS_Exp::Start() {
       /*includeInactive=*/false);
   for (engine::Animator* a : animators) {
     engine::GameObject* o = a->gameObject();
-    if (o->name() == "Bubble" || o->name() == "Flower" || o->GetComponent<AutoAnimatorEnable>()) continue;
+    if (o->GetComponent<RunsOwnAnimator>() || o->GetComponent<AutoAnimatorEnable>()) continue;
     // The driver is always in view, and its animator sits on an object without a renderer.
     if (car_ && o->transform().IsChildOf(&car_->transform())) continue;
     o->AddComponent<AutoAnimatorEnable>();
@@ -129,15 +129,15 @@ void MS_Exp::AddHints() {
     if (!exp) return false;
     if (engine::Input::touchCount() > 0) exp->m_Touched = true;
     const Car* car = exp->car_.Get();
-    return !exp->m_Touched && car && car->m_ControlState == Car::ControlState::PlayerControl && AimRightOf(car, aim);
+    return !exp->m_Touched && car && car->GetControlState() == Car::ControlState::PlayerControl && AimRightOf(car, aim);
   });
   // Braked where a carrier or a machine gave the car back, with the finger still held or
   // lifted: the next finger down drives on, and the hand taps right of the car.
   HintHand::Create("Brake Hint", HintHand::Gesture::Tap, kBrakedHintDelay, [self](HintAim& aim) {
     MS_Exp* exp = self.Get();
     const Car* car = exp ? exp->car_.Get() : nullptr;
-    return car && car->m_DriveState == Car::DriveState::Brake &&
-           car->m_ControlState == Car::ControlState::PlayerControl && car->m_DriveMode == Car::DriveMode::Default &&
+    return car && car->GetDriveState() == Car::DriveState::Brake &&
+           car->GetControlState() == Car::ControlState::PlayerControl && car->GetDriveMode() == Car::DriveMode::Default &&
            AimRightOf(car, aim);
   });
 }

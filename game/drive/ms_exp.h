@@ -1,14 +1,15 @@
 // The adventure scene's controller: puts the current car at the start point, points
-// the camera at it, starts the music and is how every prop reaches the car.
+// the camera at it, starts the music and answers the props' questions (game/drive/adventure.h).
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/content/loader.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "game/core/mgr_scene.h"
+#include "game/drive/adventure.h"
 
 namespace engine {
 class AudioSource;
@@ -19,7 +20,7 @@ namespace game {
 
 class Car;
 
-class MS_Exp final : public MgrScene {
+class MS_Exp final : public Adventure {
  public:
   engine::WeakRef<Car> car_;
   // One driving-car template per car body, by body number.
@@ -32,18 +33,20 @@ class MS_Exp final : public MgrScene {
   bool m_Finished = false;
   bool m_Touched = false;  // a finger has been on the screen since the adventure began
 
-  // Raised once a stuck car stands at the start point again. Machines and carriers that
-  // had it, or that wait far off where it left them, go back to how they met it first:
-  // from the start the car must find every one of them ready for it again.
-  engine::Event<> Event_CarPutBack;
-
   // Stops the music and plays the end jingle.
   void EndBGAudio();
-  // The coins count themselves in when they start and when the car eats one.
-  void CoinPlaced() { ++m_Coins; }
-  void CoinEaten() { ++m_CoinsEaten; }
+  void CoinPlaced() override { ++m_Coins; }
+  void CoinEaten() override { ++m_CoinsEaten; }
   // The car is over the finish: it gets this adventure's badge, and the jar shows what it ate.
   void Finish();
+  Car* GetCar() const override { return car_.Get(); }
+  engine::GameObject* GetStartPoint() const override { return carPos_.Get(); }
+  void SubscribeCarPutBack(std::function<void()> listener) override { Event_CarPutBack.Subscribe(std::move(listener)); }
+  void CarPutBack() override { Event_CarPutBack.Raise(); }
+  void CarArrived() override {
+    EndBGAudio();
+    Finish();
+  }
   // N for the adventure "expN", else 0.
   int AdventureNumber() const;
 
@@ -52,6 +55,10 @@ class MS_Exp final : public MgrScene {
 
  private:
   void AddHints();
+
+  // Machines and carriers that had the car, or that wait far off where it left them, go back
+  // to how they met it first: from the start the car must find every one of them ready again.
+  engine::Event<> Event_CarPutBack;
 };
 
 void RegisterMS_Exp(engine::Registry& r);

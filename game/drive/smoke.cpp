@@ -4,14 +4,15 @@
 #include "engine/core/registry.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/managers.h"
+#include "game/core/mgr_scene.h"
 #include "game/core/timed_calls.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 
 namespace game {
 
 void Smoke::Awake() {
   MgrScene* scene = Mgr::Scene();
-  if (dynamic_cast<MS_Exp*>(scene)) {
+  if (CurrentAdventure()) {
     engine::ParticleSystem* particles = gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
     if (!particles) return;
     // Held back while the car settles at the start.
@@ -20,8 +21,7 @@ void Smoke::Awake() {
     if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
         if (engine::ParticleSystem* p = weak.Get()) p->Play();
       });
-  } else if (scene && scene->TypeName() == "MS_NewCar") {
-    // The garage, asked by the controller's registered type: driving knows no menu.
+  } else if (scene && scene->ParksCars()) {
     engine::Engine::Current().Destroy(gameObject());
   }
 }

@@ -39,6 +39,7 @@ class MS_NewCar final : public MgrScene {
   void InitPhotoCars();
 
   void Start() override;
+  bool ParksCars() const override { return true; }
 
  private:
   void AddHints();

@@ -1,4 +1,4 @@
-// How the props reach the adventure's car: through the scene controller only, and only when a
+// How the props reach the adventure's car: through the adventure only, and only when a
 // touch belongs to the car's own object (or, for the boosters, one of its wheels).
 #pragma once
 
@@ -12,17 +12,15 @@ class GameObject;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
-// The running adventure's controller, or null in any other scene.
-MS_Exp* Adventure();
 // The adventure's car, or null.
-Car* CarOf(const engine::WeakRef<MS_Exp>& scene);
+Car* CarOf(const engine::WeakRef<Adventure>& scene);
 // The car when `other` is the car's own object (not a wheel or a decoration), else null.
-Car* CarByObject(const engine::WeakRef<MS_Exp>& scene, const engine::GameObject* other);
-Car* CarByCollider(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other);
+Car* CarByObject(const engine::WeakRef<Adventure>& scene, const engine::GameObject* other);
+Car* CarByCollider(const engine::WeakRef<Adventure>& scene, engine::Collider2D* other);
 // The car when `object` is one of its two wheels or a child of one.
-Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object);
+Car* CarOfWheel(const engine::WeakRef<Adventure>& scene, engine::GameObject* object);
 // Whether the object's own renderer is seen by a camera; an object without one is not.
 bool RendererVisible(const engine::GameObject* go);
 

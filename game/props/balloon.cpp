@@ -9,8 +9,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/visibility_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void Balloon::OnBump() {
 
 engine::Sequence Balloon::IE_LetCarThrough() {
   co_await engine::WaitSeconds{1};
-  Car* car = CarOf(Adventure());
+  Car* car = CarOf(CurrentAdventure());
   if (car) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), true);
 }
 

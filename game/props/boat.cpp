@@ -10,8 +10,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "game/core/contact_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -65,8 +65,8 @@ void Boat::Start() {
 }
 
 engine::Sequence Boat::IE_Start() {
-  m_MgrScene = Adventure();
-  if (Car* car = CarOf(m_MgrScene)) m_CarRig = car->m_Rigidbody;
+  m_MgrScene = CurrentAdventure();
+  m_Car = CarOf(m_MgrScene);
   m_Transform = &transform();
   SetActive(left_, false);
   SetActive(right_, true);
@@ -87,8 +87,8 @@ engine::Sequence Boat::IE_Start() {
     });
   }
 
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (Boat* b = self.Get()) b->OnCarPutBack();
     });
 
@@ -110,8 +110,8 @@ void Boat::OnExitLeave(engine::Collider2D* other) {
 
 void Boat::OnExitStay(engine::Collider2D* other) {
   if (!Tagged(other, "ShipPos")) return;
-  engine::Rigidbody2D* car = m_CarRig.Get();
-  if (car && car->velocity().x > 8) car->AddForce({-8000 * car->velocity().x, 0});
+  Car* car = m_Car.Get();
+  if (car && car->Velocity().x > 8) car->Push({-8000 * car->Velocity().x, 0});
 }
 
 void Boat::OnCarPutBack() {
@@ -133,17 +133,10 @@ void Boat::SetState(State state) {
     if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     const bool fromFirst = transform().position().x == LowX() && !m_Recalled;
     m_DriveState = fromFirst ? DriveState::Right : DriveState::Left;
-    if (car) {
-      car->SetDriveState(Car::DriveState::Brake);
-      car->SetControlState(Car::ControlState::LostControl);
-      car->transform().SetParent(&transform(), true);
-    }
+    if (car) car->TakeOver(gameObject());
   } else {
     if (body) body->SetBodyType(engine::RigidbodyType2D::Static);
-    if (car) {
-      if (car->transform().parent() == &transform()) car->transform().SetParent(nullptr, true);
-      car->SetControlState(Car::ControlState::PlayerControl);
-    }
+    if (car) car->HandBack(gameObject());
     m_Recalled = false;
   }
   m_State = state;
@@ -195,7 +188,7 @@ void RegisterBoat(engine::Registry& r) {
       .Field("_MaxX", &Boat::maxX_, kWorldX)
       .Needs({"_ExitTri", "_Left", "_Right"})
       .State("m_MgrScene", [](const Boat& p) { return engine::ObjectOf(p.m_MgrScene); })
-      .State("m_CarRig", [](const Boat& b) { return engine::ObjectOf(b.m_CarRig); })
+      .State("m_CarRig", [](const Boat& b) { return engine::ObjectOf(b.m_Car); })
       .EnumState("m_State", &Boat::m_State, Boat::kStateNames)
       .EnumState("m_DriveState", &Boat::m_DriveState, Boat::kDriveStateNames)
       .Check(&Boat::CheckLandings);

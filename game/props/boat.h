@@ -25,7 +25,8 @@ class Transform;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
+class Car;
 
 class Boat final : public engine::Behaviour {
  public:
@@ -41,9 +42,9 @@ class Boat final : public engine::Behaviour {
   float minX_ = 0;  // world x of the two landings
   float maxX_ = 0;
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   engine::Transform* m_Transform = nullptr;
-  engine::WeakRef<engine::Rigidbody2D> m_CarRig;
+  engine::WeakRef<Car> m_Car;
   State m_State = State::Wait;
   DriveState m_DriveState = DriveState::Inertia;
 

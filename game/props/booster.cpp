@@ -3,8 +3,8 @@
 #include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -14,7 +14,7 @@ bool Booster::Acts(AccDirection direction, float vx) {
 }
 
 void Booster::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<Booster> self = this;
   Collider2DEvent::Get(gameObject())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
     if (Booster* b = self.Get()) b->OnStay(c);
@@ -27,14 +27,13 @@ void Booster::Start() {
 
 void Booster::OnStay(const engine::Collision2D& contact) {
   Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
-  if (!car || !car->m_Rigidbody) return;
-  if (Acts(direction_, car->m_Rigidbody->velocity().x)) car->AccForce(force_);
+  if (car && Acts(direction_, car->Velocity().x)) car->AccForce(force_);
 }
 
 void Booster::OnRunUpStay(const engine::Collision2D&) {
   // Whatever touches the run-up, the car is the one pressed down: only the car rolls here.
   Car* car = CarOf(m_MgrScene);
-  if (car && car->m_Rigidbody) car->m_Rigidbody->AddRelativeForce({0, -80000});
+  if (car) car->PushAlongOwnAxes({0, -80000});
 }
 
 void RegisterBooster(engine::Registry& r) {

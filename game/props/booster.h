@@ -16,7 +16,7 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Booster final : public engine::Behaviour {
  public:
@@ -27,7 +27,7 @@ class Booster final : public engine::Behaviour {
   float force_ = 0.8f;                            // the car's force ratio, per wheel
   engine::WeakRef<engine::GameObject> preAcc_;    // the run-up strip
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 

@@ -8,14 +8,14 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
 #include "game/core/visibility_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
 
 void Box::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<Box> self = this;
   Collider2DEvent::Get(gameObject())->Event_ColliderEnter2D.Subscribe(
       [self](engine::GameObject*, const engine::Collision2D& c) {

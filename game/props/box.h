@@ -11,13 +11,13 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Box final : public engine::Behaviour {
  public:
   bool isBox_ = true;  // false: a bone
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   int m_Knocks = 0;  // knocks the car gave it
 
   void Start() override;

@@ -9,8 +9,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -21,7 +21,7 @@ void Bubble::Awake() {
 }
 
 void Bubble::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   transform().SetPosition(m_StartPos);
   HoldSpring(false);
   m_Animator = gameObject()->GetComponent<engine::Animator>();

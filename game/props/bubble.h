@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/core/animator_while_visible.h"
 
 namespace engine {
 class Animator;
@@ -15,13 +16,13 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
-class Bubble final : public engine::Behaviour {
+class Bubble final : public engine::Behaviour, public RunsOwnAnimator {
  public:
   float delay_ = 0;  // seconds before the bubble's animation starts
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   engine::WeakRef<engine::Animator> m_Animator;
   engine::Vec3 m_StartPos;  // world position when created
 

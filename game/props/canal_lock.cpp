@@ -7,8 +7,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
@@ -28,7 +28,7 @@ void SetLocalY(engine::GameObject* o, float y) {
 }  // namespace
 
 void CanalLock::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   m_WaterTris.clear();
   if (water_)
     for (engine::Collider2D* c : water_->GetComponentsInChildren<engine::Collider2D>(true)) m_WaterTris.push_back(c);
@@ -47,8 +47,8 @@ void CanalLock::Start() {
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (CanalLock* lock = self.Get(); lock && other && other->IsAlive()) lock->OnChamber(other->gameObject());
         });
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (CanalLock* lock = self.Get()) lock->OnCarPutBack();
     });
 }
@@ -112,8 +112,8 @@ void CanalLock::SetWaterState(WaterState state) {
       SetWaterTriggers(false);
       if (MgrAudio* audio = Mgr::Audio()) audio->Play("water_grow_loop", true);
       if (water) engine::TweenPosition::Begin(water, kRiseSeconds, {water->transform().localPosition().x, waterUpPos_, 0});
-      MS_Exp* exp = m_MgrScene.Get();
-      m_Car = exp ? exp->car_.Get() : nullptr;
+      Adventure* adventure = m_MgrScene.Get();
+      m_Car = adventure ? adventure->GetCar() : nullptr;
       if (Car* car = m_Car.Get(); car && water) car->transform().SetParent(&water->transform(), true);
       const uint64_t rise = ++m_Rise;
       engine::WeakRef<CanalLock> self = this;

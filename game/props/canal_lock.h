@@ -20,7 +20,7 @@ class Registry;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class CanalLock final : public engine::Behaviour {
  public:
@@ -35,7 +35,7 @@ class CanalLock final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> waterTri_;  // inside the chamber
   float waterUpPos_ = 0, waterDownPos_ = 0, waterMidPos_ = 0;  // local y of the water
   float doorUpPos_ = 0, doorDownPos_ = 0;                      // local y of the gates
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   std::vector<engine::WeakRef<engine::Collider2D>> m_WaterTris;
 
   WaterState m_WaterState = WaterState::Up;

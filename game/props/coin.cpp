@@ -7,8 +7,8 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -18,7 +18,7 @@ void Coin::Awake() {
 }
 
 void Coin::Start() {
-  if (MS_Exp* exp = Adventure()) exp->CoinPlaced();
+  if (Adventure* adventure = CurrentAdventure()) adventure->CoinPlaced();
   engine::GameObject* money = money_.Get();
   if (!money) return;
   engine::WeakRef<Coin> self = this;
@@ -28,12 +28,12 @@ void Coin::Start() {
 }
 
 void Coin::OnEnter(engine::Collider2D* other) {
-  Car* car = CarByCollider(Adventure(), other);
+  Car* car = CarByCollider(CurrentAdventure(), other);
   engine::GameObject* money = money_.Get();
   if (!car || !money) return;
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("coin_magic");
   car->Happy();
-  if (MS_Exp* exp = Adventure()) exp->CoinEaten();
+  if (Adventure* adventure = CurrentAdventure()) adventure->CoinEaten();
   if (auto* animator = money->GetComponent<engine::Animator>()) animator->Play("BeEat");
   // Off at once, so the coin is eaten only once.
   if (auto* collider = money->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);

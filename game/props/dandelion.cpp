@@ -8,7 +8,7 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/timed_calls.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -21,7 +21,7 @@ void Dandelion::Awake() {
 
 void Dandelion::Start() {
   if (!gameObject()->GetComponent<AnimationSounds>()) gameObject()->AddComponent<AnimationSounds>();
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
   if (engine::GameObject* area = enterTri_.Get()) {

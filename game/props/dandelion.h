@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/core/animator_while_visible.h"
 
 namespace engine {
 class Animator;
@@ -12,13 +13,13 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
-class Dandelion final : public engine::Behaviour {
+class Dandelion final : public engine::Behaviour, public RunsOwnAnimator {
  public:
   engine::WeakRef<engine::GameObject> enterTri_;  // the trigger area the car drives into
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   engine::WeakRef<engine::Animator> m_Animator;
   bool m_CanFly = true;
 

@@ -9,8 +9,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
@@ -34,7 +34,7 @@ engine::JointAngleLimits2D DoubleDoor::RightOpenLimits() { return {-120, 0}; }
 engine::JointAngleLimits2D DoubleDoor::ShutLimits() { return {0, 0}; }
 
 void DoubleDoor::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<DoubleDoor> self = this;
   auto near = [self](engine::GameObject*, engine::Collider2D* other) {
     if (DoubleDoor* door = self.Get(); door && other && other->IsAlive()) door->OnCarNear(other->gameObject());
@@ -56,7 +56,7 @@ void DoubleDoor::Start() {
 void DoubleDoor::OnCarNear(engine::GameObject* other) {
   if (m_OpenFlag) return;
   Car* car = CarByObject(m_MgrScene, other);
-  if (car && car->m_Rigidbody && car->m_Rigidbody->velocity().Length() < kSlowSpeed) Open();
+  if (car && car->Velocity().Length() < kSlowSpeed) Open();
 }
 
 void DoubleDoor::Open() {

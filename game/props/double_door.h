@@ -17,7 +17,7 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class DoubleDoor final : public engine::Behaviour {
  public:
@@ -25,7 +25,7 @@ class DoubleDoor final : public engine::Behaviour {
   engine::WeakRef<engine::HingeJoint2D> leftJoint_;   // its leaf swings through positive angles
   engine::WeakRef<engine::HingeJoint2D> rightJoint_;  // its leaf through negative ones
   bool m_OpenFlag = false;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   // The leaves' limits while open, each an ordered range from the shut angle 0.
   static engine::JointAngleLimits2D LeftOpenLimits();

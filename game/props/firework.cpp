@@ -5,13 +5,13 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/drive/ms_exp.h"
+#include "game/drive/adventure.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
 
 void Firework::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   m_Particles.clear();
   for (engine::ParticleSystem* p : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
     p->loop = false;

@@ -14,12 +14,12 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Firework final : public engine::Behaviour {
  public:
   std::vector<engine::WeakRef<engine::ParticleSystem>> m_Particles;  // own and descendants'
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 

@@ -8,8 +8,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
@@ -27,7 +27,7 @@ void Later(float seconds, std::function<void()> step) {
 }  // namespace
 
 void Lift::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<Lift> self = this;
   if (right_)
     Collider2DEvent::Get(right_.Get())->Event_ColliderEnter2D.Subscribe(
@@ -39,8 +39,8 @@ void Lift::Start() {
         [self](engine::GameObject*, const engine::Collision2D& c) {
           if (Lift* lift = self.Get()) lift->OnTouchLeft(c.gameObject);
         });
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (Lift* lift = self.Get()) lift->OnCarPutBack();
     });
 }
@@ -66,10 +66,10 @@ void Lift::SetState(State state) {
     case State::MoveUp:
     case State::MoveDown: {
       const bool up = state == State::MoveUp;
-      MS_Exp* exp = m_MgrScene.Get();
+      Adventure* adventure = m_MgrScene.Get();
       // A lift called back for a car that was put back at the start travels without it.
-      m_Car = exp && !m_Recalled ? exp->car_.Get() : nullptr;
-      machine::TakeCar(m_Car.Get(), move_.Get());
+      m_Car = adventure && !m_Recalled ? adventure->GetCar() : nullptr;
+      if (Car* car = m_Car.Get()) car->TakeOver(move_.Get());
       m_State = state;
       Travel(up ? left_.Get() : right_.Get(), 0, up ? upPos_ : downPos_, up);
       return;
@@ -119,7 +119,7 @@ void Lift::Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, 
 }
 
 void Lift::Release() {
-  machine::ReleaseCar(m_Car.Get(), move_.Get());
+  if (Car* car = m_Car.Get()) car->HandBack(move_.Get());
   m_Car = nullptr;
 }
 

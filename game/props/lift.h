@@ -22,7 +22,7 @@ class Registry;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class Lift final : public engine::Behaviour {
  public:
@@ -34,7 +34,7 @@ class Lift final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> right_;  // gate at its right end
   engine::Vec3 upPos_, downPos_;               // the platform's local positions
   std::vector<engine::WeakRef<engine::GameObject>> wheels_;  // pulley wheels
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   State m_State = State::Down;
   engine::WeakRef<Car> m_Car;  // the car aboard during a trip

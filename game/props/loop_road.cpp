@@ -9,8 +9,8 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
@@ -26,7 +26,7 @@ void SetSuspension(Car& car, float frequency) {
 }  // namespace
 
 void LoopRoad::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<LoopRoad> self = this;
   for (engine::GameObject* trigger : {enterTrigger_.Get(), poleModeTriLeft_.Get(), poleModeTriRight_.Get(),
                                       exitTriLeft_.Get(), exitTriRight_.Get(), preEnterTriLeft_.Get(),
@@ -39,9 +39,9 @@ void LoopRoad::Start() {
             loop->OnTrigger(which.Get(), other->gameObject());
         });
   }
-  if (MS_Exp* exp = m_MgrScene.Get()) {
-    IgnoreBody(exp->car_.Get());
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get()) {
+    IgnoreBody(adventure->GetCar());
+    adventure->SubscribeCarPutBack([self] {
       if (LoopRoad* loop = self.Get()) loop->OnCarPutBack();
     });
   }

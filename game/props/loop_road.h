@@ -18,7 +18,7 @@ class Registry;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class LoopRoad final : public engine::Behaviour {
  public:
@@ -30,7 +30,7 @@ class LoopRoad final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> enterTrigger_, poleModeTriLeft_, poleModeTriRight_, exitTriLeft_,
       exitTriRight_, preEnterTriLeft_, preEnterTriRight_;
   PoleState m_PoleState = PoleState::Right;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   PoleState GetPoleState() const { return m_PoleState; }
   void SetPoleState(PoleState state);

@@ -4,23 +4,8 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
-#include "game/drive/car.h"
 
 namespace game::machine {
-
-void TakeCar(Car* car, engine::GameObject* carrier) {
-  if (!car) return;
-  car->SetDriveState(Car::DriveState::Brake);
-  car->SetControlState(Car::ControlState::LostControl);
-  if (carrier) car->transform().SetParent(&carrier->transform(), true);
-}
-
-void ReleaseCar(Car* car, engine::GameObject* carrier) {
-  if (!car) return;
-  car->SetControlState(Car::ControlState::PlayerControl);
-  engine::Transform* parent = car->transform().parent();
-  if (parent && (!carrier || parent == &carrier->transform())) car->transform().SetParent(nullptr, true);
-}
 
 engine::Tween RotateTo(engine::GameObject* part, float degrees, float seconds, engine::Ease ease) {
   if (!part) return {};

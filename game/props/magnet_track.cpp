@@ -6,8 +6,8 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -54,7 +54,7 @@ void OnTrigger(T* owner, engine::GameObject* go, bool enter, void (T::*handler)(
 }  // namespace
 
 void MagnetTrack::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   OnTrigger(this, gameObject(), true, &MagnetTrack::OnEnter);
   OnTrigger(this, gameObject(), false, &MagnetTrack::OnLeave);
   if (exitTri_) OnTrigger(this, exitTri_.Get(), true, &MagnetTrack::OnExit);
@@ -73,13 +73,13 @@ void MagnetTrack::OnExit(engine::Collider2D* other) {
 }
 
 void MagnetTrackTwoExits::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   OnTrigger(this, gameObject(), true, &MagnetTrackTwoExits::OnEnter);
   if (exitTri_) OnTrigger(this, exitTri_.Get(), true, &MagnetTrackTwoExits::OnExit);
   if (exitTri2_) OnTrigger(this, exitTri2_.Get(), true, &MagnetTrackTwoExits::OnExit);
   engine::WeakRef<MagnetTrackTwoExits> self = this;
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (MagnetTrackTwoExits* track = self.Get()) track->OnCarPutBack();
     });
 }

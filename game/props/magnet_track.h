@@ -18,7 +18,7 @@ class Registry;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 // What both tracks do to the car.
 namespace magnet {
@@ -29,7 +29,7 @@ void Detach(Car& car, bool handOver);
 class MagnetTrack final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> exitTri_;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 
@@ -43,7 +43,7 @@ class MagnetTrackTwoExits final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> exitTri_;
   engine::WeakRef<engine::GameObject> exitTri2_;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   bool m_Holding = false;  // the car clings to this track
 
   void Start() override;

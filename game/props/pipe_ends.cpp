@@ -4,8 +4,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/water.h"
 
@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 // The collider belongs to the car's body-collider object.
-bool IsCarBody(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
+bool IsCarBody(const engine::WeakRef<Adventure>& scene, engine::Collider2D* other) {
   Car* car = CarOf(scene);
   return car && other && other->IsAlive() && car->bodyCollider_ && other->gameObject() == car->bodyCollider_.Get();
 }
@@ -22,7 +22,7 @@ bool IsCarBody(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) 
 }  // namespace
 
 void PipeEntrance::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<PipeEntrance> self = this;
   Collider2DEvent::Get(gameObject())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
     if (PipeEntrance* p = self.Get()) p->OnEnter(other);
@@ -34,7 +34,7 @@ void PipeEntrance::OnEnter(engine::Collider2D* other) {
 }
 
 void PipeExit::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<PipeExit> self = this;
   Collider2DEvent::Get(gameObject())->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
     if (PipeExit* p = self.Get()) p->OnLeave(other);

@@ -13,7 +13,7 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 class Water;
 
 class PipeEntrance final : public engine::Behaviour {
@@ -24,7 +24,7 @@ class PipeEntrance final : public engine::Behaviour {
 
  private:
   void OnEnter(engine::Collider2D* other);
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 };
 
 class PipeExit final : public engine::Behaviour {
@@ -35,7 +35,7 @@ class PipeExit final : public engine::Behaviour {
 
  private:
   void OnLeave(engine::Collider2D* other);
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 };
 
 void RegisterPipeEntrance(engine::Registry& r);

@@ -2,13 +2,12 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
-#include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -31,7 +30,7 @@ bool RocketPickup::Kick(bool doubleDir, bool right, float rate, float vx, float&
 }
 
 void RocketPickup::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::Vec3 up = transform().position() + engine::Vec3{0, 0.5f, 0};
   engine::Tweens::Move(gameObject(), up, 1).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::PingPong);
   engine::WeakRef<RocketPickup> self = this;
@@ -43,7 +42,7 @@ void RocketPickup::Start() {
 void RocketPickup::OnCarEnter(engine::Collider2D* other) {
   Car* car = CarByCollider(m_MgrScene, other);
   if (!car) return;
-  const float vx = car->m_Rigidbody ? car->m_Rigidbody->velocity().x : 0.0f;
+  const float vx = car->Velocity().x;
   float ratio = 0;
   if (!Kick(doubleDir_, right_, rate_, vx, ratio)) return;
   // A standing car meets a two-way rocket without a kick: nothing would show where it went.

@@ -13,7 +13,7 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class RocketPickup final : public engine::Behaviour {
  public:
@@ -21,7 +21,7 @@ class RocketPickup final : public engine::Behaviour {
   bool doubleDir_ = true;  // kicks both ways
   float rate_ = 1;         // strength of the kick, as the car's impulse ratio
 
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 

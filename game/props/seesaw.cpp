@@ -9,20 +9,20 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
 namespace game {
 
 void Seesaw::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   if (ball_) m_BallStartPos = ball_->transform().position();
   if (body_) m_BodyStartAngle = body_->transform().eulerAngles().z;
   engine::WeakRef<Seesaw> self = this;
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (Seesaw* seesaw = self.Get()) seesaw->OnCarPutBack();
     });
   if (body_)
@@ -40,7 +40,7 @@ void Seesaw::Start() {
 void Seesaw::OnEnter(engine::GameObject* other) {
   Car* car = CarByObject(m_MgrScene, other);
   engine::GameObject* ball = ball_.Get();
-  if (!car || !ball || !car->m_Rigidbody || car->m_Rigidbody->velocity().x <= 2) return;
+  if (!car || !ball || car->Velocity().x <= 2) return;
   engine::Tweens::Fade(ball, 1, 0.1f);
   if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
     body->SetVelocity({0, 0});

@@ -17,7 +17,7 @@ class Registry;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Seesaw final : public engine::Behaviour {
  public:
@@ -26,7 +26,7 @@ class Seesaw final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> body_;  // the board
   engine::Vec3 m_BallStartPos;
   float m_BodyStartAngle = 0;  // the board's turn about the screen axis on the first frame
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
 

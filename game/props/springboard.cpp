@@ -10,8 +10,8 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
 
@@ -37,7 +37,7 @@ std::string Springboard::Fault() const {
 }
 
 void Springboard::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   if (std::string fault = Fault(); !fault.empty()) {
     m_Inert = true;
     engine::Log::Warning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
@@ -78,8 +78,8 @@ void Springboard::LayOutSprings() {
 
 void Springboard::OnEnter(engine::GameObject* other) {
   Car* car = CarByObject(m_MgrScene, other);
-  if (!car || !car->m_Rigidbody) return;
-  const engine::Vec2 v = car->m_Rigidbody->velocity();
+  if (!car) return;
+  const engine::Vec2 v = car->Velocity();
   const bool fromDown = v.y < -3;
   if ((v.x > 2 || (downTri_ && fromDown)) && Now() - m_Time > 3) {
     m_Time = Now();
@@ -97,8 +97,7 @@ void Springboard::OnEnter(engine::GameObject* other) {
         later->YieldMethod(0.1f, [self, thrown, share] {
           Springboard* sprung = self.Get();
           Car* flying = thrown.Get();
-          if (sprung && flying && flying->m_Rigidbody)
-            flying->m_Rigidbody->AddForce(sprung->addForce_ * share, engine::ForceMode2D::Impulse);
+          if (sprung && flying) flying->Push(sprung->addForce_ * share, engine::ForceMode2D::Impulse);
         });
     });
     return;

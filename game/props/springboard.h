@@ -18,7 +18,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Springboard final : public engine::Behaviour {
  public:
@@ -33,7 +33,7 @@ class Springboard final : public engine::Behaviour {
   bool downTri_ = false;   // also throw a car that falls onto the plank
   float m_LeftX = 0, m_RightX = 0;
   float m_Time = 0;  // game time of the last throw
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   // "" or what keeps the columns from being laid out: each needs an even number of
   // pieces, at least two.

@@ -8,7 +8,6 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/machine_car.h"
 
 namespace game {

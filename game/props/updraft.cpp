@@ -5,8 +5,8 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
-#include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -18,7 +18,7 @@ constexpr float kLift = 15;  // upward force per unit of mass: half again the pu
 }  // namespace
 
 void Updraft::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<Updraft> self = this;
   Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
   relay->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {

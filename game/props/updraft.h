@@ -12,12 +12,12 @@ class Rigidbody2D;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class Updraft final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::Rigidbody2D> m_FloatingBody;  // being lifted, or none
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   void Start() override;
   void FixedUpdate() override;

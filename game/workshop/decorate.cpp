@@ -44,11 +44,16 @@ void Decorate::ListenCarBody(engine::GameObject* trigger, bool Decorate::*flag) 
   Collider2DEvent* relay = Collider2DEvent::Get(trigger);
   engine::WeakRef<Decorate> self = this;
   relay->Event_TriggerEnter2D.Subscribe([self, flag](engine::GameObject*, engine::Collider2D* other) {
-    if (self && other && other->gameObject()->name() == "CarBody") self.Get()->*flag = true;
+    if (self && self->OverCarBody(other)) self.Get()->*flag = true;
   });
   relay->Event_TriggerExit2D.Subscribe([self, flag](engine::GameObject*, engine::Collider2D* other) {
-    if (self && other && other->gameObject()->name() == "CarBody") self.Get()->*flag = false;
+    if (self && self->OverCarBody(other)) self.Get()->*flag = false;
   });
+}
+
+bool Decorate::OverCarBody(const engine::Collider2D* other) const {
+  const MS_Builder* builder = m_MgrScene.Get();
+  return other && builder && builder->IsCarBody(other->gameObject());
 }
 
 engine::GameObject* Decorate::Flame() const {

@@ -61,6 +61,7 @@ class Decorate final : public DragObject {
  private:
   void Enter(State state, State previous);
   void ListenCarBody(engine::GameObject* trigger, bool Decorate::*flag);
+  bool OverCarBody(const engine::Collider2D* other) const;
   engine::GameObject* Flame() const;
   void AddSortingOrder(int delta);
 };

@@ -632,6 +632,11 @@ void MS_Builder::OnApplicationPause(bool paused) {
 
 void MS_Builder::OnApplicationQuit() { SaveCar(); }
 
+bool MS_Builder::IsCarBody(const engine::GameObject* o) const {
+  const CarModel* model = carModel_.Get();
+  return o && model && model->body_.Get() == o;
+}
+
 void RegisterMS_Builder(engine::Registry& r) {
   using B = MS_Builder;
   r.Register<B, MgrScene>("MS_Builder")

@@ -74,6 +74,8 @@ class MS_Builder final : public MgrScene, public PaintTools {
   std::optional<float> m_BeltStart;
 
   bool IsLeaving() const { return m_Leaving; }
+  // Whether `o` is the body of the car on the stand (stickers and decorations land on it).
+  bool IsCarBody(const engine::GameObject* o) const;
 
   BuilderMode GetBuilderMode() const { return m_BuilderMode; }
   void SetBuilderMode(BuilderMode mode);

@@ -20,14 +20,17 @@ void PlayOnce(const char* clip) {
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip, 1, 1);
 }
 
-bool IsCarBody(const engine::Collider2D* other) { return other && other->gameObject()->name() == "CarBody"; }
-
 }  // namespace
 
 void Paster::Start() {
   m_MgrScene = dynamic_cast<MS_Builder*>(Mgr::Scene());
   m_StartPos = transform().localPosition();
   m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
+
+bool Paster::IsCarBody(const engine::Collider2D* other) const {
+  const MS_Builder* builder = m_MgrScene.Get();
+  return other && builder && builder->IsCarBody(other->gameObject());
 }
 
 void Paster::OnTriggerEnter2D(engine::Collider2D* other) {

@@ -39,6 +39,7 @@ class Paster final : public DragObject {
   void OnPress(bool isDown) override;
 
  private:
+  bool IsCarBody(const engine::Collider2D* other) const;
   void Print();
   void AddSortingOrder(int delta);
 };

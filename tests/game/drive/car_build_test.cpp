@@ -49,8 +49,8 @@ TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   EXPECT_EQ(car->rightWheel_->name(), "Wheel0");
   auto* leftBody = car->leftWheel_->GetComponent<engine::Rigidbody2D>();
   auto* rightBody = car->rightWheel_->GetComponent<engine::Rigidbody2D>();
-  EXPECT_EQ(car->m_Wheels[0].Get(), leftBody);
-  EXPECT_EQ(car->m_Wheels[1].Get(), rightBody);
+  EXPECT_EQ(car->WheelBody(0), leftBody);
+  EXPECT_EQ(car->WheelBody(1), rightBody);
   EXPECT_EQ(car->leftWheelJoint_->connectedBody(), leftBody);
   EXPECT_EQ(car->leftWheelSpring_->connectedBody(), leftBody);
   EXPECT_EQ(car->rightWheelJoint_->connectedBody(), rightBody);
@@ -85,8 +85,8 @@ TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   EXPECT_FALSE(dino->GetBool("IsDriving"));
 
   Settle();
-  EXPECT_NEAR((leftBody->position() - car->m_Rigidbody->position()).x, -1.5f, 0.05) << "held by the joints' anchors";
-  EXPECT_NEAR((rightBody->position() - car->m_Rigidbody->position()).x, 1.5f, 0.05);
+  EXPECT_NEAR((leftBody->position() - Body()->position()).x, -1.5f, 0.05) << "held by the joints' anchors";
+  EXPECT_NEAR((rightBody->position() - Body()->position()).x, 1.5f, 0.05);
 }
 
 TEST_F(BuildTest, JointsOnOneObjectAreNamedByTheirPlace) {
@@ -166,7 +166,7 @@ TEST_F(BuildTest, OddRecordsStillGiveAWholeCar) {
       {"wheel beyond the list", [](game::CarData& r) { r.leftWheelID_ = 7; }, "no wheel template 7",
        [](game::Car& c) {
          EXPECT_EQ(c.leftWheel_->name(), "Wheel0");
-         EXPECT_NE(c.m_Wheels[0].Get(), nullptr);
+         EXPECT_NE(c.WheelBody(0), nullptr);
        }},
       {"negative wheel", [](game::CarData& r) { r.rightWheelID_ = -2; }, "no wheel template -2",
        [](game::Car& c) { EXPECT_EQ(c.rightWheel_->name(), "Wheel0"); }},

@@ -167,14 +167,13 @@ TEST_F(CarTest, PreArrivedGivesWayOnlyToArrivedAndArrivedToNothing) {
 }
 
 TEST_F(CarTest, UnderLostControlTheWheelsStayLockedUntilTheNextTouch) {
-  car->SetDriveState(State::Brake);
-  car->SetControlState(Car::ControlState::LostControl);
+  car->TakeOver(nullptr);
   Down(Beside(300));
   Up(Beside(300));
   EXPECT_EQ(car->GetDriveState(), State::Brake);
   RunFor(1);
   EXPECT_TRUE(WheelsLocked());
-  car->SetControlState(Car::ControlState::PlayerControl);
+  car->HandBack(nullptr);
   Frames(5);
   EXPECT_EQ(car->GetDriveState(), State::Brake) << "control back, still braking";
   EXPECT_TRUE(WheelsLocked());
@@ -186,7 +185,7 @@ TEST_F(CarTest, UnderLostControlTheWheelsStayLockedUntilTheNextTouch) {
 TEST_F(CarTest, UnderSystemControlTheCarDoesNotDrive) {
   car->SetDriveState(State::Forward);
   RunFor(1.5);
-  car->SetControlState(Car::ControlState::SystemControl);
+  car->Follow(nullptr);  // held with no one steering
   Roll(0);
   Frames(3);
   EXPECT_LT(std::fabs(LeftWheel()->velocity().x), 1) << "the wheels are not driven";
@@ -210,7 +209,7 @@ TEST_F(CarTest, EngineVolumeFollowsTheSpeedAndFallsSilentAtTheFinish) {
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->loop);
   EXPECT_FLOAT_EQ(loop->volume, 0.3f) << "at rest";
-  car->SetControlState(Car::ControlState::SystemControl);
+  car->Follow(nullptr);  // held, so that nothing drives it
   struct Case {
     float speed, volume;
   };
@@ -219,7 +218,7 @@ TEST_F(CarTest, EngineVolumeFollowsTheSpeedAndFallsSilentAtTheFinish) {
     car->AudioListener();
     EXPECT_NEAR(loop->volume, c.volume, 1e-4) << c.speed;
   }
-  car->SetControlState(Car::ControlState::PlayerControl);
+  car->StopFollow(nullptr);
   car->SetDriveState(State::Arrived);
   Body()->SetVelocity({10, 0});
   car->AudioListener();
@@ -316,7 +315,7 @@ TEST_F(CarTest, AutoFingerPicksUpTheFingersOnTheScreen) {
 
 TEST_F(CarTest, StuckOnItsRoofItGoesBackToTheStartUprightWithItsVelocity) {
   // Held by no one, so nothing rights it: lying on the roof some way along.
-  car->SetControlState(Car::ControlState::SystemControl);
+  car->Follow(nullptr);
   car->transform().SetPosition({12, 2.5f, 0});
   car->transform().SetRotation(engine::Quat::Euler(0, 0, 180));
   Body()->WakeUp();
@@ -330,7 +329,7 @@ TEST_F(CarTest, StuckOnItsRoofItGoesBackToTheStartUprightWithItsVelocity) {
   EXPECT_NEAR(CarPosition().y, 1.6, 0.5);
   EXPECT_NEAR(Degrees(car->transform().eulerAngles().z), 0, 1);
   EXPECT_GT(Body()->velocity().x, 5) << "its velocity kept";
-  for (auto& wheel : car->m_Wheels) EXPECT_LT((wheel->position() - Body()->position()).Length(), 2.5) << "wheels came along";
+  for (engine::Rigidbody2D* wheel : Wheels()) EXPECT_LT((wheel->position() - Body()->position()).Length(), 2.5) << "wheels came along";
 }
 
 TEST_F(CarTest, BoostsPushAlongTheCarAndShowTheFlame) {
@@ -351,7 +350,7 @@ TEST_F(CarTest, BoostsPushAlongTheCarAndShowTheFlame) {
 }
 
 TEST_F(CarTest, ABoosterPushesAlongTheCarWithTheEngineRevving) {
-  car->SetControlState(Car::ControlState::SystemControl);  // nothing else drives it
+  car->Follow(nullptr);  // held, so that nothing else drives it
   Roll(0);
   for (int i = 0; i < 10; ++i) {
     car->AccForce(0.5f);

@@ -60,13 +60,13 @@ TEST_F(DecorationTest, ARocketFlameIsAFifthOfItsLengthAtRestAndFullAtSpeed) {
   engine::GameObject* flame = car->transform().Find("Rocket0/Flame")->gameObject();
   auto* fire = flame->GetComponent<game::Fire>();
   ASSERT_NE(fire, nullptr);
-  EXPECT_EQ(fire->m_Car.Get(), car->m_Rigidbody.Get());
-  car->SetControlState(game::Car::ControlState::SystemControl);
+  EXPECT_EQ(fire->m_Car.Get(), car);
+  car->Follow(nullptr);  // held, so nothing drives it
   struct Case {
     float speed, length;
   };
   for (Case c : {Case{0, 0.4f}, Case{10, 1.0f}, Case{0.8f / 0.03f, 2.0f}, Case{60, 2.0f}}) {
-    car->m_Rigidbody->SetVelocity({0, c.speed});
+    Body()->SetVelocity({0, c.speed});
     fire->Update();
     EXPECT_NEAR(flame->transform().localScale().x, c.length, 1e-3) << c.speed;
     EXPECT_FLOAT_EQ(flame->transform().localScale().y, 1);

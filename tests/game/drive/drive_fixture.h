@@ -2,6 +2,7 @@
 // plays, and fingers injected through the input system.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -50,8 +51,9 @@ class DriveFixture : public GameFixture {
   // Lets the car drop onto the ground and come to rest.
   void Settle() { Frames(90); }
 
-  engine::Rigidbody2D* Body() const { return car->m_Rigidbody.Get(); }
-  engine::Rigidbody2D* LeftWheel() const { return car->m_Wheels[0].Get(); }
+  engine::Rigidbody2D* Body() const { return car->gameObject()->GetComponent<engine::Rigidbody2D>(); }
+  engine::Rigidbody2D* LeftWheel() const { return car->WheelBody(0); }
+  std::array<engine::Rigidbody2D*, 2> Wheels() const { return {car->WheelBody(0), car->WheelBody(1)}; }
   // Screen pixels of a world point through the main camera.
   engine::Vec2 ScreenOf(engine::Vec3 world) const {
     engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
@@ -73,9 +75,9 @@ class DriveFixture : public GameFixture {
   }
   void Roll(float vx) {
     Body()->SetVelocity({vx, 0});
-    for (auto& wheel : car->m_Wheels) wheel->SetVelocity({vx, 0});
+    for (engine::Rigidbody2D* wheel : Wheels()) wheel->SetVelocity({vx, 0});
   }
-  bool WheelsLocked() const { return car->m_Wheels[0]->freezeRotation() && car->m_Wheels[1]->freezeRotation(); }
+  bool WheelsLocked() const { return car->WheelBody(0)->freezeRotation() && car->WheelBody(1)->freezeRotation(); }
   void RunFor(double seconds) {
     const double until = engine->time.time + seconds;
     while (engine->time.time + 1e-6 < until) Frames(1);

@@ -11,6 +11,7 @@
 #include "game/paint/brush_button.h"
 #include "game/paint/color_bar.h"
 #include "game/records/mgr_data.h"
+#include "game/workshop/car_model.h"
 #include "game/workshop/ms_builder.h"
 #include "game/workshop/paster.h"
 #include "tests/game/workshop/workshop_scene.h"
@@ -82,6 +83,12 @@ class PaintToolsTest : public test::WorkshopScene {
     carBody->SetGravityScale(0);
     engine::GameObject* outline = engine::GameObject::Create("CarBody", car);
     outline->AddComponent<engine::BoxCollider2D>()->SetSize({0.64f, 0.32f});
+    // The stand's car model names that collider its body; the model itself stays off.
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    model->SetActive(false);
+    game::CarModel* carModel = model->AddComponent<game::CarModel>();
+    carModel->body_ = outline;
+    builder->carModel_ = carModel;
     Seconds(1);
     ASSERT_FALSE(carBody->IsAwake());
   }

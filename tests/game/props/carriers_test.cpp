@@ -42,7 +42,7 @@ class CarriersTest : public test::DriveFixture {
   // At rest, wheels included (a wheel still spinning would drive the car on).
   void Stop() {
     Roll(0);
-    for (engine::Rigidbody2D* b : {Body(), car->m_Wheels[0].Get(), car->m_Wheels[1].Get()}) b->SetAngularVelocity(0);
+    for (engine::Rigidbody2D* b : {Body(), car->WheelBody(0), car->WheelBody(1)}) b->SetAngularVelocity(0);
     Frames(3);
     car->WakeUp();
   }
@@ -364,7 +364,7 @@ TEST_F(CarriersTest, BoostersActByTheWayTheCarRollsAndPushAlongItsForwardAxis) {
 TEST_F(CarriersTest, WhateverRestsOnTheRunUpPressesTheCarDownAlongItsOwnAxes) {
   // The car floats without gravity, tipped a quarter turn back, while a crate far away
   // lies on the run-up: each step the car is pushed along its own down axis.
-  for (engine::Rigidbody2D* b : {Body(), car->m_Wheels[0].Get(), car->m_Wheels[1].Get()}) b->SetGravityScale(0);
+  for (engine::Rigidbody2D* b : {Body(), car->WheelBody(0), car->WheelBody(1)}) b->SetGravityScale(0);
   engine::GameObject* strip = Box("Run-up", {CarPosition().x + 40, -0.05f, 0}, {6, 0.2f}, true);
   Box("Booster", {CarPosition().x + 100, -0.05f, 0}, {2, 0.2f}, true)->AddComponent<game::Booster>()->preAcc_ = strip;
   engine::GameObject* crate = Box("Crate", {CarPosition().x + 40, 1, 0}, {1, 1}, true);
@@ -372,7 +372,7 @@ TEST_F(CarriersTest, WhateverRestsOnTheRunUpPressesTheCarDownAlongItsOwnAxes) {
   Frames(1);
   car->transform().SetPosition(CarPosition() + engine::Vec3{0, 5, 0});
   car->transform().SetEulerAngles({0, 0, 90});
-  car->SetControlState(Car::ControlState::SystemControl);  // no turning back upright meanwhile
+  car->Follow(nullptr);  // held: no turning back upright meanwhile
   Stop();
   RunFor(1);
   EXPECT_GT(Body()->velocity().x, 3) << "its own down points along world +x when tipped back";

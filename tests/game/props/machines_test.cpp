@@ -96,7 +96,7 @@ class Machines : public test::DriveFixture {
   }
   void Still() {
     Body()->SetVelocity({0, 0});
-    for (auto& wheel : car->m_Wheels) wheel->SetVelocity({0, 0});
+    for (engine::Rigidbody2D* wheel : Wheels()) wheel->SetVelocity({0, 0});
   }
 };
 
@@ -435,7 +435,7 @@ TEST_F(SpringboardTest, ACarFallingOntoTheBoardIsThrownWithAThirdOfTheForce) {
     board->downTri_ = c.downTri;
     RunFor(3.1);
     Body()->SetVelocity(c.velocity);
-    for (auto& wheel : car->m_Wheels) wheel->SetVelocity(c.velocity);
+    for (engine::Rigidbody2D* wheel : Wheels()) wheel->SetVelocity(c.velocity);
     board->OnEnter(CarObject());
     EXPECT_EQ(board->m_Time > 0, c.thrown) << c.downTri;
     if (c.thrown) {

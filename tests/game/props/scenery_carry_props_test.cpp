@@ -115,15 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
         Burst{"TakenOverByALiftSince",
               [](Car* car, engine::GameObject*) {
                 engine::GameObject* lift = engine::GameObject::Create("Lift");
-                car->SetControlState(Car::ControlState::LostControl);
-                car->transform().SetParent(&lift->transform(), true);
+                car->TakeOver(lift);
               },
               Car::ControlState::LostControl, true, {0.5f}},
         Burst{"StillHangingButSteeredByAnotherProp",
-              [](Car* car, engine::GameObject*) { car->SetControlState(Car::ControlState::LostControl); },
+              [](Car* car, engine::GameObject*) { car->TakeOver(nullptr); },
               Car::ControlState::LostControl, false, {0.5f}},
         Burst{"ThroughTheFinishWhileHanging",
-              [](Car* car, engine::GameObject*) { car->m_DriveState = Car::DriveState::Arrived; },
+              [](Car* car, engine::GameObject* bubble) {
+                // Let go for a moment to arrive, then caught again: it hangs there arrived.
+                car->StopFollow(bubble);
+                car->SetDriveState(Car::DriveState::Arrived);
+                car->Follow(bubble);
+              },
               Car::ControlState::SystemControl, false, {0.5f}}),
     [](const ::testing::TestParamInfo<Burst>& param) { return std::string(param.param.name); });
 
