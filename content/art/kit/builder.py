@@ -64,8 +64,7 @@ def spread(dressing, chain, left, right, bare, names):
 
 
 def piece_object(piece, stretch, x):
-    return {"name": stretch.name(piece.kind), "position": [round(x, 3), 0, 0],
-            "children": piece.things(stretch) + stretch.coins()}
+    return {"name": stretch.name(piece.kind), "position": [round(x, 3), 0, 0], "children": stretch.things()}
 
 
 def sprite(name, pos, texture, order, scale=None, flip=False):
@@ -79,14 +78,17 @@ def sprite(name, pos, texture, order, scale=None, flip=False):
     return o
 
 
-def build(repo, scene, theme, pieces):
-    """Writes content/scenes/SCENE.json and content/art/<theme.art>/ground_*.svg."""
+def build(repo, scene, theme, pieces, scenes_dir=None):
+    """Writes content/scenes/SCENE.json and content/art/<theme.art>/ground_*.svg; with
+    `scenes_dir`, only the scene, there, without ground pictures (a test road)."""
     starts, chain, end = lay_out(pieces)
     right = chain[-1][0]
     names = {}
     road = [piece_object(p, Stretch(p, names), x) for p, x in zip(pieces, starts)]
-    art_dir = os.path.join(repo, "content", "art", theme.art)
-    tiles = ground.draw(theme, chain, LEFT, right, art_dir, f"Textures/{theme.art}", f"Ground of {scene}")
+    tiles = []
+    if scenes_dir is None:
+        tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
+                            f"Textures/{theme.art}", f"Ground of {scene}")
 
     bare = [(x, x + p.length) for p, x in zip(pieces, starts) if not p.dressing]
     scenery = []
@@ -123,5 +125,5 @@ def build(repo, scene, theme, pieces):
     objects.append({"name": "Road", "children": road})
     finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]
-    adventure_kit.write_scene(repo, scene, objects)
+    adventure_kit.write_scene(scenes_dir or os.path.join(repo, "content", "scenes"), scene, objects)
     return end + FINISH_AFTER

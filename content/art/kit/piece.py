@@ -93,5 +93,7 @@ class Stretch:
         o.update(extra)
         return o
 
-    def coins(self):
-        return [self.scenery("Coin", x, 1.3, y) for x, y in self.piece.coin_places()]
+    def things(self):
+        """Everything of the piece: its own things and its coins."""
+        coins = [self.scenery("Coin", x, 1.3, y) for x, y in self.piece.coin_places()]
+        return self.piece.things(self) + coins
