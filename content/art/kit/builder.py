@@ -66,7 +66,8 @@ def spread(dressing, chain, left, right, bare, names):
 def placed(things, x):
     """A piece's things moved from the piece's own units to the road's."""
     for o in things:
-        o["position"][0] = round(o["position"][0] + x, 3)
+        position = o.setdefault("position", [0, 0, 0])
+        position[0] = round(position[0] + x, 3)
     return things
 
 
@@ -87,7 +88,11 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     starts, chain, end = lay_out(pieces)
     right = chain[-1][0]
     names = {}
-    props = [o for p, x in zip(pieces, starts) for o in placed(Stretch(p, names).things(), x)]
+    props, machines = [], []
+    for p, x in zip(pieces, starts):
+        at = Stretch(p, names)
+        props += placed(at.things(), x)
+        machines += placed(p.roots(at), x)
     tiles = []
     if scenes_dir is None:
         tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
@@ -101,7 +106,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
         scenery.append(sprite("Left Cliff", (LEFT - 1.8, 4.0), theme.ends, -4, 2))
         scenery.append(sprite("Right Cliff", (right + 1.8, 4.0), theme.ends, -4, 2, flip=True))
     if theme.start_sign:
-        scenery.append(sprite("Start Sign", (LEFT + 3.8, 1.6), theme.start_sign, -9))
+        scenery.append(sprite("Start Sign", (LEFT + 3.8, theme.start_sign_lift), theme.start_sign, -9))
 
     objects = [adventure_kit.follow_camera(theme.sky, LEFT, right, min(theme.camera_low, min(y for _, y in chain) - 0.5),
                                            theme.camera_high)]
@@ -125,6 +130,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
         objects.append({"name": "Clouds", "children": [
             {"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [LEFT - 4 + 7 * k, 8, 0],
              "scale": 0.7 if k % 2 else 1} for k in range(theme.clouds)]})
+    objects += machines
     objects.append({"name": "Props", "children": props})
     finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]

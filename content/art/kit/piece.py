@@ -15,6 +15,10 @@ class Piece:
     length = PLACE
     road_places = 0
     dressing = True
+    # A machine that carries the car and gives it back braked, until the finger goes down
+    # again: a script selector that holds once it has (for the kit's test, which then lifts
+    # the finger and puts it down, as a child does).
+    given_back = None
 
     def __init__(self, coins=0):
         self.coins = coins
@@ -25,6 +29,11 @@ class Piece:
 
     def things(self, at):
         """The objects of the piece, placed through `at` (a Stretch) in the piece's own units."""
+        return []
+
+    def roots(self, at):
+        """Objects that stand at the scene's root instead of under Props: a machine whose parts
+        name each other by their path from it ("Lift/Platform")."""
         return []
 
     def coin_places(self):
