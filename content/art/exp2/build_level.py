@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import adventure_kit  # noqa: E402
+from kit.piece import line_y  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
@@ -139,7 +140,7 @@ BACKDROPS = [
 
 def ground_y(x):
     """Height of the main ground's top at x, for scenery."""
-    return adventure_kit.ground_y(SHAPES[0]["points"], x)
+    return line_y(SHAPES[0]["points"], x)
 
 
 def top_edges(points):

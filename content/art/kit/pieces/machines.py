@@ -4,22 +4,14 @@ door and a loop road, and the wrecking balls between them. A machine's parts ref
 by path, so each machine is a root object of the scene (one of each kind in a scene)."""
 import math
 
-from kit.piece import Piece
+from kit.piece import Piece, picture
 
 TEX = "Textures/exp3/"
 
 
-def sprite(name, pos, tex, order, scale=2, rot=None, flip=False):
-    o = {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    c = {"type": "SpriteRenderer", "sprite": tex, "sortingOrder": order}
-    if flip:
-        c["flipX"] = True
-    o["components"] = [c]
-    return o
+def sprite(name, pos, tex, order, scale=2, flip=False):
+    """A machine's part picture, drawn at half scale like every picture of the park."""
+    return picture(name, pos, tex, order, scale, flip=flip)
 
 
 def box(size, offset=(0, 0), trigger=False, friction=None):
