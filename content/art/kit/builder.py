@@ -7,6 +7,7 @@ import os
 import adventure_kit
 from kit import ground
 from kit.piece import ROAD_LEVEL_PAD, Stretch, line_y, picture
+from kit.pieces.hills import Flat
 
 LEFT = -20.0          # the road's left wall
 START_END = 10.0      # the lead-in ends here; the car starts at x = -10
@@ -43,12 +44,18 @@ def lay_out(pieces):
     return starts, chain, x
 
 
-def spread(dressing, chain, left, right, bare, names):
+TAP_CLEARANCE = 2.0    # a picture that answers a tap keeps this far from every prop, so that no
+                       # finger meant for the one lands on the other
+
+
+def spread(dressing, chain, left, right, bare, props, names):
     """The theme's pictures along the road, kept off the pieces that want none."""
     out = []
     x = left + dressing.first
+    taken = [o["position"][0] for o in props]
     while x < right:
-        if not any(a <= x <= b for a, b in bare):
+        near_prop = dressing.tap and any(abs(x - p) < TAP_CLEARANCE for p in taken)
+        if not near_prop and not any(a <= x <= b for a, b in bare):
             o = {"name": f"{dressing.name} {names.setdefault(dressing.name, 0)}",
                  "position": [round(x, 3), round(line_y(chain, x) + dressing.lift, 3), 0],
                  "components": [{"type": "SpriteRenderer", "sprite": dressing.texture,
@@ -82,6 +89,10 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
         at = Stretch(p, names)
         props += placed(at.things(), x)
         machines += placed(p.roots(at), x)
+    finish_x = end + FINISH_AFTER
+    if theme.fireworks:
+        run_out = Stretch(Flat(RUN_OUT), names)
+        props += placed([run_out.scenery("Fireworks", x, 0.7) for x in (FINISH_AFTER - 4, FINISH_AFTER + 5)], end)
     tiles = []
     if scenes_dir is None:
         tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
@@ -90,7 +101,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     bare = [(x, x + p.length) for p, x in zip(pieces, starts) if not p.dressing]
     scenery = []
     for d in theme.dressing:
-        scenery += spread(d, chain, LEFT, right, bare, names)
+        scenery += spread(d, chain, LEFT, right, bare, props, names)
     if theme.ends:
         scenery.append(picture("Left Cliff", (LEFT - 1.8, 4.0), theme.ends, -4, 2))
         scenery.append(picture("Right Cliff", (right + 1.8, 4.0), theme.ends, -4, 2, flip=True))
@@ -121,7 +132,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
              "scale": 0.7 if k % 2 else 1} for k in range(theme.clouds)]})
     objects += machines
     objects.append({"name": "Props", "children": props})
-    finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
+    finish, pre = adventure_kit.finish_line(finish_x, finish_x - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]
     adventure_kit.write_scene(scenes_dir or os.path.join(repo, "content", "scenes"), scene, objects)
-    return end + FINISH_AFTER
+    return finish_x

@@ -43,5 +43,6 @@ class Theme:
     far: list = field(default_factory=list)          # Layers
     dressing: list = field(default_factory=list)     # Dressings
     clouds: int = 0                 # drifting clouds over the start
+    fireworks: bool = True          # two fireworks at the finish, one before it and one after
     camera_low: float = -3.0
     camera_high: float = 8.0

@@ -1,7 +1,7 @@
 """The machine park: a building site of tangerine and sun yellow where the car meets a tipping
 plank, a springboard, a seesaw, a lift, a canal lock, a double door and a loop road."""
 from kit import Dressing, Layer, Theme
-from kit.pieces import (Boxes, CanalLock, Dandelion, DoubleDoor, Fireworks, Lift, LoopRoad, Seesaw,
+from kit.pieces import (Boxes, CanalLock, Dandelion, DoubleDoor, Lift, LoopRoad, Seesaw,
                         Springboard, TippingPlank, WreckingBall)
 
 TEX = "Textures/exp3/"
@@ -18,6 +18,6 @@ THEME = Theme(
                        tap=("Turn", "cog_turn", (1.1, 1.1)))])
 
 PIECES = [
-    TippingPlank(), Springboard(), Seesaw(), Boxes(stack=False), WreckingBall(), Lift(),
-    CanalLock(), Dandelion(), DoubleDoor(), WreckingBall(), LoopRoad(), Boxes(), Fireworks(),
+    TippingPlank(), Springboard(), Seesaw(), Boxes(stack=False, drag=2), WreckingBall(), Lift(),
+    CanalLock(), Dandelion(), DoubleDoor(), WreckingBall(), LoopRoad(), Boxes(drag=2),
 ]
