@@ -57,7 +57,8 @@ def spread(dressing, chain, left, right, bare, props, names):
         near_prop = dressing.tap and any(abs(x - p) < TAP_CLEARANCE for p in taken)
         if not near_prop and not any(a <= x <= b for a, b in bare):
             o = {"name": f"{dressing.name} {names.setdefault(dressing.name, 0)}",
-                 "position": [round(x, 3), round(line_y(chain, x) + dressing.lift, 3), 0],
+                 "position": [round(x, 3), round(dressing.height if dressing.height is not None
+                                                 else line_y(chain, x) + dressing.lift, 3), 0],
                  "components": [{"type": "SpriteRenderer", "sprite": dressing.texture,
                                  "sortingOrder": dressing.order}]}
             names[dressing.name] += 1
