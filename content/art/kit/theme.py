@@ -46,5 +46,5 @@ class Theme:
     dressing: list = field(default_factory=list)     # Dressings
     clouds: int = 0                 # drifting clouds over the start
     fireworks: bool = True          # two fireworks at the finish, one before it and one after
-    camera_low: float = -3.0
+    camera_low: float = -3.0        # the lowest and highest the camera's centre goes
     camera_high: float = 8.0
