@@ -7,6 +7,7 @@
 #include "game/drive/coin_jar.h"
 #include "game/drive/finish_line.h"
 #include "game/drive/fire.h"
+#include "game/drive/kit_piece.h"
 #include "game/drive/ms_exp.h"
 #include "game/drive/smoke.h"
 
@@ -22,6 +23,7 @@ void RegisterDriveComponents() {
   RegisterFinishLine(r);
   RegisterSmoke(r);
   RegisterFire(r);
+  RegisterKitPiece(r);
 }
 
 }  // namespace game
