@@ -8,6 +8,12 @@
 
 namespace game::machine {
 
+bool InChildsHands(const Car& car) {
+  const Car::DriveState state = car._DriveState();
+  return car._ControlState() == Car::ControlState::PlayerControl && car._DriveMode() == Car::DriveMode::Default &&
+         state != Car::DriveState::PreArrived && state != Car::DriveState::Arrived;
+}
+
 void TakeCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;
   car->_DriveState(Car::DriveState::Brake);

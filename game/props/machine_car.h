@@ -13,6 +13,9 @@ class Car;
 
 namespace machine {
 
+// Whether the car drives under the child's finger on its wheels, so that a prop may take it:
+// no other prop holds it, it is not on a magnet track and not rolling in at the finish.
+bool InChildsHands(const Car& car);
 // Braked, out of the child's hands and carried by `carrier`.
 void TakeCar(Car* car, engine::GameObject* carrier);
 // Back in the child's hands (still braked until a finger goes down) and on its own;

@@ -7,6 +7,8 @@ void RegisterPropsComponents() {
   RegisterCarrierComponents();
   RegisterMachineComponents();
   RegisterSceneryComponents();
+  RegisterIceSlide();
+  RegisterConveyorBelt();
 }
 
 }  // namespace game

@@ -8,4 +8,7 @@ void RegisterWaterComponents();     // register_water.cpp: water and what floats
 void RegisterCarrierComponents();   // register_carriers.cpp: boats, rockets, boosters, magnets, pipes, balloons
 void RegisterMachineComponents();   // register_machines.cpp: lifts, planks, springboards, locks, doors, loops
 void RegisterSceneryComponents();   // register_scenery.cpp: scenery that answers the car
+// The snowy mountain's props, each registered in its own file.
+void RegisterIceSlide();
+void RegisterConveyorBelt();
 }  // namespace game

@@ -1,0 +1,127 @@
+#include "game/props/ice_slide.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/core/game_object.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
+#include "game/props/machine_car.h"
+#include "game/props/register.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSkid = "ice_skid";
+
+}  // namespace
+
+void IceSlide::Awake() {
+  // Set before the ice's fixtures are made: a touching pair keeps the friction it met.
+  for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>()) c->SetFriction(friction);
+}
+
+void IceSlide::Start() {
+  m_MgrScene = Adventure();
+  if (engine::ParticleSystem* p = sparkles.Get()) p->Stop(true);
+  engine::WeakRef<IceSlide> self = this;
+  auto* relay = Collider2DEvent::Get(gameObject());
+  relay->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+    if (IceSlide* ice = self.Get()) ice->OnTouch(c, true);
+  });
+  relay->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+    if (IceSlide* ice = self.Get()) ice->OnTouch(c, false);
+  });
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (IceSlide* ice = self.Get()) ice->Release();
+    });
+}
+
+void IceSlide::OnTouch(const engine::Collision2D& contact, bool first) {
+  Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
+  if (!car) car = CarByObject(m_MgrScene, contact.gameObject);
+  if (!car) return;
+  if (m_State == State::Gliding) {
+    m_Touched = true;
+    if (engine::ParticleSystem* p = sparkles.Get(); p && !contact.contacts.empty()) {
+      const engine::Vec2 at = contact.contacts.front().point;
+      p->transform().SetPosition({at.x, at.y, p->transform().position().z});
+    }
+    return;
+  }
+  // Only a wheel arriving on the ice starts a glide: a car handed back on the ice drives off.
+  if (first && machine::InChildsHands(*car)) {
+    m_Car = car;
+    SetState(State::Gliding);
+  }
+}
+
+void IceSlide::SetState(State state) {
+  if (state == m_State) return;
+  MgrAudio* audio = App::MgrAudio();
+  engine::ParticleSystem* p = sparkles.Get();
+  if (state == State::Gliding) {
+    machine::TakeCar(m_Car.Get(), nullptr);
+    m_OffIce = m_AtRest = 0;
+    m_Touched = true;
+    if (audio) audio->Play(kSkid, true, 0.8f, 1);
+    if (p) p->Play();
+  } else {
+    if (audio) audio->Stop(kSkid);
+    if (p) p->Stop();
+  }
+  m_State = state;
+}
+
+void IceSlide::FixedUpdate() {
+  if (m_State != State::Gliding) return;
+  Car* car = m_Car.Get();
+  if (!car) {
+    SetState(State::Waiting);
+    return;
+  }
+  const float dt = engine::GameTime().fixedDeltaTime;
+  m_OffIce = m_Touched ? 0 : m_OffIce + dt;
+  m_Touched = false;
+  const engine::Rigidbody2D* body = car->m_Rigidbody.Get();
+  const bool still = !body || body->velocity().Length() < kRestSpeed;
+  m_AtRest = still ? m_AtRest + dt : 0;
+  if (m_OffIce < letGo && m_AtRest < restSeconds) return;
+  Release();
+  car->AutoFinger();
+}
+
+void IceSlide::Release() {
+  if (m_State != State::Gliding) return;
+  machine::ReleaseCar(m_Car.Get(), nullptr);
+  m_Car = nullptr;
+  SetState(State::Waiting);
+}
+
+
+void RegisterIceSlide() {
+  engine::Registry::Instance()
+      .Register<IceSlide>("IceSlide")
+      .Field("_Friction", &IceSlide::friction, {0, 0.1f})
+      .Field("_Sparkles", &IceSlide::sparkles)
+      .Field("_LetGo", &IceSlide::letGo, {0.02f, 2})
+      .Field("_RestSeconds", &IceSlide::restSeconds, {0.1f, 5})
+      .State("m_MgrScene", [](const IceSlide& i) {
+        return engine::WeakRef<engine::GameObject>(i.m_MgrScene ? i.m_MgrScene->gameObject() : nullptr);
+      })
+      .State("m_Car", [](const IceSlide& i) {
+        return engine::WeakRef<engine::GameObject>(i.m_Car ? i.m_Car->gameObject() : nullptr);
+      })
+      .EnumState("m_State", &IceSlide::m_State, {{"Waiting", 0}, {"Gliding", 1}});
+}
+
+}  // namespace game
