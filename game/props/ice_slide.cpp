@@ -6,7 +6,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/rigidbody2d.h"
 #include "game/core/app.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
@@ -42,7 +41,7 @@ void IceSlide::Start() {
   });
   if (MS_Exp* exp = m_MgrScene.Get())
     exp->Event_CarPutBack.Subscribe([self] {
-      if (IceSlide* ice = self.Get()) ice->Release();
+      if (IceSlide* ice = self.Get()) ice->OnCarPutBack();
     });
 }
 
@@ -50,18 +49,17 @@ void IceSlide::OnTouch(const engine::Collision2D& contact, bool first) {
   Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
   if (!car) car = CarByObject(m_MgrScene, contact.gameObject);
   if (!car) return;
-  if (m_State == State::Gliding) {
-    m_Touched = true;
-    if (engine::ParticleSystem* p = sparkles.Get(); p && !contact.contacts.empty()) {
-      const engine::Vec2 at = contact.contacts.front().point;
-      p->transform().SetPosition({at.x, at.y, p->transform().position().z});
+  if (m_State == State::Waiting) {
+    if (first && machine::InChildsHands(*car)) {
+      m_Car = car;
+      SetState(State::Gliding);
     }
     return;
   }
-  // Only a wheel arriving on the ice starts a glide: a car handed back on the ice drives off.
-  if (first && machine::InChildsHands(*car)) {
-    m_Car = car;
-    SetState(State::Gliding);
+  m_Touched = true;
+  if (engine::ParticleSystem* p = sparkles.Get(); p && m_State == State::Gliding && !contact.contacts.empty()) {
+    const engine::Vec2 at = contact.contacts.front().point;
+    p->transform().SetPosition({at.x, at.y, p->transform().position().z});
   }
 }
 
@@ -69,21 +67,24 @@ void IceSlide::SetState(State state) {
   if (state == m_State) return;
   MgrAudio* audio = App::MgrAudio();
   engine::ParticleSystem* p = sparkles.Get();
-  if (state == State::Gliding) {
-    machine::TakeCar(m_Car.Get(), nullptr);
-    m_OffIce = m_AtRest = 0;
-    m_Touched = true;
-    if (audio) audio->Play(kSkid, true, 0.8f, 1);
-    if (p) p->Play();
-  } else {
+  if (m_State == State::Gliding) {
+    machine::ReleaseCar(m_Car.Get(), nullptr);
     if (audio) audio->Stop(kSkid);
     if (p) p->Stop();
   }
+  m_Gliding = m_OffIce = 0;
+  m_Touched = state != State::Waiting;
+  if (state == State::Gliding) {
+    machine::TakeCar(m_Car.Get(), nullptr);
+    if (audio) audio->Play(kSkid, true, 0.8f, 1);
+    if (p) p->Play();
+  }
+  if (state == State::Waiting) m_Car = nullptr;
   m_State = state;
 }
 
 void IceSlide::FixedUpdate() {
-  if (m_State != State::Gliding) return;
+  if (m_State == State::Waiting) return;
   Car* car = m_Car.Get();
   if (!car) {
     SetState(State::Waiting);
@@ -92,21 +93,18 @@ void IceSlide::FixedUpdate() {
   const float dt = engine::GameTime().fixedDeltaTime;
   m_OffIce = m_Touched ? 0 : m_OffIce + dt;
   m_Touched = false;
-  const engine::Rigidbody2D* body = car->m_Rigidbody.Get();
-  const bool still = !body || body->velocity().Length() < kRestSpeed;
-  m_AtRest = still ? m_AtRest + dt : 0;
-  if (m_OffIce < letGo && m_AtRest < restSeconds) return;
-  Release();
-  car->AutoFinger();
+  m_Gliding += dt;
+  const bool gliding = m_State == State::Gliding;
+  if (m_OffIce >= letGo) SetState(State::Waiting);
+  else if (gliding && m_Gliding >= glideSeconds) SetState(State::Handed);
+  // The held finger drives on from where the glide ends.
+  if (gliding && m_State != State::Gliding) car->AutoFinger();
 }
 
-void IceSlide::Release() {
-  if (m_State != State::Gliding) return;
-  machine::ReleaseCar(m_Car.Get(), nullptr);
-  m_Car = nullptr;
+void IceSlide::OnCarPutBack() {
+  // The car stands elsewhere now, the finger's again.
   SetState(State::Waiting);
 }
-
 
 void RegisterIceSlide() {
   engine::Registry::Instance()
@@ -114,14 +112,14 @@ void RegisterIceSlide() {
       .Field("_Friction", &IceSlide::friction, {0, 0.1f})
       .Field("_Sparkles", &IceSlide::sparkles)
       .Field("_LetGo", &IceSlide::letGo, {0.02f, 2})
-      .Field("_RestSeconds", &IceSlide::restSeconds, {0.1f, 5})
+      .Field("_GlideSeconds", &IceSlide::glideSeconds, {0.5f, 10})
       .State("m_MgrScene", [](const IceSlide& i) {
         return engine::WeakRef<engine::GameObject>(i.m_MgrScene ? i.m_MgrScene->gameObject() : nullptr);
       })
       .State("m_Car", [](const IceSlide& i) {
         return engine::WeakRef<engine::GameObject>(i.m_Car ? i.m_Car->gameObject() : nullptr);
       })
-      .EnumState("m_State", &IceSlide::m_State, {{"Waiting", 0}, {"Gliding", 1}});
+      .EnumState("m_State", &IceSlide::m_State, {{"Waiting", 0}, {"Gliding", 1}, {"Handed", 2}});
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
-// A stretch of ice: a wheel of the car that touches it locks the wheels and the car skids on
-// over the frictionless ice at the speed it came, out of the child's hands, with sparkles
+// A stretch of ice: a wheel of the car that arrives on it locks the wheels and the car skids
+// on over the frictionless ice at the speed it came, out of the child's hands, with sparkles
 // flying from under it and a soft skid sounding. Once it has been off the ice for a moment
-// the finger drives it again; a car that comes to rest on the ice gets the finger back after
-// a while too (it drives off as on any road), so no car stays on the ice for good.
+// the finger drives it again. A glide lasts a few seconds at most: a car that came to rest on
+// the ice, or that slides to and fro in an icy hollow, is handed back to the finger there and
+// drives over the ice like any road until it has left it, so no car stays on the ice for good.
 #pragma once
 
 #include <cstdint>
@@ -23,23 +24,22 @@ class MS_Exp;
 
 class IceSlide final : public engine::Behaviour {
  public:
-  enum class State : int32_t { Waiting = 0, Gliding = 1 };
+  // Waiting for a car; Gliding with it; Handed back to the finger while still on the ice.
+  enum class State : int32_t { Waiting = 0, Gliding = 1, Handed = 2 };
 
-  // Designer fields (content names `_Friction`, `_Sparkles`, `_LetGo`, `_RestSeconds`).
+  // Designer fields (content names `_Friction`, `_Sparkles`, `_LetGo`, `_GlideSeconds`).
   float friction = 0;                                // of the ice's own colliders
   engine::WeakRef<engine::ParticleSystem> sparkles;  // thrown up where the car touches the ice
-  float letGo = 0.25f;       // seconds off the ice before the finger drives the car again
-  float restSeconds = 1.5f;  // seconds at rest on the ice before the finger gets the car back
+  float letGo = 0.25f;        // seconds off the ice that end a glide (or a car's time handed back)
+  float glideSeconds = 3.5f;  // the longest glide: then the finger has the car again
 
   // Run-time state.
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::WeakRef<Car> m_Car;  // the car gliding
   State m_State = State::Waiting;
-  float m_OffIce = 0;   // seconds the gliding car has touched no ice
-  float m_AtRest = 0;   // seconds it has been nearly still
+  float m_Gliding = 0;     // seconds of this glide
+  float m_OffIce = 0;      // seconds the car has touched no ice
   bool m_Touched = false;  // the car touched the ice in the last physics step
-
-  static constexpr float kRestSpeed = 0.5f;  // world units per second that count as at rest
 
   State GetState() const { return m_State; }
   void SetState(State state);
@@ -50,7 +50,7 @@ class IceSlide final : public engine::Behaviour {
 
  private:
   void OnTouch(const engine::Collision2D& contact, bool first);
-  void Release();
+  void OnCarPutBack();
 };
 
 }  // namespace game

@@ -92,20 +92,25 @@ TEST_F(SnowPropsTest, TheCarSkidsOverTheIceAtTheSpeedItCameAndTheFingerDrivesItO
   EXPECT_FALSE(ice->sparkles->isEmitting());
 }
 
-TEST_F(SnowPropsTest, ACarAtRestOnTheIceGetsTheFingerBackAndIsNotTakenAgainThere) {
+TEST_F(SnowPropsTest, AGlideEndsInTimeAndTheHandedBackCarDrivesOverTheIceUntilItLeavesIt) {
   // The ice comes under the standing car: it glides nowhere.
   IceSlide* ice = Ice(-6, 40);
   Frames(2);
   ASSERT_EQ(ice->GetState(), IceSlide::State::Gliding);
   HoldRight();
   EXPECT_EQ(car->_DriveState(), State::Brake) << "the finger is ignored while the ice has it";
-  RunFor(ice->restSeconds + 0.1);
-  EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting);
-  EXPECT_EQ(car->_DriveState(), State::Forward);
+  RunFor(ice->glideSeconds + 0.1);
+  EXPECT_EQ(ice->GetState(), IceSlide::State::Handed);
+  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives";
+  EXPECT_FALSE(Playing("ice_skid"));
   const float x0 = CarPosition().x;
   RunFor(1.5);
-  EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting) << "it drives over the ice like any road";
-  EXPECT_GT(CarPosition().x, x0 + 5);
+  EXPECT_EQ(ice->GetState(), IceSlide::State::Handed) << "bumps on the ice do not take it again";
+  EXPECT_GT(CarPosition().x, x0 + 5) << "it drives over the ice like any road";
+  while (ice->GetState() == IceSlide::State::Handed && CarPosition().x < 60) Frames(1);
+  EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting);
+  EXPECT_GT(CarPosition().x, 40) << "ready again once the car has left it";
 }
 
 TEST_F(SnowPropsTest, TheIceTakesOnlyACarInTheChildsHandsAndLetsGoOfOnePutBack) {
