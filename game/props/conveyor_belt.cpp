@@ -89,6 +89,7 @@ void ConveyorBelt::SetState(State state) {
   if (state == m_State) return;
   MgrAudio* audio = App::MgrAudio();
   if (state == State::Carrying) {
+    ++m_Rides;
     machine::TakeCar(m_Car.Get(), nullptr);
     m_OffBelt = 0;
     m_Touched = true;
@@ -155,7 +156,8 @@ void RegisterConveyorBelt() {
       .State("m_Car", [](const ConveyorBelt& b) {
         return engine::WeakRef<engine::GameObject>(b.m_Car ? b.m_Car->gameObject() : nullptr);
       })
-      .EnumState("m_State", &ConveyorBelt::m_State, {{"Running", 0}, {"Carrying", 1}});
+      .EnumState("m_State", &ConveyorBelt::m_State, {{"Running", 0}, {"Carrying", 1}})
+      .State("m_Rides", &ConveyorBelt::m_Rides);
 }
 
 }  // namespace game

@@ -39,6 +39,7 @@ class ConveyorBelt final : public engine::Behaviour {
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::WeakRef<Car> m_Car;  // the car carried
   State m_State = State::Running;
+  int m_Rides = 0;         // cars carried so far
   float m_OffBelt = 0;     // seconds the carried car has touched no belt
   bool m_Touched = false;  // the car touched the belt in the last physics step
 

@@ -75,6 +75,7 @@ void IceSlide::SetState(State state) {
   m_Gliding = m_OffIce = 0;
   m_Touched = state != State::Waiting;
   if (state == State::Gliding) {
+    ++m_Glides;
     machine::TakeCar(m_Car.Get(), nullptr);
     if (audio) audio->Play(kSkid, true, 0.8f, 1);
     if (p) p->Play();
@@ -119,7 +120,8 @@ void RegisterIceSlide() {
       .State("m_Car", [](const IceSlide& i) {
         return engine::WeakRef<engine::GameObject>(i.m_Car ? i.m_Car->gameObject() : nullptr);
       })
-      .EnumState("m_State", &IceSlide::m_State, {{"Waiting", 0}, {"Gliding", 1}, {"Handed", 2}});
+      .EnumState("m_State", &IceSlide::m_State, {{"Waiting", 0}, {"Gliding", 1}, {"Handed", 2}})
+      .State("m_Glides", &IceSlide::m_Glides);
 }
 
 }  // namespace game

@@ -37,6 +37,7 @@ class IceSlide final : public engine::Behaviour {
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::WeakRef<Car> m_Car;  // the car gliding
   State m_State = State::Waiting;
+  int m_Glides = 0;        // glides so far
   float m_Gliding = 0;     // seconds of this glide
   float m_OffIce = 0;      // seconds the car has touched no ice
   bool m_Touched = false;  // the car touched the ice in the last physics step

@@ -19,7 +19,7 @@ THEME = Theme(
               Dressing("Cabin", "Textures/exp4/cabin", every=150, first=70, lift=1.38, order=-12)])
 
 PIECES = [
-    Snowfall(coins=3), Hill(length=22, height=2.0, coins=4), Snowmen(coins=3), FrozenLake(coins=5), Mushroom(),
+    Snowfall(coins=3), Hill(length=22, height=2.0, coins=4), Snowmen(), FrozenLake(coins=5), Mushroom(),
     BeltUp(coins=3), Dandelion(), Waves(length=24, coins=4), Boxes(), IcySlope(coins=3), Coins(), Ramp(),
     Balloons(), Dip(length=22, depth=2.0, coins=4), Snowmen(), BeltBridge(coins=3), Windmill(),
     Bump(coins=2), Bone(), FrozenLake(coins=4), TetheredBall(), Hill(length=18, height=1.5, coins=3),
