@@ -29,6 +29,20 @@ def tappable(obj, answer, clip, size):
     return obj
 
 
+def finger_area(obj, collider, moves="."):
+    """Gives a thing with a collider of its own (a balloon, a coin) a tap area of a finger's size
+    as a child "Touch": its TapAnswer moves to the area, and the thing's own collider goes on the
+    layer "Ignore Raycast", so that a finger reaches the area wherever it lands on the thing.
+    `moves` is the path of what answers: the thing itself, seen from where the file's paths start."""
+    taps = [c for c in obj["components"] if c["type"] == "TapAnswer"]
+    obj["components"] = [c for c in obj["components"] if c["type"] != "TapAnswer"]
+    obj["layer"] = "Ignore Raycast"
+    area = dict(collider, isTrigger=True, density=0)
+    obj.setdefault("children", []).append(
+        {"name": "Touch", "layer": "Touch", "components": [area, dict(taps[0], _Moves=moves)]})
+    return obj
+
+
 def finish_line(finish_x, pre_x, y=0):
     """The finish arch with its flag, and the trigger just before it that readies the finish."""
     def arch_part(name, pos, tex, order):

@@ -63,8 +63,11 @@ def spread(dressing, chain, left, right, bare, names):
     return out
 
 
-def piece_object(piece, stretch, x):
-    return {"name": stretch.name(piece.kind), "position": [round(x, 3), 0, 0], "children": stretch.things()}
+def placed(things, x):
+    """A piece's things moved from the piece's own units to the road's."""
+    for o in things:
+        o["position"][0] = round(o["position"][0] + x, 3)
+    return things
 
 
 def sprite(name, pos, texture, order, scale=None, flip=False):
@@ -84,7 +87,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     starts, chain, end = lay_out(pieces)
     right = chain[-1][0]
     names = {}
-    road = [piece_object(p, Stretch(p, names), x) for p, x in zip(pieces, starts)]
+    props = [o for p, x in zip(pieces, starts) for o in placed(Stretch(p, names).things(), x)]
     tiles = []
     if scenes_dir is None:
         tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
@@ -122,7 +125,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
         objects.append({"name": "Clouds", "children": [
             {"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [LEFT - 4 + 7 * k, 8, 0],
              "scale": 0.7 if k % 2 else 1} for k in range(theme.clouds)]})
-    objects.append({"name": "Road", "children": road})
+    objects.append({"name": "Props", "children": props})
     finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]
     adventure_kit.write_scene(scenes_dir or os.path.join(repo, "content", "scenes"), scene, objects)
