@@ -22,8 +22,6 @@ using test::Rhythm;
 using test::TheCar;
 using Json = nlohmann::json;
 
-constexpr const char* kRoad = "Road/";
-
 // How often each ice and belt on the road has taken the car by the moment of a dump.
 std::map<std::string, int> Takes(const std::map<std::string, const Json*>& objects) {
   std::map<std::string, int> takes;
@@ -57,7 +55,7 @@ TEST_P(Exp4Child, SomethingAnswersTheCarEveryFiveSecondsAndEveryIceAndBeltTakesI
   EXPECT_EQ(errors_.find("[error]"), std::string::npos) << errors_;
   EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << errors_;
 
-  const auto rest = test::RestingProps(Dump("t1.json"), kRoad);
+  const auto rest = test::RestingProps(Dump("t1.json"));
   ASSERT_GT(rest.size(), 20u) << "coins and boxes on the road";
   std::set<std::string> answered;
   std::map<std::string, int> took = Takes(ByPath(Dump("t1.json")));
@@ -69,7 +67,7 @@ TEST_P(Exp4Child, SomethingAnswersTheCarEveryFiveSecondsAndEveryIceAndBeltTakesI
     const auto objects = ByPath(dump);
     const Json* car = TheCar(objects);
     ASSERT_NE(car, nullptr) << "second " << s;
-    const auto now = Answered(objects, rest, kRoad);
+    const auto now = Answered(objects, rest);
     bool answer = std::any_of(now.begin(), now.end(), [&](const std::string& p) { return !answered.count(p); });
     answered.insert(now.begin(), now.end());
     for (const auto& [path, takes] : Takes(objects)) {

@@ -130,5 +130,6 @@ class Snowfall(Piece):
                                  "shape": "Cone", "angle": 12, "radius": 24, "rotationSpeed": 40,
                                  "startColor": [1, 1, 1, 0.9], "simulationSpace": "World", "maxParticles": 260,
                                  "sprite": TEX + "snowflake", "sortingOrder": 80}]}
-        return [{"name": at.name("Snowfall"), "components": [{"type": "ParallaxLayer", "factor": [1, 1]}],
+        return [{"name": at.name("Snowfall"), "position": [0, 0, 0],
+                 "components": [{"type": "ParallaxLayer", "factor": [1, 1]}],
                  "children": [cloud]}]
