@@ -1,7 +1,5 @@
 #include "game/props/conveyor_belt.h"
 
-#include <cmath>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -31,12 +29,6 @@ std::string ConveyorBelt::CheckSpeed(const ConveyorBelt& belt) {
   return "";
 }
 
-void ConveyorBelt::Awake() {
-  // The top runs along +x at `speed`: clockwise round the belt for a positive speed.
-  for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>())
-    if (!c->isTrigger()) c->SetSurfaceSpeed(speed);
-}
-
 void ConveyorBelt::Start() {
   if (const std::string fault = CheckSpeed(*this); !fault.empty()) {
     // Ground all the same, but it takes no car that it could not carry off again.
@@ -44,6 +36,9 @@ void ConveyorBelt::Start() {
     SetEnabled(false);
     return;
   }
+  // The top runs along +x at `speed`: clockwise round the belt for a positive speed.
+  for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>())
+    if (!c->isTrigger()) c->SetSurfaceSpeed(speed);
   m_MgrScene = Adventure();
   engine::WeakRef<ConveyorBelt> self = this;
   auto* relay = Collider2DEvent::Get(gameObject());

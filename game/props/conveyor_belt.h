@@ -48,7 +48,6 @@ class ConveyorBelt final : public engine::Behaviour {
   State GetState() const { return m_State; }
   void SetState(State state);
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;

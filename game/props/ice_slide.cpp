@@ -1,8 +1,8 @@
 #include "game/props/ice_slide.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
