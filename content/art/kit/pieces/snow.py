@@ -121,14 +121,16 @@ class Snowfall(Piece):
     road_places = 0
 
     def things(self, at):
-        # The builder's camera starts at (-6, 3) and this first piece at x = 10: the snow comes
-        # down from a line above the top of every screen shape, wider than the widest.
-        cloud = {"name": at.name("Snow Cloud"), "position": [-16.0, 12.5, 0], "rotation": 180,
+        # Flakes are born all over the view and drift down slowly where they were born, so the
+        # camera passes them as it passes the trees. The builder's camera starts at (-6, 3) and
+        # this first piece at x = 10: the snowfall hangs round the camera's centre.
+        cloud = {"name": at.name("Snow Cloud"), "position": [-16.0, 3.0, 0],
                  "components": [{"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 4,
-                                 "emissionRate": 18, "startLifetime": 11, "lifetimeVariation": 0.2,
-                                 "startSpeed": 1.6, "speedVariation": 0.4, "startSize": 0.2, "sizeVariation": 0.5,
-                                 "shape": "Cone", "angle": 12, "radius": 24, "rotationSpeed": 40,
-                                 "startColor": [1, 1, 1, 0.9], "simulationSpace": "World", "maxParticles": 260,
+                                 "emissionRate": 50, "startLifetime": 5, "lifetimeVariation": 0.3,
+                                 "startSpeed": 0.25, "speedVariation": 1, "gravityModifier": 0.06,
+                                 "startSize": 0.26, "sizeVariation": 0.5, "shape": "Circle", "radius": 19,
+                                 "startColor": [1, 1, 1, 0.95], "colorOverLifetime": True, "endColor": [1, 1, 1, 0],
+                                 "simulationSpace": "World", "maxParticles": 320,
                                  "sprite": TEX + "snowflake", "sortingOrder": 80}]}
         return [{"name": at.name("Snowfall"), "position": [0, 0, 0],
                  "components": [{"type": "ParallaxLayer", "factor": [1, 1]}],
