@@ -59,7 +59,7 @@ TEST_P(Exp4Child, SomethingAnswersTheCarEveryFiveSecondsAndEveryIceAndBeltTakesI
   ASSERT_GT(rest.size(), 20u) << "coins and boxes on the road";
   std::set<std::string> answered;
   std::map<std::string, int> took = Takes(ByPath(Dump("t1.json")));
-  ASSERT_EQ(took.size(), 6u) << "two lakes, a slope of ice, two belts";
+  ASSERT_EQ(took.size(), 6u) << "two frozen lakes, two icy slopes, two belts";
   int lastAnswer = 0, arrived = 0, driven = 0;
   for (int s = 1; s <= kSeconds && !arrived; ++s) {
     const Json dump = Dump("t" + std::to_string(s) + ".json");
@@ -86,8 +86,9 @@ TEST_P(Exp4Child, SomethingAnswersTheCarEveryFiveSecondsAndEveryIceAndBeltTakesI
   for (const auto& [path, takes] : took) EXPECT_GT(takes, 0) << path << " never took the car";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBody, Exp4Child, ::testing::Values(0, 1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Body" + std::to_string(info.param); });
+std::string BodyName(const ::testing::TestParamInfo<int>& body) { return "Body" + std::to_string(body.param); }
+
+INSTANTIATE_TEST_SUITE_P(EveryBody, Exp4Child, ::testing::Values(0, 1, 2, 3), BodyName);
 
 class Exp4Rhythm : public Exp4Scenario, public ::testing::WithParamInterface<std::tuple<int, Rhythm>> {};
 
@@ -98,6 +99,14 @@ TEST_P(Exp4Rhythm, AFingerLiftedAtThisRhythmBringsTheCarToTheGarage) {
   std::ofstream(script) << test::FingerAtRhythm(rhythm, 60);
   EXPECT_EQ(Play(script, Options(body)), 0) << errors_;
 }
+
+}  // namespace
+
+namespace test {
+void PrintTo(const Rhythm& r, std::ostream* out) { *out << "first lifted after " << r.first << " s, then every " << r.every << " s"; }
+}  // namespace test
+
+namespace {
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<int, Rhythm>>& info) {
   const auto& [body, r] = info.param;

@@ -23,5 +23,5 @@ PIECES = [
     BeltUp(coins=3), Dandelion(), Waves(length=24, coins=4), Boxes(), IcySlope(coins=3), Coins(), Ramp(),
     Balloons(), Dip(length=22, depth=2.0, coins=4), Snowmen(), BeltBridge(coins=3), Windmill(),
     Bump(coins=2), Bone(), FrozenLake(coins=4), TetheredBall(), Hill(length=18, height=1.5, coins=3),
-    Boxes(stack=False), Ledge(), Coins(), Fireworks(),
+    Clouds(), IcySlope(coins=3), Waves(length=22, coins=3), Boxes(stack=False), Ledge(), Coins(), Fireworks(),
 ]

@@ -53,22 +53,23 @@ class FrozenLake(Piece):
 
 
 class IcySlope(Piece):
-    """Up a snowy hill and down its icy side: the car skids down and out over the flat."""
+    """Up a snowy rise and down its long icy side: a car that flies off the rise lands on the
+    ice, and skids down and out over the flat."""
     length = 24.0
     road_places = 2
 
-    TOP = 3.0
+    TOP = 1.5
 
     def _down(self):
-        return [(11.0 + 8.0 * i / 16, self.TOP * (1 + math.cos(math.pi * i / 16)) / 2) for i in range(17)]
+        return [(9.0 + 12.0 * i / 16, self.TOP * (1 + math.cos(math.pi * i / 16)) / 2) for i in range(17)]
 
     def ground(self):
-        return [(0.0, 0.0), (PAD, 0.0)] + eased(PAD, 8.0, self.TOP, 8, half=True) + self._down() + \
-            [(21.0, 0.0), (self.length, 0.0)]
+        return [(0.0, 0.0), (PAD, 0.0)] + eased(PAD, 6.0, self.TOP, 6, half=True) + self._down() + \
+            [(23.0, 0.0), (self.length, 0.0)]
 
     def things(self, at):
-        return [_ice(at, "Slope Ice", self._down() + [(21.0, 0.0)]),
-                at.sprite("Slope", 16.0, 1.315, TEX + "ice_slope", -4)]
+        return [_ice(at, "Slope Ice", self._down() + [(23.0, 0.0)]),
+                at.sprite("Slope", 16.0, 0.565, TEX + "ice_slope", -4)]
 
 
 class BeltUp(Piece):
