@@ -6,7 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -25,7 +25,7 @@ constexpr float kDegrees = 57.29578f;
 }  // namespace
 
 std::string ConveyorBelt::CheckSpeed(const ConveyorBelt& belt) {
-  if (belt.speed == 0) return "_Speed is 0: a belt that stands still would hold the car for good";
+  if (belt.speed_ == 0) return "_Speed is 0: a belt that stands still would hold the car for good";
   return "";
 }
 
@@ -36,9 +36,9 @@ void ConveyorBelt::Start() {
     SetEnabled(false);
     return;
   }
-  // The top runs along +x at `speed`: clockwise round the belt for a positive speed.
+  // The top runs along +x at `_Speed`: clockwise round the belt for a positive speed.
   for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>())
-    if (!c->isTrigger()) c->SetSurfaceSpeed(speed);
+    if (!c->isTrigger()) c->SetSurfaceSpeed(speed_);
   m_MgrScene = Adventure();
   engine::WeakRef<ConveyorBelt> self = this;
   auto* relay = Collider2DEvent::Get(gameObject());
@@ -48,8 +48,8 @@ void ConveyorBelt::Start() {
   relay->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
     if (ConveyorBelt* belt = self.Get()) belt->OnTouch(c, false);
   });
-  if (exitTri)
-    Collider2DEvent::Get(exitTri.Get())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
+  if (exitTri_)
+    Collider2DEvent::Get(exitTri_.Get())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       if (ConveyorBelt* belt = self.Get()) belt->OnExit(other);
     });
   if (MS_Exp* exp = m_MgrScene.Get())
@@ -82,7 +82,7 @@ void ConveyorBelt::OnExit(engine::Collider2D* other) {
 
 void ConveyorBelt::SetState(State state) {
   if (state == m_State) return;
-  MgrAudio* audio = App::MgrAudio();
+  MgrAudio* audio = Mgr::Audio();
   if (state == State::Carrying) {
     ++m_Rides;
     machine::TakeCar(m_Car.Get(), nullptr);
@@ -116,20 +116,20 @@ void ConveyorBelt::FixedUpdate() {
 
 void ConveyorBelt::Update() {
   const float dt = engine::GameTime().deltaTime;
-  const float step = speed * dt;
-  if (rollerRadius > 0)
-    for (auto& roller : rollers)
+  const float step = speed_ * dt;
+  if (rollerRadius_ > 0)
+    for (auto& roller : rollers_)
       if (engine::GameObject* r = roller.Get()) {
         engine::Vec3 e = r->transform().localEulerAngles();
-        r->transform().SetLocalEulerAngles({e.x, e.y, e.z - step / rollerRadius * kDegrees});
+        r->transform().SetLocalEulerAngles({e.x, e.y, e.z - step / rollerRadius_ * kDegrees});
       }
-  const float half = length / 2;
-  for (auto& cleat : cleats)
+  const float half = length_ / 2;
+  for (auto& cleat : cleats_)
     if (engine::GameObject* c = cleat.Get()) {
       engine::Vec3 p = c->transform().localPosition();
       p.x += step;
-      if (p.x > half) p.x -= length;
-      if (p.x < -half) p.x += length;
+      if (p.x > half) p.x -= length_;
+      if (p.x < -half) p.x += length_;
       c->transform().SetLocalPosition(p);
     }
 }
@@ -137,12 +137,12 @@ void ConveyorBelt::Update() {
 void RegisterConveyorBelt() {
   engine::Registry::Instance()
       .Register<ConveyorBelt>("ConveyorBelt")
-      .Field("_Speed", &ConveyorBelt::speed, {-12, 12})
-      .Field("_ExitTri", &ConveyorBelt::exitTri)
-      .Field("_Rollers", &ConveyorBelt::rollers)
-      .Field("_RollerRadius", &ConveyorBelt::rollerRadius, {0.05f, 5})
-      .Field("_Cleats", &ConveyorBelt::cleats)
-      .Field("_Length", &ConveyorBelt::length, {0.1f, 200})
+      .Field("_Speed", &ConveyorBelt::speed_, {-12, 12})
+      .Field("_ExitTri", &ConveyorBelt::exitTri_)
+      .Field("_Rollers", &ConveyorBelt::rollers_)
+      .Field("_RollerRadius", &ConveyorBelt::rollerRadius_, {0.05f, 5})
+      .Field("_Cleats", &ConveyorBelt::cleats_)
+      .Field("_Length", &ConveyorBelt::length_, {0.1f, 200})
       .Needs({"_ExitTri"})
       .Check(&ConveyorBelt::CheckSpeed)
       .State("m_MgrScene", [](const ConveyorBelt& b) {

@@ -28,12 +28,12 @@ class ConveyorBelt final : public engine::Behaviour {
 
   // Designer fields (content names `_Speed`, `_ExitTri`, `_Rollers`, `_RollerRadius`,
   // `_Cleats`, `_Length`).
-  float speed = 4;  // world units per second of the belt's top along the belt's own x axis
-  engine::WeakRef<engine::GameObject> exitTri;  // trigger at the far end: the car is let go there
-  std::vector<engine::WeakRef<engine::GameObject>> rollers;  // turned as the belt runs
-  float rollerRadius = 0.35f;
-  std::vector<engine::WeakRef<engine::GameObject>> cleats;  // ride along the top and round again
-  float length = 8;  // of the belt's top, centred on its object: where the cleats go round
+  float speed_ = 4;  // world units per second of the belt's top along the belt's own x axis
+  engine::WeakRef<engine::GameObject> exitTri_;  // trigger at the far end: the car is let go there
+  std::vector<engine::WeakRef<engine::GameObject>> rollers_;  // turned as the belt runs
+  float rollerRadius_ = 0.35f;
+  std::vector<engine::WeakRef<engine::GameObject>> cleats_;  // ride along the top and round again
+  float length_ = 8;  // of the belt's top, centred on its object: where the cleats go round
 
   // Run-time state.
   engine::WeakRef<MS_Exp> m_MgrScene;

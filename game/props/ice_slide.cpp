@@ -6,7 +6,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -25,12 +25,12 @@ constexpr const char* kSkid = "ice_skid";
 
 void IceSlide::Awake() {
   // Set before the ice's fixtures are made: a touching pair keeps the friction it met.
-  for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>()) c->SetFriction(friction);
+  for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>()) c->SetFriction(friction_);
 }
 
 void IceSlide::Start() {
   m_MgrScene = Adventure();
-  if (engine::ParticleSystem* p = sparkles.Get()) p->Stop(true);
+  if (engine::ParticleSystem* p = sparkles_.Get()) p->Stop(true);
   engine::WeakRef<IceSlide> self = this;
   auto* relay = Collider2DEvent::Get(gameObject());
   relay->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
@@ -57,7 +57,7 @@ void IceSlide::OnTouch(const engine::Collision2D& contact, bool first) {
     return;
   }
   m_Touched = true;
-  if (engine::ParticleSystem* p = sparkles.Get(); p && m_State == State::Gliding && !contact.contacts.empty()) {
+  if (engine::ParticleSystem* p = sparkles_.Get(); p && m_State == State::Gliding && !contact.contacts.empty()) {
     const engine::Vec2 at = contact.contacts.front().point;
     p->transform().SetPosition({at.x, at.y, p->transform().position().z});
   }
@@ -65,8 +65,8 @@ void IceSlide::OnTouch(const engine::Collision2D& contact, bool first) {
 
 void IceSlide::SetState(State state) {
   if (state == m_State) return;
-  MgrAudio* audio = App::MgrAudio();
-  engine::ParticleSystem* p = sparkles.Get();
+  MgrAudio* audio = Mgr::Audio();
+  engine::ParticleSystem* p = sparkles_.Get();
   if (m_State == State::Gliding) {
     machine::ReleaseCar(m_Car.Get(), nullptr);
     if (audio) audio->Stop(kSkid);
@@ -96,8 +96,8 @@ void IceSlide::FixedUpdate() {
   m_Touched = false;
   m_Gliding += dt;
   const bool gliding = m_State == State::Gliding;
-  if (m_OffIce >= letGo) SetState(State::Waiting);
-  else if (gliding && m_Gliding >= glideSeconds) SetState(State::Handed);
+  if (m_OffIce >= letGo_) SetState(State::Waiting);
+  else if (gliding && m_Gliding >= glideSeconds_) SetState(State::Handed);
   // The held finger drives on from where the glide ends.
   if (gliding && m_State != State::Gliding) car->AutoFinger();
 }
@@ -110,10 +110,10 @@ void IceSlide::OnCarPutBack() {
 void RegisterIceSlide() {
   engine::Registry::Instance()
       .Register<IceSlide>("IceSlide")
-      .Field("_Friction", &IceSlide::friction, {0, 0.1f})
-      .Field("_Sparkles", &IceSlide::sparkles)
-      .Field("_LetGo", &IceSlide::letGo, {0.02f, 2})
-      .Field("_GlideSeconds", &IceSlide::glideSeconds, {0.5f, 10})
+      .Field("_Friction", &IceSlide::friction_, {0, 0.1f})
+      .Field("_Sparkles", &IceSlide::sparkles_)
+      .Field("_LetGo", &IceSlide::letGo_, {0.02f, 2})
+      .Field("_GlideSeconds", &IceSlide::glideSeconds_, {0.5f, 10})
       .State("m_MgrScene", [](const IceSlide& i) {
         return engine::WeakRef<engine::GameObject>(i.m_MgrScene ? i.m_MgrScene->gameObject() : nullptr);
       })

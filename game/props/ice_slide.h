@@ -28,10 +28,10 @@ class IceSlide final : public engine::Behaviour {
   enum class State : int32_t { Waiting = 0, Gliding = 1, Handed = 2 };
 
   // Designer fields (content names `_Friction`, `_Sparkles`, `_LetGo`, `_GlideSeconds`).
-  float friction = 0;                                // of the ice's own colliders
-  engine::WeakRef<engine::ParticleSystem> sparkles;  // thrown up where the car touches the ice
-  float letGo = 0.25f;        // seconds off the ice that end a glide (or a car's time handed back)
-  float glideSeconds = 3.5f;  // the longest glide: then the finger has the car again
+  float friction_ = 0;                                // of the ice's own colliders
+  engine::WeakRef<engine::ParticleSystem> sparkles_;  // thrown up where the car touches the ice
+  float letGo_ = 0.25f;        // seconds off the ice that end a glide (or a car's time handed back)
+  float glideSeconds_ = 3.5f;  // the longest glide: then the finger has the car again
 
   // Run-time state.
   engine::WeakRef<MS_Exp> m_MgrScene;

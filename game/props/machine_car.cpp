@@ -9,21 +9,21 @@
 namespace game::machine {
 
 bool InChildsHands(const Car& car) {
-  const Car::DriveState state = car._DriveState();
-  return car._ControlState() == Car::ControlState::PlayerControl && car._DriveMode() == Car::DriveMode::Default &&
+  const Car::DriveState state = car.GetDriveState();
+  return car.GetControlState() == Car::ControlState::PlayerControl && car.GetDriveMode() == Car::DriveMode::Default &&
          state != Car::DriveState::PreArrived && state != Car::DriveState::Arrived;
 }
 
 void TakeCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;
-  car->_DriveState(Car::DriveState::Brake);
-  car->_ControlState(Car::ControlState::LostControl);
+  car->SetDriveState(Car::DriveState::Brake);
+  car->SetControlState(Car::ControlState::LostControl);
   if (carrier) car->transform().SetParent(&carrier->transform(), true);
 }
 
 void ReleaseCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;
-  car->_ControlState(Car::ControlState::PlayerControl);
+  car->SetControlState(Car::ControlState::PlayerControl);
   engine::Transform* parent = car->transform().parent();
   if (parent && (!carrier || parent == &carrier->transform())) car->transform().SetParent(nullptr, true);
 }

@@ -43,24 +43,24 @@ class SnowPropsTest : public test::DriveFixture {
     engine::GameObject* o = Slab("Ice", from, to);
     auto* ice = o->AddComponent<IceSlide>();
     engine::GameObject* sparkles = engine::GameObject::Create("Sparkles", o);
-    ice->sparkles = sparkles->AddComponent<engine::ParticleSystem>();
+    ice->sparkles_ = sparkles->AddComponent<engine::ParticleSystem>();
     return ice;
   }
   // A belt whose far end (by the way it runs) has its exit trigger.
   ConveyorBelt* Belt(float from, float to, float speed) {
     engine::GameObject* o = Slab("Belt", from, to);
     auto* belt = o->AddComponent<ConveyorBelt>();
-    belt->speed = speed;
+    belt->speed_ = speed;
     engine::GameObject* exit = engine::GameObject::Create("Exit", o);
     exit->transform().SetPosition({speed > 0 ? to + 0.5f : from - 0.5f, 1, 0});
     auto* box = exit->AddComponent<engine::BoxCollider2D>();
     box->SetSize({0.5f, 3});
     box->SetIsTrigger(true);
-    belt->exitTri = exit;
+    belt->exitTri_ = exit;
     return belt;
   }
   void HoldRight() { Down(Beside(300)); }
-  bool Playing(const char* clip) const { return game::App::MgrAudio()->IsPlaying(clip); }
+  bool Playing(const char* clip) const { return game::Mgr::Audio()->IsPlaying(clip); }
   float Vx() const { return Body()->velocity().x; }
 };
 
@@ -71,25 +71,25 @@ TEST_F(SnowPropsTest, TheCarSkidsOverTheIceAtTheSpeedItCameAndTheFingerDrivesItO
   HoldRight();
   while (ice->GetState() == IceSlide::State::Waiting && CarPosition().x < 30) Frames(1);
   ASSERT_EQ(ice->GetState(), IceSlide::State::Gliding);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::LostControl) << "the finger held no longer drives";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::LostControl) << "the finger held no longer drives";
   EXPECT_TRUE(WheelsLocked());
   EXPECT_TRUE(Playing("ice_skid"));
-  EXPECT_TRUE(ice->sparkles->isEmitting());
+  EXPECT_TRUE(ice->sparkles_->isEmitting());
   const float came = Vx();
   ASSERT_GT(came, 8);
 
   RunFor(0.5);
   ASSERT_EQ(ice->GetState(), IceSlide::State::Gliding);
   EXPECT_GT(Vx(), came * 0.8f) << "locked wheels on ice lose little (braked on the road, half in this time)";
-  EXPECT_NEAR(ice->sparkles->transform().position().x, CarPosition().x, 2) << "the sparkles fly from under the car";
+  EXPECT_NEAR(ice->sparkles_->transform().position().x, CarPosition().x, 2) << "the sparkles_ fly from under the car";
 
   while (ice->GetState() == IceSlide::State::Gliding && CarPosition().x < 60) Frames(1);
   EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting);
   EXPECT_GT(CarPosition().x, 30) << "let go once off the ice";
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives on";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the held finger drives on";
   EXPECT_FALSE(Playing("ice_skid"));
-  EXPECT_FALSE(ice->sparkles->isEmitting());
+  EXPECT_FALSE(ice->sparkles_->isEmitting());
 }
 
 TEST_F(SnowPropsTest, AGlideEndsInTimeAndTheHandedBackCarDrivesOverTheIceUntilItLeavesIt) {
@@ -98,11 +98,11 @@ TEST_F(SnowPropsTest, AGlideEndsInTimeAndTheHandedBackCarDrivesOverTheIceUntilIt
   Frames(2);
   ASSERT_EQ(ice->GetState(), IceSlide::State::Gliding);
   HoldRight();
-  EXPECT_EQ(car->_DriveState(), State::Brake) << "the finger is ignored while the ice has it";
-  RunFor(ice->glideSeconds + 0.1);
+  EXPECT_EQ(car->GetDriveState(), State::Brake) << "the finger is ignored while the ice has it";
+  RunFor(ice->glideSeconds_ + 0.1);
   EXPECT_EQ(ice->GetState(), IceSlide::State::Handed);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the held finger drives";
   EXPECT_FALSE(Playing("ice_skid"));
   const float x0 = CarPosition().x;
   RunFor(1.5);
@@ -125,15 +125,15 @@ TEST_F(SnowPropsTest, TheIceTakesOnlyACarInTheChildsHandsAndLetsGoOfOnePutBack) 
                  Case{"carried", Car::ControlState::SystemControl, State::Inertia, false},
                  Case{"rolling in at the finish", Car::ControlState::PlayerControl, State::PreArrived, false}}) {
     SCOPED_TRACE(c.what);
-    car->_DriveState(c.drive);
-    car->_ControlState(c.control);
+    car->SetDriveState(c.drive);
+    car->SetControlState(c.control);
     IceSlide* ice = Ice(-6, 6);
     Frames(2);
     EXPECT_EQ(ice->GetState() == IceSlide::State::Gliding, c.taken);
     if (c.taken) {
       exp->Event_CarPutBack.Raise();
       EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting);
-      EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+      EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
     }
     engine->DestroyImmediate(ice->gameObject());
     car->m_ControlState = Car::ControlState::PlayerControl;
@@ -149,7 +149,7 @@ TEST_F(SnowPropsTest, TheBeltCarriesTheBrakedCarToItsEndAtItsOwnSpeedAndHandsItB
   HoldRight();
   while (belt->GetState() == ConveyorBelt::State::Running && CarPosition().x < 20) Frames(1);
   ASSERT_EQ(belt->GetState(), ConveyorBelt::State::Carrying);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::LostControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::LostControl);
   EXPECT_TRUE(WheelsLocked());
   EXPECT_TRUE(Playing("belt_loop"));
   Up(Beside(300));
@@ -160,30 +160,30 @@ TEST_F(SnowPropsTest, TheBeltCarriesTheBrakedCarToItsEndAtItsOwnSpeedAndHandsItB
   while (belt->GetState() == ConveyorBelt::State::Carrying && CarPosition().x < 40) Frames(1);
   EXPECT_EQ(belt->GetState(), ConveyorBelt::State::Running);
   EXPECT_NEAR(CarPosition().x, 20, 2) << "handed back at the exit";
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "no finger is down";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "no finger is down";
   EXPECT_FALSE(Playing("belt_loop"));
 }
 
 TEST_F(SnowPropsTest, ABeltRunningBackPutsTheCarOffWhereItCameOnAndLetsItGo) {
   ConveyorBelt* belt = Belt(-4, 10, -3);
-  belt->exitTri->transform().SetPosition({100, 50, 0});  // nothing hands the car back at the end
+  belt->exitTri_->transform().SetPosition({100, 50, 0});  // nothing hands the car back at the end
   Frames(2);
   ASSERT_EQ(belt->GetState(), ConveyorBelt::State::Carrying);
   while (belt->GetState() == ConveyorBelt::State::Carrying && CarPosition().x > -20) Frames(1);
   EXPECT_EQ(belt->GetState(), ConveyorBelt::State::Running);
   EXPECT_LT(CarPosition().x, -4) << "off the belt's left end";
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
 }
 
 TEST_F(SnowPropsTest, RollersTurnAndCleatsGoRoundWithTheBeltAndAPutBackCarIsLetGo) {
   ConveyorBelt* belt = Belt(-6, 6, 4);
-  belt->rollerRadius = 0.5f;
-  belt->length = 8;
+  belt->rollerRadius_ = 0.5f;
+  belt->length_ = 8;
   engine::GameObject* roller = engine::GameObject::Create("Roller", belt->gameObject());
   engine::GameObject* cleat = engine::GameObject::Create("Cleat", belt->gameObject());
-  belt->rollers = {roller};
-  belt->cleats = {cleat};
+  belt->rollers_ = {roller};
+  belt->cleats_ = {cleat};
   Frames(2);
   ASSERT_EQ(belt->GetState(), ConveyorBelt::State::Carrying);
   cleat->transform().SetLocalPosition({3.5f, 0.1f, 0});
@@ -197,7 +197,7 @@ TEST_F(SnowPropsTest, RollersTurnAndCleatsGoRoundWithTheBeltAndAPutBackCarIsLetG
 
   exp->Event_CarPutBack.Raise();
   EXPECT_EQ(belt->GetState(), ConveyorBelt::State::Running);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
 }
 
 }  // namespace
