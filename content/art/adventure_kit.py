@@ -1,5 +1,5 @@
-"""What every adventure's scene holds besides its own road: the controller objects, the finish
-line and the home button. The adventures' build_level.py scripts import it."""
+"""What every adventure's scene holds besides its own road: the controller objects, the camera,
+the finish line and the home button, and the tap areas of scenery. The level kit imports it."""
 import json
 import os
 
@@ -83,20 +83,6 @@ def write_scene(scenes_dir, name, objects):
     with open(os.path.join(scenes_dir, name + ".json"), "w") as f:
         json.dump({"scene": name, "objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
-
-
-def ground_y(points, x):
-    """Height at x of a ground line given left to right (its first crossing from the left)."""
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        if x0 <= x <= x1 and x1 > x0:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return 0.0
-
-
-def surface_between(points, a, b):
-    """The ground line's points with x in [a, b], cut at a and b; its end walls left out."""
-    inner = [(x, y) for x, y in points[1:-1] if a < x < b]
-    return [(a, ground_y(points, a))] + inner + [(b, ground_y(points, b))]
 
 
 def follow_camera(sky, left, right, low, high):
