@@ -36,6 +36,11 @@ Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object
   return nullptr;
 }
 
+Car* CarByPart(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object) {
+  Car* car = CarByObject(scene, object);
+  return car ? car : CarOfWheel(scene, object);
+}
+
 bool RendererVisible(const engine::GameObject* go) {
   if (!go) return false;
   const auto* renderer = go->GetComponent<engine::Renderer>();

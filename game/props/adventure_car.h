@@ -23,6 +23,8 @@ Car* CarByObject(const engine::WeakRef<MS_Exp>& scene, const engine::GameObject*
 Car* CarByCollider(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other);
 // The car when `object` is one of its two wheels or a child of one.
 Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object);
+// The car when `object` is the car's own object or one of its wheels (or a child of one).
+Car* CarByPart(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object);
 // Whether the object's own renderer is seen by a camera; an object without one is not.
 bool RendererVisible(const engine::GameObject* go);
 

@@ -54,16 +54,12 @@ void ConveyorBelt::Start() {
     });
   if (MS_Exp* exp = m_MgrScene.Get())
     exp->Event_CarPutBack.Subscribe([self] {
-      if (ConveyorBelt* belt = self.Get()) {
-        machine::ReleaseCar(belt->m_Car.Get(), nullptr);
-        belt->SetState(State::Running);
-      }
+      if (ConveyorBelt* belt = self.Get()) belt->SetState(State::Running);
     });
 }
 
 void ConveyorBelt::OnTouch(const engine::Collision2D& contact, bool first) {
-  Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
-  if (!car) car = CarByObject(m_MgrScene, contact.gameObject);
+  Car* car = CarByPart(m_MgrScene, contact.gameObject);
   if (!car) return;
   if (m_State == State::Carrying) {
     m_Touched = true;
@@ -75,9 +71,7 @@ void ConveyorBelt::OnTouch(const engine::Collision2D& contact, bool first) {
 
 void ConveyorBelt::OnExit(engine::Collider2D* other) {
   if (m_State != State::Carrying || !other) return;
-  Car* car = CarByCollider(m_MgrScene, other);
-  if (!car) car = CarOfWheel(m_MgrScene, other->gameObject());
-  if (car) HandBack();
+  if (CarByPart(m_MgrScene, other->gameObject())) HandBack();
 }
 
 void ConveyorBelt::SetState(State state) {
@@ -90,6 +84,7 @@ void ConveyorBelt::SetState(State state) {
     m_Touched = true;
     if (audio) audio->Play(kRumble, true, 0.7f, 1);
   } else {
+    machine::ReleaseCar(m_Car.Get(), nullptr);
     m_Car = nullptr;
     if (audio) audio->Stop(kRumble);
   }
@@ -98,7 +93,6 @@ void ConveyorBelt::SetState(State state) {
 
 void ConveyorBelt::HandBack() {
   Car* car = m_Car.Get();
-  machine::ReleaseCar(car, nullptr);
   SetState(State::Running);
   if (car) car->AutoFinger();
 }

@@ -46,8 +46,7 @@ void IceSlide::Start() {
 }
 
 void IceSlide::OnTouch(const engine::Collision2D& contact, bool first) {
-  Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
-  if (!car) car = CarByObject(m_MgrScene, contact.gameObject);
+  Car* car = CarByPart(m_MgrScene, contact.gameObject);
   if (!car) return;
   if (m_State == State::Waiting) {
     if (first && machine::InChildsHands(*car)) {
