@@ -13,7 +13,6 @@
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
-#include "game/props/register.h"
 
 namespace game {
 
@@ -128,9 +127,8 @@ void ConveyorBelt::Update() {
     }
 }
 
-void RegisterConveyorBelt() {
-  engine::Registry::Instance()
-      .Register<ConveyorBelt>("ConveyorBelt")
+void RegisterConveyorBelt(engine::Registry& r) {
+  r.Register<ConveyorBelt>("ConveyorBelt")
       .Field("_Speed", &ConveyorBelt::speed_, {-12, 12})
       .Field("_ExitTri", &ConveyorBelt::exitTri_)
       .Field("_Rollers", &ConveyorBelt::rollers_)

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Collider2D;
 struct Collision2D;
 }  // namespace engine
@@ -60,5 +61,7 @@ class ConveyorBelt final : public engine::Behaviour {
   void OnExit(engine::Collider2D* other);
   void HandBack();
 };
+
+void RegisterConveyorBelt(engine::Registry& r);
 
 }  // namespace game

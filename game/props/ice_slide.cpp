@@ -13,7 +13,6 @@
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
-#include "game/props/register.h"
 
 namespace game {
 
@@ -106,9 +105,8 @@ void IceSlide::OnCarPutBack() {
   SetState(State::Waiting);
 }
 
-void RegisterIceSlide() {
-  engine::Registry::Instance()
-      .Register<IceSlide>("IceSlide")
+void RegisterIceSlide(engine::Registry& r) {
+  r.Register<IceSlide>("IceSlide")
       .Field("_Friction", &IceSlide::friction_, {0, 0.1f})
       .Field("_Sparkles", &IceSlide::sparkles_)
       .Field("_LetGo", &IceSlide::letGo_, {0.02f, 2})

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class ParticleSystem;
 struct Collision2D;
 }  // namespace engine
@@ -53,5 +54,7 @@ class IceSlide final : public engine::Behaviour {
   void OnTouch(const engine::Collision2D& contact, bool first);
   void OnCarPutBack();
 };
+
+void RegisterIceSlide(engine::Registry& r);
 
 }  // namespace game
