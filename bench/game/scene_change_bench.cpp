@@ -74,6 +74,9 @@ const Change kChanges[] = {
     // The back key.
     {"newcar", "title", 0, game::LoadType::LoadingCacheStreamFadeAsync},
     {"builder", "title", 0, game::LoadType::LoadingCacheStreamFadeAsync},
+    // The snowy mountain, last so that the numbers of the changes above stay as they were.
+    {"selectexp", "exp4", 1, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"exp4", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
 };
 // Frames of the new scene on screen that still count as its arrival.
 constexpr int kArrivalFrames = 90;

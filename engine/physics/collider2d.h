@@ -50,6 +50,11 @@ class Collider2D : public Behaviour {
   float friction() const { return m_friction; }
   void SetFriction(float friction);
   float bounciness() const { return m_bounciness; }
+  // How fast the surface runs along itself, in world units per second: positive carries
+  // what touches it clockwise round the collider (rightwards over its top), as a conveyor
+  // belt's does. Friction does the carrying, so what rolls freely on it mostly spins.
+  float surfaceSpeed() const { return m_surfaceSpeed; }
+  void SetSurfaceSpeed(float speed) { m_surfaceSpeed = speed; }
 
   // The body this collider moves with, or null when it stands on its own.
   Rigidbody2D* attachedRigidbody() const;
@@ -81,6 +86,7 @@ class Collider2D : public Behaviour {
   float m_density = 1;
   float m_friction = 0.4f;
   float m_bounciness = 0;
+  float m_surfaceSpeed = 0;
 
   // Link to the simulation, kept by PhysicsWorld.
   b2Body* m_body = nullptr;        // the body carrying the fixtures

@@ -129,6 +129,15 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   p->began = true;
 }
 
+void ContactTracker::PreSolve(b2Contact* contact, const b2Manifold*) {
+  // Box2D's tangent runs clockwise round fixture A and anticlockwise round B, so the two
+  // surfaces' clockwise speeds add up to the speed at which B is carried along A.
+  const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+  const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+  const float speed = (ca ? ca->surfaceSpeed() : 0.0f) + (cb ? cb->surfaceSpeed() : 0.0f);
+  contact->SetTangentSpeed(speed);  // also back to 0: Box2D keeps the last one set
+}
+
 void ContactTracker::EndContact(b2Contact* contact) {
   Collider2D* ca = ColliderOf(contact->GetFixtureA());
   Collider2D* cb = ColliderOf(contact->GetFixtureB());

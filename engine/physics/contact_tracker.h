@@ -27,6 +27,8 @@ class ContactTracker final : public b2ContactListener, public b2ContactFilter {
   // b2ContactListener
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  // Gives a touching pair the running speed of its surfaces (see Collider2D::surfaceSpeed).
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
   void SetIgnore(const Collider2D& a, const Collider2D& b, bool ignore);
   bool IsIgnored(const Collider2D& a, const Collider2D& b) const;

@@ -47,7 +47,8 @@ void RegisterPhysicsComponents() {
       .Field("offset", &Collider2D::m_offset)
       .Field("density", &Collider2D::m_density)
       .Field("friction", &Collider2D::m_friction)
-      .Field("bounciness", &Collider2D::m_bounciness);
+      .Field("bounciness", &Collider2D::m_bounciness)
+      .Field("surfaceSpeed", &Collider2D::m_surfaceSpeed);
   r.Register<BoxCollider2D, Collider2D>("BoxCollider2D").Field("size", &BoxCollider2D::m_size);
   r.Register<CircleCollider2D, Collider2D>("CircleCollider2D").Field("radius", &CircleCollider2D::m_radius);
   r.Register<CapsuleCollider2D, Collider2D>("CapsuleCollider2D")

@@ -33,6 +33,11 @@ Car* CarOfWheel(const engine::WeakRef<Adventure>& scene, engine::GameObject* obj
   return nullptr;
 }
 
+Car* CarByPart(const engine::WeakRef<Adventure>& scene, engine::GameObject* object) {
+  Car* car = CarByObject(scene, object);
+  return car ? car : CarOfWheel(scene, object);
+}
+
 bool RendererVisible(const engine::GameObject* go) {
   if (!go) return false;
   const auto* renderer = go->GetComponent<engine::Renderer>();

@@ -21,6 +21,8 @@ Car* CarByObject(const engine::WeakRef<Adventure>& scene, const engine::GameObje
 Car* CarByCollider(const engine::WeakRef<Adventure>& scene, engine::Collider2D* other);
 // The car when `object` is one of its two wheels or a child of one.
 Car* CarOfWheel(const engine::WeakRef<Adventure>& scene, engine::GameObject* object);
+// The car when `object` is the car's own object or one of its wheels (or a child of one).
+Car* CarByPart(const engine::WeakRef<Adventure>& scene, engine::GameObject* object);
 // Whether the object's own renderer is seen by a camera; an object without one is not.
 bool RendererVisible(const engine::GameObject* go);
 

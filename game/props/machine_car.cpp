@@ -7,6 +7,12 @@
 
 namespace game::machine {
 
+bool InChildsHands(const Car& car) {
+  const Car::DriveState state = car.GetDriveState();
+  return car.GetControlState() == Car::ControlState::PlayerControl && car.GetDriveMode() == Car::DriveMode::Default &&
+         state != Car::DriveState::PreArrived && state != Car::DriveState::Arrived;
+}
+
 engine::Tween RotateTo(engine::GameObject* part, float degrees, float seconds, engine::Ease ease) {
   if (!part) return {};
   return engine::Tweens::RotateZ(part, degrees, seconds).SetEase(ease);

@@ -13,6 +13,9 @@ namespace machine {
 // Where a machine moves its parts, from the machine: no machine spans a thousand units.
 constexpr engine::FieldRange kLocalPosition{-1000, 1000};
 
+// Whether the car drives under the child's finger on its wheels, so that a prop may take it:
+// no other prop holds it, it is not on a magnet track and not rolling in at the finish.
+bool InChildsHands(const Car& car);
 // Turns `part` about the screen axis to `degrees` the short way round.
 engine::Tween RotateTo(engine::GameObject* part, float degrees, float seconds,
                        engine::Ease ease = engine::kDefaultEase);

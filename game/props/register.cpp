@@ -7,6 +7,7 @@
 #include "game/props/box.h"
 #include "game/props/bubble.h"
 #include "game/props/canal_lock.h"
+#include "game/props/conveyor_belt.h"
 #include "game/props/coin.h"
 #include "game/props/curtain.h"
 #include "game/props/dandelion.h"
@@ -15,6 +16,7 @@
 #include "game/props/firework.h"
 #include "game/props/fish.h"
 #include "game/props/floating_object.h"
+#include "game/props/ice_slide.h"
 #include "game/props/lift.h"
 #include "game/props/loop_road.h"
 #include "game/props/magnet_track.h"
@@ -72,6 +74,9 @@ void RegisterPropsComponents() {
   RegisterTapAnswer(r);
   RegisterTether(r);
   RegisterBallTether(r);
+  // The snowy mountain: ice the car skids over and belts that carry it.
+  RegisterIceSlide(r);
+  RegisterConveyorBelt(r);
 }
 
 }  // namespace game

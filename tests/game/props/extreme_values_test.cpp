@@ -174,5 +174,18 @@ TEST_F(ExtremeValues, Scenery) {
   });
 }
 
+TEST_F(ExtremeValues, SnowyMountain) {
+  const json exit = json::array({json{{"name", "Exit"}}});
+  Check({
+      {"IceSlide", {{"_Friction", -1}}, "_Friction", 0.0, "IceSlide._Friction: the number -1 is outside 0 to 0.1"},
+      {"IceSlide", {{"_LetGo", 50}}, "_LetGo", 2.0, "IceSlide._LetGo: the number 50 is outside"},
+      {"IceSlide", {{"_GlideSeconds", 1e6}}, "_GlideSeconds", 10.0, "IceSlide._GlideSeconds: the number 1000000 is outside 0.5 to 10"},
+      {"ConveyorBelt", {{"_Speed", 300}, {"_ExitTri", "ConveyorBelt 3/Exit"}}, "_Speed", 12.0,
+       "ConveyorBelt._Speed: the number 300 is outside -12 to 12", nullptr, exit},
+      {"ConveyorBelt", {{"_Speed", 0}, {"_ExitTri", "ConveyorBelt 4/Exit"}}, "_Speed", 0.0,
+       "ConveyorBelt: _Speed is 0", "stands still: _Speed is 0", exit},
+  });
+}
+
 }  // namespace
 }  // namespace test

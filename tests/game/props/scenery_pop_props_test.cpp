@@ -185,6 +185,8 @@ TEST_F(CoinAndBoxTest, ACoinIsEatenOnceAndGoesAtTheEndOfItsAnimation) {
   engine::GameObject* go = Prop("Coin", 4, 0.2f);
   Animate(go, R"({"states": {"Idle": {}, "BeEat": {}}})");
   go->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+  engine::GameObject* touch = engine::GameObject::Create("Touch", go);
+  touch->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
   auto* coin = go->AddComponent<game::Coin>();
   coin->money_ = go;
   engine::WeakRef<engine::GameObject> weak = go;
@@ -193,6 +195,7 @@ TEST_F(CoinAndBoxTest, ACoinIsEatenOnceAndGoesAtTheEndOfItsAnimation) {
   ASSERT_TRUE(weak);
   EXPECT_TRUE(go->GetComponent<engine::Animator>()->IsInState("BeEat"));
   EXPECT_FALSE(go->GetComponent<engine::Collider2D>()->enabled());
+  EXPECT_FALSE(touch->GetComponent<engine::Collider2D>()->enabled()) << "a coin flying off answers no finger";
   EXPECT_EQ(Sounds("coin_magic").size(), 1u);
   EXPECT_GT(car->m_HappyTime, 0) << "the driver was asked to be happy";
   coin->End();
