@@ -7,6 +7,7 @@ void RegisterPropsComponents() {
   RegisterCarrierComponents();
   RegisterMachineComponents();
   RegisterSceneryComponents();
+  RegisterJungleComponents();
 }
 
 }  // namespace game

@@ -8,4 +8,5 @@ void RegisterWaterComponents();     // register_water.cpp: water and what floats
 void RegisterCarrierComponents();   // register_carriers.cpp: boats, rockets, boosters, magnets, pipes, balloons
 void RegisterMachineComponents();   // register_machines.cpp: lifts, planks, springboards, locks, doors, loops
 void RegisterSceneryComponents();   // register_scenery.cpp: scenery that answers the car
+void RegisterJungleComponents();    // register_jungle.cpp: rope bridges and bouncy pads
 }  // namespace game

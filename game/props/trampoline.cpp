@@ -1,0 +1,94 @@
+#include "game/props/trampoline.h"
+
+#include <algorithm>
+
+#include "engine/physics/rigidbody2d.h"
+#include "engine/tween/easing.h"
+#include "engine/tween/tween.h"
+#include "game/core/app.h"
+#include "game/core/mgr_audio.h"
+#include "game/core/mgr_tool.h"
+#include "game/core/relays.h"
+#include "game/drive/car.h"
+#include "game/drive/ms_exp.h"
+#include "game/props/adventure_car.h"
+
+namespace game {
+
+void TossCar(Car* car, float up, float forward) {
+  if (!car) return;
+  for (engine::Rigidbody2D* body : {car->m_Rigidbody.Get(), car->m_Wheels[0].Get(), car->m_Wheels[1].Get()}) {
+    if (!body) continue;
+    const engine::Vec2 v = body->velocity();
+    body->SetVelocity({std::max(v.x, forward), std::max(v.y, up)});
+    body->WakeUp();
+  }
+}
+
+void Trampoline::Start() {
+  m_MgrScene = Adventure();
+  if (mat) m_MatScale = mat->transform().localScale();
+  engine::WeakRef<Trampoline> self = this;
+  Collider2DEvent::Get(gameObject())
+      ->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+        if (Trampoline* pad = self.Get()) pad->OnTouched(c.gameObject);
+      });
+  if (MS_Exp* exp = m_MgrScene.Get())
+    exp->Event_CarPutBack.Subscribe([self] {
+      if (Trampoline* pad = self.Get()) pad->OnCarPutBack();
+    });
+}
+
+void Trampoline::OnTouched(engine::GameObject* other) {
+  if (m_State != State::Ready) return;
+  Car* car = CarByObject(m_MgrScene, other);
+  if (!car) car = CarOfWheel(m_MgrScene, other);
+  // A car that a carrier holds or a loop presses to its track is not the pad's to throw.
+  if (!car || car->_ControlState() != Car::ControlState::PlayerControl || car->_DriveMode() != Car::DriveMode::Default)
+    return;
+  SetState(State::Pressed);
+}
+
+void Trampoline::SetState(State state) {
+  if (state == m_State) return;
+  m_State = state;
+  const uint64_t press = state == State::Pressed ? ++m_Press : m_Press;
+  engine::WeakRef<Trampoline> self = this;
+  auto after = [self, press](float seconds, State next) {
+    if (MgrTool* tool = App::MgrTool())
+      tool->YieldMethod(seconds, [self, press, next] {
+        if (Trampoline* pad = self.Get(); pad && pad->m_Press == press) pad->SetState(next);
+      });
+  };
+  switch (state) {
+    case State::Pressed:
+      if (mat) engine::Tweens::Scale(mat.Get(), {m_MatScale.x, m_MatScale.y * kSquash, m_MatScale.z}, kPressSeconds);
+      after(kPressSeconds, State::Springing);
+      break;
+    case State::Springing:
+      Throw();
+      if (mat) engine::Tweens::Scale(mat.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
+      after(rest, State::Ready);
+      break;
+    case State::Ready:
+      if (mat) mat->transform().SetLocalScale(m_MatScale);
+      break;
+  }
+}
+
+void Trampoline::Throw() {
+  ++m_Throws;
+  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("pad_boing");
+  Car* car = CarOf(m_MgrScene);
+  if (!car || car->_ControlState() != Car::ControlState::PlayerControl || car->_DriveMode() != Car::DriveMode::Default)
+    return;
+  TossCar(car, throwSpeed, push);
+  car->Laugh();
+}
+
+void Trampoline::OnCarPutBack() {
+  ++m_Press;  // a throw on its way is forgotten
+  SetState(State::Ready);
+}
+
+}  // namespace game
