@@ -20,7 +20,8 @@ void RegisterJungleComponents() {
       .Check([](const RopeBridge& b) { return b.Fault(); })
       .EnumState("m_State", &RopeBridge::GetState, {{"Still", 0}, {"Carrying", 1}})
       .State("m_Sag", &RopeBridge::Sag)
-      .State("m_Knocked", &RopeBridge::PlanksKnocked);
+      .State("m_Knocked", &RopeBridge::PlanksKnocked)
+      .State("m_Crossings", &RopeBridge::Crossings);
   r.Register<Trampoline>("Trampoline")
       .Field("_Throw", &Trampoline::throwSpeed, {1, 40})
       .Field("_Push", &Trampoline::push, {0, 20})

@@ -92,6 +92,8 @@ void RopeBridge::Build() {
     box->SetFriction(1);
     auto* body = plank->AddComponent<engine::Rigidbody2D>();
     body->SetMass(plankMass);
+    // Damped, so that a bridge the car has left soon hangs still again.
+    body->SetDrag(1.5f);
     body->SetAngularDrag(2);
     if (plankArt && plankArt->root) {
       engine::GameObject* art = engine::Instantiate(*plankArt, plank);
@@ -157,6 +159,7 @@ void RopeBridge::SetState(State state) {
   if (state == m_State) return;
   m_State = state;
   if (state == State::Carrying) {
+    ++m_Crossings;
     // The car comes on: the ropes creak and the driver feels the bridge give.
     if (MgrAudio* audio = App::MgrAudio()) audio->Play("rope_creak");
     if (Car* car = CarOf(m_MgrScene)) car->Surprise();

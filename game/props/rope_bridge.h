@@ -1,5 +1,5 @@
 // A rope bridge: a chain of wooden planks hinged end to end and tied to the world at both
-// banks, so it hangs in a shallow curve and sags further under the car. Each plank knocks
+// banks, so it hangs in a shallow curve whose lowest point follows the car across. Each plank knocks
 // when a wheel first rolls onto it, a note higher than the last, so a crossing plays a
 // little tune; the ropes creak as the car comes on.
 //
@@ -32,7 +32,7 @@ class RopeBridge final : public engine::Behaviour {
 
   int plankCount = 10;
   float span = 12;     // units between the two ties, along x
-  float slack = 1.02f;  // length of the chain of planks over the span: how deep it hangs
+  float slack = 1.03f;  // length of the chain of planks over the span: how deep it hangs
   float plankMass = 400;
   std::shared_ptr<engine::Prefab> plankArt;  // drawn for a plank `artLength` long, origin at the middle of its top
   float artLength = 1.2f;
@@ -54,6 +54,7 @@ class RopeBridge final : public engine::Behaviour {
   float Sag() const;
   const std::vector<engine::WeakRef<engine::GameObject>>& Planks() const { return m_Planks; }
   int PlanksKnocked() const { return static_cast<int>(m_Knocked.size()); }
+  int Crossings() const { return m_Crossings; }
 
   void Start() override;
 
@@ -76,6 +77,7 @@ class RopeBridge final : public engine::Behaviour {
   std::vector<float> m_RestAngles;
   std::multiset<int> m_Touching;  // planks touched now by the car's parts, once per touching part
   std::set<int> m_Knocked;        // planks that have knocked on this crossing
+  int m_Crossings = 0;            // times the car has come onto the bridge
 };
 
 }  // namespace game

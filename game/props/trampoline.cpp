@@ -67,11 +67,15 @@ void Trampoline::SetState(State state) {
       break;
     case State::Springing:
       Throw();
+      if (mat) engine::Tweens::Kill(mat.Get());
       if (mat) engine::Tweens::Scale(mat.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
       after(rest, State::Ready);
       break;
     case State::Ready:
-      if (mat) mat->transform().SetLocalScale(m_MatScale);
+      if (mat) {
+        engine::Tweens::Kill(mat.Get());
+        mat->transform().SetLocalScale(m_MatScale);
+      }
       break;
   }
 }

@@ -22,7 +22,7 @@ class Trampoline final : public engine::Behaviour {
   // springs back; ready again after `rest` seconds.
   enum class State : int { Ready = 0, Pressed = 1, Springing = 2 };
 
-  float throwSpeed = 14;  // units per second upwards that the car leaves with, at least
+  float throwSpeed = 10;  // units per second upwards that the car leaves with, at least
   float push = 4;         // units per second forwards that the car leaves with, at least
   float rest = 0.6f;      // seconds from a throw until the pad throws again
   engine::WeakRef<engine::GameObject> mat;  // the springy top, squashed and sprung back

@@ -41,6 +41,7 @@ class Jungle : public test::DriveFixture {
   void PlaceCar(Vec3 at) {
     car->transform().SetPosition(at);
     Still();
+    car->WakeUp();
   }
   void Still() {
     Body()->SetVelocity({0, 0});
@@ -74,7 +75,7 @@ class Jungle : public test::DriveFixture {
 class RopeBridgeTest : public Jungle {
  protected:
   // A bridge of `planks` planks from (20, 5) to (20 + span, 5), high over the flat ground.
-  game::RopeBridge* Build(int planks = 10, float span = 12, float slack = 1.02f) {
+  game::RopeBridge* Build(int planks = 10, float span = 12, float slack = 1.03f) {
     GameObject* root = GameObject::Create("Bridge");
     root->transform().SetPosition({20, 5, 0});
     bridge = root->AddComponent<game::RopeBridge>();
@@ -101,32 +102,54 @@ class RopeBridgeTest : public Jungle {
   game::RopeBridge* bridge = nullptr;
 };
 
-TEST_F(RopeBridgeTest, ItHangsInAShallowCurveBetweenItsTiesAndSagsUnderTheCar) {
+// Heights of the planks' middles, left to right.
+std::vector<float> Deck(const game::RopeBridge& bridge) {
+  std::vector<float> out;
+  for (const auto& plank : bridge.Planks()) out.push_back(plank->transform().position().y);
+  return out;
+}
+
+TEST_F(RopeBridgeTest, ItHangsInAShallowCurveBetweenItsTiesWhoseLowestPointFollowsTheCar) {
   Build();
   ASSERT_EQ(bridge->Planks().size(), 10u);
-  EXPECT_NEAR(bridge->PlankLength(), 1.224f, 1e-3);
+  EXPECT_NEAR(bridge->PlankLength(), 12 * 1.03f / 10, 1e-4);
   EXPECT_LT(WorstGap(), 0.01f) << "laid out with every hinge closed";
-  // A chain 2 % longer than its span hangs about a unit deep in the middle.
-  const float built = bridge->Sag();
-  EXPECT_GT(built, 0.7f);
-  EXPECT_LT(built, 1.3f);
-  RunFor(2);
+  RunFor(3);
+  // A chain 3 % longer than its span hangs a little over a unit deep in the middle.
   const float rest = bridge->Sag();
-  EXPECT_NEAR(rest, built, 0.15f) << "it hangs as it was built";
+  EXPECT_GT(rest, 1.0f);
+  EXPECT_LT(rest, 1.6f);
+  const std::vector<float> still = Deck(*bridge);
+  const auto lowestAtRest = std::min_element(still.begin(), still.end()) - still.begin();
+  EXPECT_TRUE(lowestAtRest == 4 || lowestAtRest == 5) << "lowest in the middle, not " << lowestAtRest;
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Still);
 
-  PlaceCar({26, 6.5f, 0});
-  RunFor(3);
-  EXPECT_GT(bridge->Sag(), rest + 0.4f) << "the car's weight pulls it down";
+  // The car stands braked over the left third: the deck goes down under it, deeper than the
+  // bridge hung, and rises on the far side. The car weighs less than the planks together,
+  // so the chain keeps most of its curve.
+  car->_DriveState(game::Car::DriveState::Brake);
+  PlaceCar({20 + 2.5f * bridge->PlankLength(), 6.5f, 0});
+  RunFor(1.5);
+  const std::vector<float> loaded = Deck(*bridge);
+  auto mean = [](const std::vector<float>& deck, int from, int to) {
+    float sum = 0;
+    for (int k = from; k < to; ++k) sum += deck[k];
+    return sum / static_cast<float>(to - from);
+  };
+  EXPECT_LE(std::min_element(loaded.begin(), loaded.end()) - loaded.begin(), 4) << "lowest under the car";
+  EXPECT_GT(bridge->Sag(), rest + 0.1f) << "deeper than it hung";
+  EXPECT_LT(mean(loaded, 0, 5), mean(still, 0, 5) - 0.1f) << "the near half goes down";
+  EXPECT_GT(mean(loaded, 5, 10), mean(still, 5, 10) + 0.08f) << "the far half rises";
   EXPECT_LT(WorstGap(), 0.15f) << "the hinges hold under the car";
-  EXPECT_GT(CarPosition().y, 5 - bridge->Sag() - 0.5f) << "the car rests on the planks";
-  EXPECT_NEAR(CarPosition().x, 26, 1.5f);
+  EXPECT_GT(CarPosition().y, loaded[2]) << "the car rests on the planks";
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Carrying);
+  EXPECT_EQ(bridge->Crossings(), 1);
 
   PlaceCar({60, 1.6f, 0});  // off the bridge again
-  RunFor(3);
+  RunFor(4);
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Still);
-  EXPECT_NEAR(bridge->Sag(), rest, 0.15f) << "it swings back to its curve";
+  const std::vector<float> after = Deck(*bridge);
+  for (size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], still[k], 0.1f) << "plank " << k << " swings back";
 }
 
 TEST_F(RopeBridgeTest, EachPlankKnocksOnceACrossingEachHigherThanTheLastAndTheRopesCreakAsTheCarComesOn) {
@@ -168,13 +191,17 @@ TEST_F(RopeBridgeTest, EachPlankKnocksOnceACrossingEachHigherThanTheLastAndTheRo
 
 TEST_F(RopeBridgeTest, ACarPutBackAtTheStartFindsTheBridgeHangingStillAsItWasBuilt) {
   Build();
-  const float built = bridge->Sag();
-  PlaceCar({26, 6.5f, 0});
+  const std::vector<float> built = Deck(*bridge);
+  car->_DriveState(game::Car::DriveState::Brake);
+  PlaceCar({23, 6.5f, 0});
   RunFor(1);
-  ASSERT_GT(bridge->Sag(), built + 0.3f);
+  float moved = 0;
+  for (size_t k = 0; k < built.size(); ++k) moved = std::max(moved, std::fabs(Deck(*bridge)[k] - built[k]));
+  ASSERT_GT(moved, 0.05f) << "the car has swung the planks";
   car->ResetPos();
   Frames(1);
-  EXPECT_NEAR(bridge->Sag(), built, 0.02f);
+  const std::vector<float> back = Deck(*bridge);
+  for (size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], built[k], 0.02f) << "plank " << k;
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Still);
   for (const auto& plank : bridge->Planks())
     EXPECT_LT(plank->GetComponent<engine::Rigidbody2D>()->velocity().Length(), 0.5f);
@@ -186,8 +213,8 @@ TEST_F(RopeBridgeTest, ABridgeThatCannotBeBuiltBuildsNothingAndSaysWhy) {
     float span, slack;
     const char* fault;  // "" for a bridge that is built
   };
-  for (const Case& c : {Case{10, 12, 1.02f, ""}, Case{1, 12, 1.02f, "at least 2 planks"},
-                        Case{30, 12, 1.0f, "wheel crosses planks"}, Case{2, 12, 1.02f, "wheel crosses planks"}}) {
+  for (const Case& c : {Case{10, 12, 1.03f, ""}, Case{1, 12, 1.03f, "at least 2 planks"},
+                        Case{30, 12, 1.0f, "wheel crosses planks"}, Case{2, 12, 1.03f, "wheel crosses planks"}}) {
     SCOPED_TRACE(std::to_string(c.planks) + " planks over " + std::to_string(c.span));
     log.clear();
     Build(c.planks, c.span, c.slack);
