@@ -73,6 +73,9 @@ const Change kChanges[] = {
     // The back key.
     {"newcar", "title", 0, game::LoadType::LoadingCacheStreamFadeAsync},
     {"builder", "title", 0, game::LoadType::LoadingCacheStreamFadeAsync},
+    // The jungle river, in and out.
+    {"selectexp", "exp5", 1, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"exp5", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
 };
 // Frames of the new scene on screen that still count as its arrival.
 constexpr int kArrivalFrames = 90;
