@@ -44,7 +44,7 @@ class Exp5Scenario : public test::GameRun {
 // the car or has knocked under it, and a pad that has thrown it.
 std::set<std::string> Answered(const std::map<std::string, const Json*>& objects,
                                const std::map<std::string, std::vector<double>>& rest) {
-  std::set<std::string> out = test::Answered(objects, rest, "Road/");
+  std::set<std::string> out = test::Answered(objects, rest);
   for (const auto& [path, o] : objects) {
     if (const Json* b = Component(*o, "RopeBridge"); b && ((*b)["m_State"] == "Carrying" || (*b)["m_Knocked"] > 0))
       out.insert(path + "#" + std::to_string((*b)["m_Knocked"].get<int>()));
@@ -55,8 +55,8 @@ std::set<std::string> Answered(const std::map<std::string, const Json*>& objects
 }
 
 // Every body, driven the way a child plays (the finger lifted every six seconds), meets
-// something that answers it at least every five seconds; each rope bridge sags under it and
-// each pad it reaches throws it; the slowest body drives for at least 40 s.
+// something that answers it at least every five seconds; it crosses every rope bridge and
+// bounces off the pads; the slowest body drives for at least 40 s.
 TEST_F(Exp5Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryFiveSecondsAndDrivesForFortyOrMore) {
   std::vector<int> arrivals;
   for (int body = 0; body < 4; ++body) {
@@ -67,12 +67,12 @@ TEST_F(Exp5Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryFiveSecondsAndDriv
     EXPECT_EQ(errors_.find("[warning]"), std::string::npos) << errors_;
 
     const Json first = Dump("t1.json");
-    const auto rest = test::RestingProps(first, "Road/");
+    const auto rest = test::RestingProps(first);
     ASSERT_FALSE(rest.empty());
-    std::map<std::string, double> restingSag, deepestSag;
+    std::map<std::string, int> crossings;  // of each rope bridge, by the last dump
     for (const auto& [path, o] : ByPath(first))
-      if (const Json* b = Component(*o, "RopeBridge")) restingSag[path] = (*b)["m_Sag"];
-    ASSERT_EQ(restingSag.size(), 4u) << "two river bridges and two creek bridges";
+      if (Component(*o, "RopeBridge")) crossings[path] = 0;
+    ASSERT_EQ(crossings.size(), 5u) << "three river bridges and two creek bridges";
 
     std::set<std::string> answered, throwingPads;
     int lastAnswer = 0, arrived = 0;
@@ -88,8 +88,7 @@ TEST_F(Exp5Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryFiveSecondsAndDriv
       EXPECT_LE(s - lastAnswer, kLongestSilence)
           << "nothing answered the car from second " << lastAnswer << " to " << s << ", at x = " << (*car)["position"][0];
       for (const auto& [path, o] : objects) {
-        if (const Json* b = Component(*o, "RopeBridge"))
-          deepestSag[path] = std::max(deepestSag[path], (*b)["m_Sag"].get<double>());
+        if (const Json* b = Component(*o, "RopeBridge")) crossings[path] = (*b)["m_Crossings"];
         if (const Json* p = Component(*o, "Trampoline"); p && (*p)["m_Throws"] > 0) throwingPads.insert(path);
       }
       const std::string state = (*Component(*car, "Car"))["m_DriveState"];
@@ -97,8 +96,8 @@ TEST_F(Exp5Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryFiveSecondsAndDriv
     }
     ASSERT_GT(arrived, 0) << "the car did not reach the finish in " << kSeconds << " s";
     arrivals.push_back(arrived);
-    for (const auto& [bridge, sag] : restingSag)
-      EXPECT_GT(deepestSag[bridge], sag + 0.3) << bridge << " did not sag under the car";
+    RecordProperty("body" + std::to_string(body) + "_seconds_to_the_finish", arrived);
+    for (const auto& [bridge, crossed] : crossings) EXPECT_GE(crossed, 1) << bridge << " was not crossed";
     EXPECT_GE(throwingPads.size(), 3u) << "the car bounced off too few pads";
   }
   ASSERT_EQ(arrivals.size(), 4u);

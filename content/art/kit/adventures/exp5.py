@@ -20,11 +20,12 @@ THEME = Theme(
               Dressing("Hibiscus", "Textures/exp5/hibiscus", every=23, first=9, lift=0.75, order=-3,
                        tap=("Shake", "flower_shake", (1.4, 1.8)))])
 
+# Every bridge comes after flat road, so that no car flies over it off a hill.
 PIECES = [
     CreekBridge(), Coins(), BouncePads(), Hill(length=20, coins=3), Dandelion(), RiverBridge(coins=3), Mushroom(),
     Waves(length=24, coins=4), PadHollow(), Boxes(), Dip(length=22, coins=3), Bone(), RiverBridge(), Balloons(),
-    Bump(coins=2), BouncePads(), TetheredBall(), Hill(length=15, height=2.0, coins=3), CreekBridge(coins=2),
-    Mushroom(), Ramp(), Coins(), PadHollow(), Dandelion(), Waves(length=20, coins=3), RiverBridge(coins=2), Boxes(),
-    Dip(length=20, depth=2.0, coins=3), BouncePads(), Mushroom(), Hill(length=20, coins=3), Bone(), Coins(),
+    Bump(coins=2), BouncePads(), TetheredBall(), Hill(length=15, height=2.0, coins=3), Coins(), CreekBridge(coins=2),
+    Mushroom(), Ramp(), Coins(), PadHollow(), Dandelion(), Waves(length=20, coins=3), Coins(), RiverBridge(coins=2),
+    Boxes(), Dip(length=20, depth=2.0, coins=3), BouncePads(), Mushroom(), Hill(length=20, coins=3), Bone(), Coins(),
     Fireworks(),
 ]
