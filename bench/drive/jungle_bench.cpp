@@ -17,7 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
@@ -29,11 +29,11 @@ constexpr float kLapEnd = 560;  // past the last pad field, before the finish
 // The river afresh, without its finish, the car settled at the start; null when it has no car.
 game::Car* LoadRiver(engine::Engine& engine) {
   engine::SceneManager::Get().LoadSceneNow("exp5");
-  auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-  if (!exp || !exp->_Car) return nullptr;
+  auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+  if (!exp || !exp->car_) return nullptr;
   bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  return exp->_Car.Get();
+  return exp->car_.Get();
 }
 
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/content/instantiate.h"
+#include "engine/core/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -47,11 +48,11 @@ float KnockPitch(int index, int count) {
 }  // namespace
 
 std::string RopeBridge::Fault() const {
-  if (plankCount < 2) return "a rope bridge needs at least 2 planks, not " + std::to_string(plankCount);
+  if (plankCount_ < 2) return "a rope bridge needs at least 2 planks, not " + std::to_string(plankCount_);
   const float length = PlankLength();
   if (length < kShortestPlank || length > kLongestPlank)
-    return "its planks would be " + std::to_string(length) + " units long (span " + std::to_string(span) +
-           " x slack " + std::to_string(slack) + " / " + std::to_string(plankCount) + " planks): a wheel crosses planks " +
+    return "its planks would be " + std::to_string(length) + " units long (span " + std::to_string(span_) +
+           " x slack " + std::to_string(slack_) + " / " + std::to_string(plankCount_) + " planks): a wheel crosses planks " +
            "of " + std::to_string(kShortestPlank) + " to " + std::to_string(kLongestPlank) + " units";
   return {};
 }
@@ -59,7 +60,7 @@ std::string RopeBridge::Fault() const {
 void RopeBridge::Start() {
   m_MgrScene = Adventure();
   if (std::string fault = Fault(); !fault.empty()) {
-    App::LogWarning("The rope bridge \"" + gameObject()->Path() + "\" builds no planks: " + fault);
+    engine::Log::Warning("The rope bridge \"" + gameObject()->Path() + "\" builds no planks: " + fault);
     return;
   }
   Build();
@@ -71,9 +72,9 @@ void RopeBridge::Start() {
 }
 
 void RopeBridge::Build() {
-  const int n = plankCount;
+  const int n = plankCount_;
   const float length = PlankLength();
-  const float a = ArcTurn(n, length, span);
+  const float a = ArcTurn(n, length, span_);
   engine::Vec2 joint{0, 0};  // the left end of the plank being laid, in the bridge's own axes
   engine::Rigidbody2D* previous = nullptr;
   for (int k = 0; k < n; ++k) {
@@ -91,15 +92,15 @@ void RopeBridge::Build() {
     box->SetOffset({0, -kPlankThickness / 2});  // the plank's top is the road
     box->SetFriction(1);
     auto* body = plank->AddComponent<engine::Rigidbody2D>();
-    body->SetMass(plankMass);
+    body->SetMass(plankMass_);
     // Damped, so that a bridge the car has left soon hangs still again.
     body->SetDrag(1.5f);
     body->SetAngularDrag(2);
-    if (plankArt && plankArt->root) {
-      engine::GameObject* art = engine::Instantiate(*plankArt, plank);
+    if (plankArt_ && plankArt_->root) {
+      engine::GameObject* art = engine::Instantiate(*plankArt_, plank);
       art->transform().SetLocalPosition({0, 0, 0});
-      art->transform().SetLocalScale({length / artLength, 1, 1});
-      for (auto* renderer : art->GetComponentsInChildren<engine::Renderer>()) renderer->sortingOrder += plankLayerOrder;
+      art->transform().SetLocalScale({length / artLength_, 1, 1});
+      for (auto* renderer : art->GetComponentsInChildren<engine::Renderer>()) renderer->sortingOrder += plankOrder_;
     }
     // Hinged to the left bank or to the plank before, at its left end.
     auto* hinge = plank->AddComponent<engine::HingeJoint2D>();
@@ -109,7 +110,7 @@ void RopeBridge::Build() {
       auto* tie = plank->AddComponent<engine::HingeJoint2D>();
       tie->SetAnchor({length / 2, 0});
     }
-    if (ignore) machine::IgnoreColliders(plank, ignore.Get());
+    if (ignore_) machine::IgnoreColliders(plank, ignore_.Get());
 
     const int index = k;
     engine::WeakRef<RopeBridge> self = this;
@@ -146,7 +147,7 @@ void RopeBridge::OnPlankTouched(int index, engine::GameObject* other) {
   m_Touching.insert(index);
   SetState(State::Carrying);
   if (!m_Knocked.insert(index).second) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("plank_tok", 1, KnockPitch(index, plankCount));
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("plank_tok", 1, KnockPitch(index, plankCount_));
 }
 
 void RopeBridge::OnPlankLeft(int index, engine::GameObject* other) {
@@ -161,7 +162,7 @@ void RopeBridge::SetState(State state) {
   if (state == State::Carrying) {
     ++m_Crossings;
     // The car comes on: the ropes creak and the driver feels the bridge give.
-    if (MgrAudio* audio = App::MgrAudio()) audio->Play("rope_creak");
+    if (MgrAudio* audio = Mgr::Audio()) audio->Play("rope_creak");
     if (Car* car = CarOf(m_MgrScene)) car->Surprise();
   } else {
     m_Knocked.clear();  // the next crossing plays its tune again

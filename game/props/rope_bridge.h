@@ -4,7 +4,7 @@
 // little tune; the ropes creak as the car comes on.
 //
 // The bridge builds its planks when it starts, from the bridge's origin (the left bank's
-// tie, at road level) to `span` units to the right (the right bank's tie, same level).
+// tie, at road level) to `span_` units to the right (the right bank's tie, same level).
 #pragma once
 
 #include <memory>
@@ -30,14 +30,14 @@ class RopeBridge final : public engine::Behaviour {
  public:
   enum class State : int { Still = 0, Carrying = 1 };
 
-  int plankCount = 10;
-  float span = 12;     // units between the two ties, along x
-  float slack = 1.03f;  // length of the chain of planks over the span: how deep it hangs
-  float plankMass = 400;
-  std::shared_ptr<engine::Prefab> plankArt;  // drawn for a plank `artLength` long, origin at the middle of its top
-  float artLength = 1.2f;
-  int plankLayerOrder = 0;  // added to the sorting order of every picture of the plank art
-  engine::WeakRef<engine::GameObject> ignore;  // the banks' ground, which the planks pass through
+  int plankCount_ = 10;
+  float span_ = 12;     // units between the two ties, along x
+  float slack_ = 1.03f;  // length of the chain of planks over the span: how deep it hangs
+  float plankMass_ = 400;
+  std::shared_ptr<engine::Prefab> plankArt_;  // drawn for a plank `artLength_` long, origin at the middle of its top
+  float artLength_ = 1.2f;
+  int plankOrder_ = 0;  // added to the sorting order of every picture of the plank art
+  engine::WeakRef<engine::GameObject> ignore_;  // the banks' ground, which the planks pass through
 
   // Planks are built `kPlankThickness` thick; their tops make the road.
   static constexpr float kPlankThickness = 0.28f;
@@ -47,7 +47,7 @@ class RopeBridge final : public engine::Behaviour {
   // "" or what keeps the bridge from being built: a chain of planks that cannot span the
   // gap or planks no wheel can cross.
   std::string Fault() const;
-  float PlankLength() const { return span * slack / static_cast<float>(plankCount); }
+  float PlankLength() const { return span_ * slack_ / static_cast<float>(plankCount_); }
 
   State GetState() const { return m_State; }
   // How far the lowest plank's top hangs below the ties, in units.

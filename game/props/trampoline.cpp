@@ -5,7 +5,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -27,7 +27,7 @@ void TossCar(Car* car, float up, float forward) {
 
 void Trampoline::Start() {
   m_MgrScene = Adventure();
-  if (mat) m_MatScale = mat->transform().localScale();
+  if (mat_) m_MatScale = mat_->transform().localScale();
   engine::WeakRef<Trampoline> self = this;
   Collider2DEvent::Get(gameObject())
       ->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
@@ -44,7 +44,7 @@ void Trampoline::OnTouched(engine::GameObject* other) {
   Car* car = CarByObject(m_MgrScene, other);
   if (!car) car = CarOfWheel(m_MgrScene, other);
   // A car that a carrier holds or a loop presses to its track is not the pad's to throw.
-  if (!car || car->_ControlState() != Car::ControlState::PlayerControl || car->_DriveMode() != Car::DriveMode::Default)
+  if (!car || car->GetControlState() != Car::ControlState::PlayerControl || car->GetDriveMode() != Car::DriveMode::Default)
     return;
   SetState(State::Pressed);
 }
@@ -55,26 +55,26 @@ void Trampoline::SetState(State state) {
   const uint64_t press = state == State::Pressed ? ++m_Press : m_Press;
   engine::WeakRef<Trampoline> self = this;
   auto after = [self, press](float seconds, State next) {
-    if (MgrTool* tool = App::MgrTool())
+    if (MgrTool* tool = Mgr::Tool())
       tool->YieldMethod(seconds, [self, press, next] {
         if (Trampoline* pad = self.Get(); pad && pad->m_Press == press) pad->SetState(next);
       });
   };
   switch (state) {
     case State::Pressed:
-      if (mat) engine::Tweens::Scale(mat.Get(), {m_MatScale.x, m_MatScale.y * kSquash, m_MatScale.z}, kPressSeconds);
+      if (mat_) engine::Tweens::Scale(mat_.Get(), {m_MatScale.x, m_MatScale.y * kSquash, m_MatScale.z}, kPressSeconds);
       after(kPressSeconds, State::Springing);
       break;
     case State::Springing:
       Throw();
-      if (mat) engine::Tweens::Kill(mat.Get());
-      if (mat) engine::Tweens::Scale(mat.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
-      after(rest, State::Ready);
+      if (mat_) engine::Tweens::Kill(mat_.Get());
+      if (mat_) engine::Tweens::Scale(mat_.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
+      after(rest_, State::Ready);
       break;
     case State::Ready:
-      if (mat) {
-        engine::Tweens::Kill(mat.Get());
-        mat->transform().SetLocalScale(m_MatScale);
+      if (mat_) {
+        engine::Tweens::Kill(mat_.Get());
+        mat_->transform().SetLocalScale(m_MatScale);
       }
       break;
   }
@@ -82,11 +82,11 @@ void Trampoline::SetState(State state) {
 
 void Trampoline::Throw() {
   ++m_Throws;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("pad_boing");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("pad_boing");
   Car* car = CarOf(m_MgrScene);
-  if (!car || car->_ControlState() != Car::ControlState::PlayerControl || car->_DriveMode() != Car::DriveMode::Default)
+  if (!car || car->GetControlState() != Car::ControlState::PlayerControl || car->GetDriveMode() != Car::DriveMode::Default)
     return;
-  TossCar(car, throwSpeed, push);
+  TossCar(car, throw_, push_);
   car->Laugh();
 }
 

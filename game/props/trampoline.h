@@ -19,13 +19,13 @@ class MS_Exp;
 class Trampoline final : public engine::Behaviour {
  public:
   // Ready: waits for the car. Pressed: squashed under it. Springing: has thrown it and
-  // springs back; ready again after `rest` seconds.
+  // springs back; ready again after `rest_` seconds.
   enum class State : int { Ready = 0, Pressed = 1, Springing = 2 };
 
-  float throwSpeed = 10;  // units per second upwards that the car leaves with, at least
-  float push = 4;         // units per second forwards that the car leaves with, at least
-  float rest = 0.6f;      // seconds from a throw until the pad throws again
-  engine::WeakRef<engine::GameObject> mat;  // the springy top, squashed and sprung back
+  float throw_ = 10;  // units per second upwards that the car leaves with, at least
+  float push_ = 4;         // units per second forwards that the car leaves with, at least
+  float rest_ = 0.6f;      // seconds from a throw until the pad throws again
+  engine::WeakRef<engine::GameObject> mat_;  // the springy top, squashed and sprung back
 
   static constexpr float kPressSeconds = 0.1f;
   static constexpr float kSquash = 0.6f;  // the mat's height while pressed, of its own

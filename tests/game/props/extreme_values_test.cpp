@@ -117,7 +117,7 @@ class ExtremeValues : public WaterFixture {
       }
       if (auto* water = o->GetComponent<game::Water>()) {
         EXPECT_EQ(water->m_Inert, row.still != nullptr);
-        for (float y : water->_NodeYs) ASSERT_TRUE(std::isfinite(y));
+        for (float y : water->nodeYs_) ASSERT_TRUE(std::isfinite(y));
       }
     }
   }

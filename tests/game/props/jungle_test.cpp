@@ -79,9 +79,9 @@ class RopeBridgeTest : public Jungle {
     GameObject* root = GameObject::Create("Bridge");
     root->transform().SetPosition({20, 5, 0});
     bridge = root->AddComponent<game::RopeBridge>();
-    bridge->plankCount = planks;
-    bridge->span = span;
-    bridge->slack = slack;
+    bridge->plankCount_ = planks;
+    bridge->span_ = span;
+    bridge->slack_ = slack;
     Frames(1);
     return bridge;
   }
@@ -93,7 +93,7 @@ class RopeBridgeTest : public Jungle {
   // The largest gap between a plank's end and the tie or plank it is hinged to.
   float WorstGap() const {
     const int n = static_cast<int>(bridge->Planks().size());
-    const Vec2 left{20, 5}, right{20 + bridge->span, 5};
+    const Vec2 left{20, 5}, right{20 + bridge->span_, 5};
     float worst = std::max((End(0, -1) - left).Length(), (End(n - 1, 1) - right).Length());
     for (int k = 0; k + 1 < n; ++k) worst = std::max(worst, (End(k, 1) - End(k + 1, -1)).Length());
     return worst;
@@ -127,7 +127,7 @@ TEST_F(RopeBridgeTest, ItHangsInAShallowCurveBetweenItsTiesWhoseLowestPointFollo
   // The car stands braked over the left third: the deck goes down under it, deeper than the
   // bridge hung, and rises on the far side. The car weighs less than the planks together,
   // so the chain keeps most of its curve.
-  car->_DriveState(game::Car::DriveState::Brake);
+  car->SetDriveState(game::Car::DriveState::Brake);
   PlaceCar({20 + 2.5f * bridge->PlankLength(), 6.5f, 0});
   RunFor(1.5);
   const std::vector<float> loaded = Deck(*bridge);
@@ -159,8 +159,8 @@ TEST_F(RopeBridgeTest, EachPlankKnocksOnceACrossingEachHigherThanTheLastAndTheRo
   EXPECT_TRUE(Playing("plank_tok").empty()) << "only the car knocks";
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Still);
 
-  GameObject* leftWheel = car->_LeftWheel.Get();
-  GameObject* rightWheel = car->_RightWheel.Get();
+  GameObject* leftWheel = car->leftWheel_.Get();
+  GameObject* rightWheel = car->rightWheel_.Get();
   bridge->OnPlankTouched(0, rightWheel);
   EXPECT_EQ(bridge->GetState(), game::RopeBridge::State::Carrying);
   EXPECT_EQ(Playing("rope_creak").size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(RopeBridgeTest, EachPlankKnocksOnceACrossingEachHigherThanTheLastAndTheRo
 TEST_F(RopeBridgeTest, ACarPutBackAtTheStartFindsTheBridgeHangingStillAsItWasBuilt) {
   Build();
   const std::vector<float> built = Deck(*bridge);
-  car->_DriveState(game::Car::DriveState::Brake);
+  car->SetDriveState(game::Car::DriveState::Brake);
   PlaceCar({23, 6.5f, 0});
   RunFor(1);
   float moved = 0;
@@ -237,7 +237,7 @@ class TrampolineTest : public Jungle {
     root->AddComponent<engine::BoxCollider2D>()->SetSize({3, 0.3f});
     mat = GameObject::Create("Mat", root);
     pad = root->AddComponent<game::Trampoline>();
-    pad->mat = mat;
+    pad->mat_ = mat;
     Frames(1);
     return pad;
   }
@@ -247,7 +247,7 @@ class TrampolineTest : public Jungle {
 
 TEST_F(TrampolineTest, TheCarSquashesThePadWhichThrowsItUpAndOnWithABoingThenRests) {
   Build();
-  pad->OnTouched(car->_LeftWheel.Get());
+  pad->OnTouched(car->leftWheel_.Get());
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Pressed);
   RunFor(game::Trampoline::kPressSeconds / 2);
   EXPECT_LT(mat->transform().localScale().y, 0.95f) << "squashing";
@@ -256,12 +256,12 @@ TEST_F(TrampolineTest, TheCarSquashesThePadWhichThrowsItUpAndOnWithABoingThenRes
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Springing);
   EXPECT_EQ(pad->Throws(), 1);
   EXPECT_EQ(Playing("pad_boing").size(), 1u);
-  EXPECT_GT(Body()->velocity().y, pad->throwSpeed * 0.8f) << "thrown up";
-  EXPECT_GT(Body()->velocity().x, pad->push * 0.8f) << "and on, from standing still";
+  EXPECT_GT(Body()->velocity().y, pad->throw_ * 0.8f) << "thrown up";
+  EXPECT_GT(Body()->velocity().x, pad->push_ * 0.8f) << "and on, from standing still";
 
   pad->OnTouched(car->gameObject());  // landing again while it springs back
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Springing);
-  RunFor(pad->rest);
+  RunFor(pad->rest_);
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Ready);
   EXPECT_FLOAT_EQ(mat->transform().localScale().y, 1);
   EXPECT_EQ(pad->Throws(), 1);
@@ -271,14 +271,14 @@ TEST_F(TrampolineTest, OnlyTheCarInTheChildsHandsIsThrown) {
   Build();
   pad->OnTouched(GameObject::Create("Coconut"));
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Ready);
-  car->_ControlState(game::Car::ControlState::LostControl);  // a carrier has it
+  car->SetControlState(game::Car::ControlState::LostControl);  // a carrier has it
   pad->OnTouched(car->gameObject());
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Ready);
 
   // Taken over between the squash and the throw: the pad springs back without it.
-  car->_ControlState(game::Car::ControlState::PlayerControl);
+  car->SetControlState(game::Car::ControlState::PlayerControl);
   pad->OnTouched(car->gameObject());
-  car->_ControlState(game::Car::ControlState::LostControl);
+  car->SetControlState(game::Car::ControlState::LostControl);
   Still();
   RunFor(0.15);
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Springing);

@@ -22,7 +22,6 @@
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/app.h"
 #include "game/core/services.h"
 #include "game/register.h"
 
