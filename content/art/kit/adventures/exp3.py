@@ -14,7 +14,7 @@ THEME = Theme(
     dressing=[Dressing("Crane", TEX + "crane", every=55, first=14, lift=4.1, order=-12, scale=2),
               Dressing("Rock Pile", TEX + "rock_pile", every=50, first=28, lift=1.2, order=-4, scale=2),
               Dressing("Cone", TEX + "cone", every=26, first=8, lift=0.75, order=-3, scale=1.2),
-              Dressing("Cog", TEX + "cog", every=60, first=24, lift=7.5, order=-11, scale=1.8,
+              Dressing("Cog", TEX + "cog", every=60, first=24, height=10.5, order=-11, scale=1.8,
                        tap=("Turn", "cog_turn", (1.1, 1.1)))])
 
 PIECES = [

@@ -4,6 +4,7 @@ from kit.piece import Piece
 
 
 class Coins(Piece):
+    """A row of coins over flat road."""
     road_places = 1
 
     def __init__(self, coins=5):
