@@ -1,7 +1,4 @@
-#include "game/props/rope_bridge.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "engine/content/instantiate.h"
 #include "engine/core/log.h"
@@ -9,13 +6,16 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 #include "game/props/machine_car.h"
+#include "game/props/rope_bridge.h"
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

@@ -1,17 +1,17 @@
-#include "game/props/trampoline.h"
 
-#include <algorithm>
 
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
+#include "game/props/trampoline.h"
+#include <algorithm>
 
 namespace game {
 
@@ -55,7 +55,7 @@ void Trampoline::SetState(State state) {
   const uint64_t press = state == State::Pressed ? ++m_Press : m_Press;
   engine::WeakRef<Trampoline> self = this;
   auto after = [self, press](float seconds, State next) {
-    if (MgrTool* tool = Mgr::Tool())
+    if (TimedCalls* tool = Mgr::Tool())
       tool->YieldMethod(seconds, [self, press, next] {
         if (Trampoline* pad = self.Get(); pad && pad->m_Press == press) pad->SetState(next);
       });
