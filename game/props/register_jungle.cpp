@@ -15,7 +15,6 @@ void RegisterJungleComponents() {
       .Field("_PlankArt", &RopeBridge::plankArt_)
       .Field("_ArtLength", &RopeBridge::artLength_, {0.1f, 10})
       .Field("_PlankOrder", &RopeBridge::plankOrder_, {-1000, 1000})
-      .Field("_Ignore", &RopeBridge::ignore_)
       .Needs({"_PlankArt"})
       .Check([](const RopeBridge& b) { return b.Fault(); })
       .EnumState("m_State", &RopeBridge::GetState, {{"Still", 0}, {"Carrying", 1}})

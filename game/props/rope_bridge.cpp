@@ -12,7 +12,6 @@
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
-#include "game/props/machine_car.h"
 #include "game/props/rope_bridge.h"
 #include <algorithm>
 #include <cmath>
@@ -110,7 +109,6 @@ void RopeBridge::Build() {
       auto* tie = plank->AddComponent<engine::HingeJoint2D>();
       tie->SetAnchor({length / 2, 0});
     }
-    if (ignore_) machine::IgnoreColliders(plank, ignore_.Get());
 
     const int index = k;
     engine::WeakRef<RopeBridge> self = this;

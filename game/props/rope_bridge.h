@@ -37,7 +37,6 @@ class RopeBridge final : public engine::Behaviour {
   std::shared_ptr<engine::Prefab> plankArt_;  // drawn for a plank `artLength_` long, origin at the middle of its top
   float artLength_ = 1.2f;
   int plankOrder_ = 0;  // added to the sorting order of every picture of the plank art
-  engine::WeakRef<engine::GameObject> ignore_;  // the banks' ground, which the planks pass through
 
   // Planks are built `kPlankThickness` thick; their tops make the road.
   static constexpr float kPlankThickness = 0.28f;

@@ -25,6 +25,15 @@ void TossCar(Car* car, float up, float forward) {
   }
 }
 
+namespace {
+
+// A car that a carrier holds or a loop presses to its track is not a pad's to throw.
+bool InChildsHands(const Car& car) {
+  return car.GetControlState() == Car::ControlState::PlayerControl && car.GetDriveMode() == Car::DriveMode::Default;
+}
+
+}  // namespace
+
 void Trampoline::Start() {
   m_MgrScene = Adventure();
   if (mat_) m_MatScale = mat_->transform().localScale();
@@ -43,10 +52,7 @@ void Trampoline::OnTouched(engine::GameObject* other) {
   if (m_State != State::Ready) return;
   Car* car = CarByObject(m_MgrScene, other);
   if (!car) car = CarOfWheel(m_MgrScene, other);
-  // A car that a carrier holds or a loop presses to its track is not the pad's to throw.
-  if (!car || car->GetControlState() != Car::ControlState::PlayerControl || car->GetDriveMode() != Car::DriveMode::Default)
-    return;
-  SetState(State::Pressed);
+  if (car && InChildsHands(*car)) SetState(State::Pressed);
 }
 
 void Trampoline::SetState(State state) {
@@ -67,8 +73,10 @@ void Trampoline::SetState(State state) {
       break;
     case State::Springing:
       Throw();
-      if (mat_) engine::Tweens::Kill(mat_.Get());
-      if (mat_) engine::Tweens::Scale(mat_.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
+      if (mat_) {
+        engine::Tweens::Kill(mat_.Get());
+        engine::Tweens::Scale(mat_.Get(), m_MatScale, 0.5f).SetEase(engine::Ease::OutElastic);
+      }
       after(rest_, State::Ready);
       break;
     case State::Ready:
@@ -84,8 +92,7 @@ void Trampoline::Throw() {
   ++m_Throws;
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("pad_boing");
   Car* car = CarOf(m_MgrScene);
-  if (!car || car->GetControlState() != Car::ControlState::PlayerControl || car->GetDriveMode() != Car::DriveMode::Default)
-    return;
+  if (!car || !InChildsHands(*car)) return;
   TossCar(car, throw_, push_);
   car->Laugh();
 }

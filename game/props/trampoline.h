@@ -23,8 +23,8 @@ class Trampoline final : public engine::Behaviour {
   enum class State : int { Ready = 0, Pressed = 1, Springing = 2 };
 
   float throw_ = 10;  // units per second upwards that the car leaves with, at least
-  float push_ = 4;         // units per second forwards that the car leaves with, at least
-  float rest_ = 0.6f;      // seconds from a throw until the pad throws again
+  float push_ = 4;    // units per second forwards that the car leaves with, at least
+  float rest_ = 0.6f;  // seconds from a throw until the pad throws again
   engine::WeakRef<engine::GameObject> mat_;  // the springy top, squashed and sprung back
 
   static constexpr float kPressSeconds = 0.1f;
