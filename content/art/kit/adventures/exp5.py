@@ -14,11 +14,11 @@ THEME = Theme(
     dressing=[Dressing("Jungle Tree", "Textures/exp5/jungle_tree", every=41, first=14, lift=3.5, order=-10, scale=1.4),
               Dressing("Jungle Tree", "Textures/exp5/jungle_tree", every=41, first=33, lift=2.9, order=-11, scale=1.15),
               Dressing("Parrot", "Textures/exp5/parrot", every=41, first=15.2, lift=5.0, order=-9,
-                       tap=("Hop", "parrot_chirp", (1.6, 2.2))),
+                       tap=("Hop", "parrot_chirp", (1.8, 2.2))),
               Dressing("Big Leaf", "Textures/exp5/big_leaf", every=19, first=24, lift=1.3, order=-4),
               Dressing("Fern", "Textures/exp5/fern", every=17, first=5, lift=0.6, order=-3),
               Dressing("Hibiscus", "Textures/exp5/hibiscus", every=23, first=9, lift=0.75, order=-3,
-                       tap=("Shake", "flower_shake", (1.4, 1.8)))])
+                       tap=("Shake", "flower_shake", (1.8, 1.9)))])
 
 # Every bridge comes after flat road, so that no car flies over it off a hill.
 PIECES = [
