@@ -20,7 +20,7 @@ using test::ReadAll;
 using test::TheCar;
 using Json = nlohmann::json;
 
-constexpr int kSeconds = 75;           // longest drive the answering check follows
+constexpr int kSeconds = 55;           // longest drive the answering check follows (every body arrives in about 45 s)
 constexpr int kLongestSilence = 5;     // seconds the car may drive without anything answering it
 constexpr double kShortestDrive = 40;  // seconds the slowest body drives from the start to the finish
 
