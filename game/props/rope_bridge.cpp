@@ -2,6 +2,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -182,6 +183,23 @@ void RopeBridge::OnCarPutBack() {
       body->WakeUp();
     }
   }
+}
+
+void RegisterRopeBridge(engine::Registry& r) {
+  r.Register<RopeBridge>("RopeBridge")
+      .Field("_PlankCount", &RopeBridge::plankCount_, {2, 40})
+      .Field("_Span", &RopeBridge::span_, {1, 60})
+      .Field("_Slack", &RopeBridge::slack_, {1, 1.3f})
+      .Field("_PlankMass", &RopeBridge::plankMass_, {10, 5000})
+      .Field("_PlankArt", &RopeBridge::plankArt_)
+      .Field("_ArtLength", &RopeBridge::artLength_, {0.1f, 10})
+      .Field("_PlankOrder", &RopeBridge::plankOrder_, {-1000, 1000})
+      .Needs({"_PlankArt"})
+      .Check([](const RopeBridge& b) { return b.Fault(); })
+      .EnumState("m_State", &RopeBridge::GetState, RopeBridge::kStateNames)
+      .State("m_Sag", &RopeBridge::Sag)
+      .State("m_Knocked", &RopeBridge::PlanksKnocked)
+      .State("m_Crossings", &RopeBridge::Crossings);
 }
 
 }  // namespace game

@@ -14,11 +14,13 @@
 
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Rigidbody2D;
 }
 
@@ -29,6 +31,7 @@ class MS_Exp;
 class RopeBridge final : public engine::Behaviour {
  public:
   enum class State : int { Still = 0, Carrying = 1 };
+  static inline const engine::EnumNames kStateNames = {{"Still", 0}, {"Carrying", 1}};
 
   int plankCount_ = 10;
   float span_ = 12;     // units between the two ties, along x
@@ -78,5 +81,7 @@ class RopeBridge final : public engine::Behaviour {
   std::set<int> m_Knocked;        // planks that have knocked on this crossing
   int m_Crossings = 0;            // times the car has come onto the bridge
 };
+
+void RegisterRopeBridge(engine::Registry& r);
 
 }  // namespace game

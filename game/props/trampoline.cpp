@@ -1,5 +1,6 @@
 
 
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
@@ -100,6 +101,16 @@ void Trampoline::Throw() {
 void Trampoline::OnCarPutBack() {
   ++m_Press;  // a throw on its way is forgotten
   SetState(State::Ready);
+}
+
+void RegisterTrampoline(engine::Registry& r) {
+  r.Register<Trampoline>("Trampoline")
+      .Field("_Throw", &Trampoline::throw_, {1, 40})
+      .Field("_Push", &Trampoline::push_, {0, 20})
+      .Field("_Rest", &Trampoline::rest_, {Trampoline::kPressSeconds, 10})
+      .Field("_Mat", &Trampoline::mat_)
+      .EnumState("m_State", &Trampoline::GetState, Trampoline::kStateNames)
+      .State("m_Throws", &Trampoline::Throws);
 }
 
 }  // namespace game

@@ -7,9 +7,14 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+
+namespace engine {
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +26,7 @@ class Trampoline final : public engine::Behaviour {
   // Ready: waits for the car. Pressed: squashed under it. Springing: has thrown it and
   // springs back; ready again after `rest_` seconds.
   enum class State : int { Ready = 0, Pressed = 1, Springing = 2 };
+  static inline const engine::EnumNames kStateNames = {{"Ready", 0}, {"Pressed", 1}, {"Springing", 2}};
 
   float throw_ = 10;  // units per second upwards that the car leaves with, at least
   float push_ = 4;    // units per second forwards that the car leaves with, at least
@@ -53,5 +59,7 @@ class Trampoline final : public engine::Behaviour {
 
 // The car's body and wheels move at least `up` upwards and `forward` to the right.
 void TossCar(Car* car, float up, float forward);
+
+void RegisterTrampoline(engine::Registry& r);
 
 }  // namespace game
