@@ -23,7 +23,7 @@ void RegisterDriveComponents() {
   RegisterFinishLine(r);
   RegisterSmoke(r);
   RegisterFire(r);
-  RegisterKitPiece();
+  RegisterKitPiece(r);
 }
 
 }  // namespace game
