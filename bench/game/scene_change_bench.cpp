@@ -77,6 +77,9 @@ const Change kChanges[] = {
     // The snowy mountain, last so that the numbers of the changes above stay as they were.
     {"selectexp", "exp4", 1, game::LoadType::LoadingCacheStreamFadeAsync},
     {"exp4", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
+    // The jungle river, in and out.
+    {"selectexp", "exp5", 1, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"exp5", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
 };
 // Frames of the new scene on screen that still count as its arrival.
 constexpr int kArrivalFrames = 90;

@@ -143,6 +143,11 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   m_body->SetAwake(true);
 }
 
+void Rigidbody2D::SetDrag(float drag) {
+  m_drag = std::max(0.0f, drag);
+  if (m_body) m_body->SetLinearDamping(m_drag);
+}
+
 void Rigidbody2D::SetAngularDrag(float drag) {
   m_angularDrag = std::max(0.0f, drag);
   if (m_body) m_body->SetAngularDamping(m_angularDrag);

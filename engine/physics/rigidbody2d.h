@@ -53,6 +53,7 @@ class Rigidbody2D final : public Behaviour {
   bool freezeRotation() const { return m_freezeRotation; }
   void SetFreezeRotation(bool freeze);
   float drag() const { return m_drag; }
+  void SetDrag(float drag);
   float angularDrag() const { return m_angularDrag; }
   void SetAngularDrag(float drag);
 

@@ -23,11 +23,13 @@
 #include "game/props/mushroom.h"
 #include "game/props/pipe_ends.h"
 #include "game/props/rocket_pickup.h"
+#include "game/props/rope_bridge.h"
 #include "game/props/seesaw.h"
 #include "game/props/springboard.h"
 #include "game/props/tap_answer.h"
 #include "game/props/tether.h"
 #include "game/props/tipping_plank.h"
+#include "game/props/trampoline.h"
 #include "game/props/updraft.h"
 #include "game/props/water.h"
 #include "game/props/water_detector.h"
@@ -77,6 +79,9 @@ void RegisterPropsComponents() {
   // The snowy mountain: ice the car skids over and belts that carry it.
   RegisterIceSlide(r);
   RegisterConveyorBelt(r);
+  // The jungle's rope bridges and bouncy pads.
+  RegisterRopeBridge(r);
+  RegisterTrampoline(r);
 }
 
 }  // namespace game

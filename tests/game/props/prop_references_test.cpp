@@ -42,12 +42,13 @@ const std::map<std::string, std::vector<std::string>> kNeeds = {
     {"Tether", {"_Tethers"}},
     {"BallTether", {"_Tethers"}},
     {"ConveyorBelt", {"_ExitTri"}},
+    {"RopeBridge", {"_PlankArt"}},
 };
 
 // Props that need nothing: they must load without a fault.
 const std::vector<std::string> kFree = {"RocketPickup", "Booster", "Balloon", "Box", "Firework", "Windmill", "Updraft",
                                         "Fish", "ChildFish", "DriftingCloud", "Bubble", "Water", "FloatingObject",
-                                        "WaterDetector", "IceSlide"};
+                                        "WaterDetector", "IceSlide", "Trampoline"};
 
 class PropReferences : public GameFixture {
  protected:
