@@ -64,9 +64,9 @@ def ui_root(*children):
             "children": list(children)}
 
 
-def write_scene(repo, name, objects):
-    """Writes content/scenes/NAME.json as the content tools read it."""
-    with open(os.path.join(repo, "content", "scenes", name + ".json"), "w") as f:
+def write_scene(scenes_dir, name, objects):
+    """Writes SCENES_DIR/NAME.json as the content tools read it."""
+    with open(os.path.join(scenes_dir, name + ".json"), "w") as f:
         json.dump({"scene": name, "objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
 

@@ -277,6 +277,17 @@ bool RunWaitScene(Call& c) {
   return true;
 }
 
+// A plain load at the end of this frame, as --scene loads the first scene: several scenes
+// played in one run, without the game's own way between them.
+bool RunLoadScene(Call& c) {
+  if (!SceneManager::Get().SceneExists(c.w[1])) {
+    c.error = "there is no scene \"" + c.w[1] + "\"";
+    return false;
+  }
+  SceneManager::Get().LoadScene(c.w[1]);
+  return true;
+}
+
 bool RunWaitUntil(Call& c) {
   float timeout = 0;
   if (!c.Timeout(2, timeout)) return false;
@@ -498,6 +509,7 @@ bool RunWriteLog(Call& c) {
 const Command kCommands[] = {
     {"wait", "wait SECONDS", 1, 1, RunWait},
     {"wait-scene", "wait-scene NAME [TIMEOUT]", 1, 2, RunWaitScene},
+    {"load-scene", "load-scene NAME", 1, 1, RunLoadScene},
     {"wait-until", "wait-until OBJECT [TIMEOUT]", 1, 2, RunWaitUntil},
     {"wait-idle", "wait-idle [TIMEOUT]", 0, 1, RunWaitIdle},
     {"tap", "tap X Y", 2, 2, RunTap},

@@ -11,6 +11,7 @@
 #include "game/drive/coin_jar.h"
 #include "game/drive/destnation.h"
 #include "game/drive/fire.h"
+#include "game/drive/kit_piece.h"
 #include "game/drive/ms_exp.h"
 #include "game/drive/smoke.h"
 
@@ -76,6 +77,7 @@ void RegisterCar() {
 void RegisterDriveComponents() {
   auto& r = engine::Registry::Instance();
   RegisterCar();
+  RegisterKitPiece();
   using N = CarSafetyNet;
   r.Register<N>("CarSafetyNet")
       .State("m_HasBounds", &N::m_HasBounds)

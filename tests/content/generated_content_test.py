@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Content written by generator scripts (an adventure's scene and ground pictures, the
-decorations' flip-book frames) is committed beside its generator. Each generator is run on a
+"""Content written by generator scripts (the adventures built by the level kit with their ground
+pictures, the decorations' flip-book frames) is committed beside its generator. Each generator is run on a
 scratch copy of content/, and the copy must come out exactly as committed: a generator
 changed without its output, or an output edited by hand, fails here with the files that
 differ and the command that brings them back in line.
@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 GENERATORS = [
-    "content/art/exp1/build_level.py",
+    "content/art/kit/build.py",
     "content/art/exp2/build_level.py",
     "content/art/exp3/build_level.py",
     "content/art/car/build_frames.py",

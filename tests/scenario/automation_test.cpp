@@ -67,6 +67,21 @@ TEST(Scenario, AScriptThatCannotBeReadFailsBeforeTheGameStarts) {
   EXPECT_NE(r.errors.find("cannot read the script"), std::string::npos) << r.errors;
 }
 
+TEST(Scenario, OneRunLoadsSeveralScenesAndRefusesOneTheContentLacks) {
+  std::system(("mkdir -p '" + kOut + "'").c_str());
+  const std::string script = kOut + "/scenes.script";
+  std::ofstream(script) << "wait 0.1\n"
+                           "load-scene taps\n"
+                           "wait-scene taps 1\n"
+                           "load-scene start\n"
+                           "wait-scene start 1\n"
+                           "expect-scene start\n"
+                           "load-scene no-such-scene\n";
+  RunResult r = RunGame(TOYCAR_EXE, script);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("scenes.script line 7: there is no scene \"no-such-scene\""), std::string::npos) << r.errors;
+}
+
 TEST(Scenario, TheScreenshotShowsWhatThePlayerSeesAndTheDumpTheTree) {
   std::system(("mkdir -p '" + kOut + "'").c_str());
   const std::string script = kOut + "/look.script";

@@ -649,7 +649,7 @@ def build_scene():
         finish,
         adventure_kit.ui_root(home),
     ]
-    adventure_kit.write_scene(REPO, "exp3", objects)
+    adventure_kit.write_scene(os.path.join(REPO, "content", "scenes"), "exp3", objects)
 
 
 if __name__ == "__main__":

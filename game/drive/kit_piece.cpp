@@ -1,0 +1,11 @@
+#include "game/drive/kit_piece.h"
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+void RegisterKitPiece() {
+  engine::Registry::Instance().Register<KitPiece>("KitPiece").Field("_Places", &KitPiece::places, {1, 2});
+}
+
+}  // namespace game
