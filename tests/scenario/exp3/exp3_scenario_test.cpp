@@ -8,11 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/adventure_drive.h"
 #include "tests/scenario/game_run.h"
 
 namespace {
 
+using test::Answered;
+using test::ByPath;
+using test::ChildsDrive;
+using test::Component;
+using test::FingerAtRhythm;
 using test::ReadAll;
+using test::Rhythm;
+using test::Sparks;
+using test::TheCar;
 using Json = nlohmann::json;
 
 // A prop of the baked scene: its object path and where it was placed.
@@ -31,35 +40,6 @@ std::vector<Placed> Authored(const std::string& template_) {
         if (o.value("template", "") == template_)
           out.push_back({"Props/" + o["name"].get<std::string>(), o["position"][0], o["position"][1]});
   return out;
-}
-
-// Every object of a dump by its path.
-std::map<std::string, const Json*> ByPath(const Json& dump) {
-  std::map<std::string, const Json*> out;
-  for (const auto& scene : dump["scenes"])
-    for (const auto& o : scene["objects"]) out[o["path"]] = &o;
-  return out;
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-  for (const auto& c : object["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
-
-const Json* TheCar(const std::map<std::string, const Json*>& objects) {
-  for (const auto& [path, o] : objects)
-    if (Component(*o, "Car")) return o;
-  return nullptr;
-}
-
-// Particles alive in a firework and its bursts.
-int Sparks(const std::map<std::string, const Json*>& objects, const std::string& firework) {
-  int sparks = 0;
-  for (const auto& [path, o] : objects)
-    if (path.rfind(firework + "/", 0) == 0)
-      if (const Json* p = Component(*o, "ParticleSystem")) sparks += (*p)["particleCount"].get<int>();
-  return sparks;
 }
 
 class Exp3Scenario : public test::GameRun {
@@ -153,40 +133,6 @@ void Exp3Scenario::DriveThroughTheMachines(int body) {
   EXPECT_GT(passed, 0) << "the car stopped before the fireworks";
 }
 
-// The props that have answered the car by the moment of a dump: eaten coins, flying
-// dandelions, knocked boxes, swinging tethered parts and sparkling fireworks.
-std::set<std::string> Answered(const std::map<std::string, const Json*>& objects,
-                               const std::map<std::string, std::vector<double>>& rest) {
-  std::set<std::string> out;
-  for (const auto& [path, at] : rest) {
-    auto it = objects.find(path);
-    if (it == objects.end()) {
-      out.insert(path);  // eaten
-      continue;
-    }
-    const Json& o = *it->second;
-    if (std::hypot(o["position"][0].get<double>() - at[0], o["position"][1].get<double>() - at[1]) > 0.2)
-      out.insert(path);
-  }
-  for (const auto& [path, o] : objects) {
-    if (path.rfind("Props/", 0) != 0) continue;
-    if (const Json* d = Component(*o, "Dandelion"); d && !(*d)["m_CanFly"].get<bool>()) out.insert(path);
-    if (Component(*o, "Firework") && Sparks(objects, path) > 0) out.insert(path);
-  }
-  return out;
-}
-
-// The way a child plays: the finger goes down right of the car, is lifted every six seconds
-// and put down again; the scene is dumped every second.
-std::string ChildsDrive(int seconds) {
-  std::string script = "wait-until @Car 5\nwait 1.5\ndown 0.95 0.5\n";
-  for (int s = 1; s <= seconds; ++s) {
-    script += s % 6 == 0 ? "up\nwait 0.3\ndown 0.95 0.5\nwait 0.7\n" : "wait 1\n";
-    script += "dump t" + std::to_string(s) + ".json\n";
-  }
-  return script + "wait-scene newcar 30\nup\nquit\n";
-}
-
 TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay) {
   constexpr int kSeconds = 75;
   const std::string script = dir_ + "/child.script";
@@ -196,13 +142,7 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay
     ASSERT_EQ(Play(script, "--seed 5 --lang en --scene exp3 --set _Car._ID=" + std::to_string(body)), 0) << errors_;
 
     // Where the moving props rest before the car reaches them: coins, boxes, tethered parts.
-    std::map<std::string, std::vector<double>> rest;
-    const Json first = Dump("t1.json");
-    for (const auto& [path, o] : ByPath(first)) {
-      const bool tethered = (*o)["tag"] == "Tether";
-      if (path.rfind("Props/", 0) == 0 && (Component(*o, "Coin") || Component(*o, "Box") || tethered))
-        rest[path] = {(*o)["position"][0].get<double>(), (*o)["position"][1].get<double>()};
-    }
+    const auto rest = test::RestingProps(Dump("t1.json"));
     ASSERT_FALSE(rest.empty());
 
     std::set<std::string> answered;
@@ -230,19 +170,6 @@ TEST_F(Exp3Scenario, EveryBodyMeetsAnAnsweringPropAtLeastEveryTenSecondsOnTheWay
     }
     EXPECT_GT(arrived, 0) << "the car did not reach the finish in " << kSeconds << " s";
   }
-}
-
-// A finger that first lifts after `first` seconds, then every `every` seconds for a moment.
-struct Rhythm {
-  int body;
-  double first, every;
-};
-
-std::string FingerAtRhythm(const Rhythm& r) {
-  std::string script = "wait-until @Car 5\nwait 1.5\ndown 0.95 0.5\nwait " + std::to_string(r.first) + "\n";
-  for (double t = r.first; t < 45; t += r.every + 0.3)
-    script += "up\nwait 0.3\ndown 0.95 0.5\nwait " + std::to_string(r.every) + "\n";
-  return script + "wait-scene newcar 60\nup\nquit\n";
 }
 
 // A child lifts the finger at any rhythm. Several of these once threw the car off the seesaw

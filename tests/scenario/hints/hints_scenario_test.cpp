@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/adventure_drive.h"
 #include "tests/scenario/game_run.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using test::ByPath;
+using test::Component;
 using test::ReadAll;
 
 struct Place {
@@ -64,20 +67,6 @@ class HintsScenario : public test::GameRun {
  protected:
   HintsScenario() : GameRun(TOYCAR_BUILD_DIR "/hints_scenario_out", "") {}
 };
-
-// Every object of a dump by path.
-std::map<std::string, const Json*> ByPath(const Json& dump) {
-  std::map<std::string, const Json*> out;
-  for (const auto& scene : dump["scenes"])
-    for (const auto& o : scene["objects"]) out[o["path"]] = &o;
-  return out;
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-  for (const auto& c : object["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
 
 bool Matches(const std::string& path, const Json& object, const std::string& target) {
   if (target[0] == '@') return Component(object, target.substr(1)) != nullptr;
