@@ -1,5 +1,6 @@
-"""What every adventure's scene holds besides its own road: the controller objects, the finish
-line and the home button. The adventures' build_level.py scripts import it."""
+"""What every adventure's scene holds besides its own road: the controller objects, the camera,
+the finish line and the home button, and the tap areas of scenery. The level kit and the
+harbour's build_level.py import it."""
 import json
 import os
 
@@ -26,6 +27,20 @@ def tappable(obj, answer, clip, size):
     obj["components"] = obj["components"] + [
         {"type": "BoxCollider2D", "isTrigger": True, "size": list(size)},
         {"type": "TapAnswer", "_Answer": answer, "_Clip": clip}]
+    return obj
+
+
+def finger_area(obj, collider, moves="."):
+    """Gives a thing with a collider of its own (a balloon, a coin) a tap area of a finger's size
+    as a child "Touch": its TapAnswer moves to the area, and the thing's own collider goes on the
+    layer "Ignore Raycast", so that a finger reaches the area wherever it lands on the thing.
+    `moves` is the path of what answers: the thing itself, seen from where the file's paths start."""
+    taps = [c for c in obj["components"] if c["type"] == "TapAnswer"]
+    obj["components"] = [c for c in obj["components"] if c["type"] != "TapAnswer"]
+    obj["layer"] = "Ignore Raycast"
+    area = dict(collider, isTrigger=True, density=0)
+    obj.setdefault("children", []).append(
+        {"name": "Touch", "layer": "Touch", "components": [area, dict(taps[0], _Moves=moves)]})
     return obj
 
 
@@ -69,20 +84,6 @@ def write_scene(scenes_dir, name, objects):
     with open(os.path.join(scenes_dir, name + ".json"), "w") as f:
         json.dump({"scene": name, "objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
-
-
-def ground_y(points, x):
-    """Height at x of a ground line given left to right (its first crossing from the left)."""
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        if x0 <= x <= x1 and x1 > x0:
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
-    return 0.0
-
-
-def surface_between(points, a, b):
-    """The ground line's points with x in [a, b], cut at a and b; its end walls left out."""
-    inner = [(x, y) for x, y in points[1:-1] if a < x < b]
-    return [(a, ground_y(points, a))] + inner + [(b, ground_y(points, b))]
 
 
 def follow_camera(sky, left, right, low, high):

@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import adventure_kit  # noqa: E402
+from kit.piece import line_y  # noqa: E402
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(ROOT, "..", "..", ".."))
@@ -139,7 +140,7 @@ BACKDROPS = [
 
 def ground_y(x):
     """Height of the main ground's top at x, for scenery."""
-    return adventure_kit.ground_y(SHAPES[0]["points"], x)
+    return line_y(SHAPES[0]["points"], x)
 
 
 def top_edges(points):
@@ -392,12 +393,14 @@ def balloons():
     for k, c in enumerate(colours):
         x = BALLOONS_X + k * 3.2
         y = 1.4 + (k % 2) * 1.1
-        out.append({"name": f"Balloon {k}", "position": [x, y, 0],
-                    "components": [{"type": "SpriteRenderer", "sprite": f"Textures/exp2/balloon_{c}", "sortingOrder": 14},
-                                   {"type": "CircleCollider2D", "radius": 0.55, "offset": [0, 0.25]},
-                                   {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0, "angularDrag": 2},
-                                   {"type": "Balloon"},
-                                   {"type": "TapAnswer", "_Answer": "Wobble", "_Clip": "balloon_wobble"}]})
+        balloon = {"name": f"Balloon {k}", "position": [x, y, 0],
+                   "components": [{"type": "SpriteRenderer", "sprite": f"Textures/exp2/balloon_{c}", "sortingOrder": 14},
+                                  {"type": "CircleCollider2D", "radius": 0.55, "offset": [0, 0.25]},
+                                  {"type": "Rigidbody2D", "mass": 2, "gravityScale": 0, "angularDrag": 2},
+                                  {"type": "Balloon"},
+                                  {"type": "TapAnswer", "_Answer": "Wobble", "_Clip": "balloon_wobble"}]}
+        out.append(adventure_kit.finger_area(balloon, {"type": "CircleCollider2D", "radius": 0.8, "offset": [0, 0.25]},
+                                             f"Balloon {k}"))
     return out
 
 
@@ -448,19 +451,27 @@ def updraft(name, x, coins):
     return out
 
 
+def fish_touch(scale, least_size):
+    # A small fish keeps a tap area of a finger's size (1.6 units across) however small it is
+    # drawn: `scale` is its holder's, `least_size` the smallest it makes itself when it swims.
+    return round(max(1.0, 0.8 / (scale * least_size)), 3)
+
+
 def school(name, pos, scale, reach, rise):
     # A mother fish and her young swimming about `pos`: `reach` to each side, `rise` up and
     # down. The young keep their place behind her and drift up to a unit above it.
     x, y = pos
     return template(name, "Fish School", pos, scale,
-                    {"Mother": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})
+                    {"Mother": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise],
+                                "CircleCollider2D.radius": fish_touch(scale, 1.1)}})
 
 
 def lone_fish(name, pos, scale, reach, rise):
     # The fish sets its own size when it swims; the holder keeps it small for shallow water.
     return {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0], "scale": scale,
             "children": [template("Fish", "Fish", (0, 0),
-                                  set_={"": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise]}})]}
+                                  set_={"": {"Fish._MinRange": [-2 * reach, -rise], "Fish._MaxRange": [2 * reach, rise],
+                                             "CircleCollider2D.radius": fish_touch(scale, 0.5)}})]}
 
 
 def fish():

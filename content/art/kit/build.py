@@ -6,7 +6,8 @@ road: content/resources/Prefabs/Road/<Piece>.json with their pictures.
 Run from anywhere:  python3 content/art/kit/build.py [SCENE ...]
                     python3 content/art/kit/build.py --piece-scenes DIR
 The second writes, for the kit's own test, one small scene DIR/kit_<Piece>.json for every piece
-alone on a road (no pictures), and prints each one's name and the piece's length.
+alone on a road (no pictures), and prints each one's name,
+the piece's length and, for a machine that gives the car back braked, when it has.
 """
 import importlib.util
 import os
@@ -34,7 +35,7 @@ def piece_scenes(out):
     for name, cls in sorted(pieces.ALL.items()):
         piece = cls()
         builder.build(REPO, f"kit_{name}", TEST_THEME, [piece], scenes_dir=out)
-        print(f"kit_{name} {piece.length:g}")
+        print(f"kit_{name} {piece.length:g} {piece.given_back or ''}".rstrip())
     return 0
 
 

@@ -6,7 +6,7 @@ import os
 
 import adventure_kit
 from kit import ground
-from kit.piece import ROAD_LEVEL_PAD, Stretch, line_y
+from kit.piece import ROAD_LEVEL_PAD, Stretch, line_y, picture
 
 LEFT = -20.0          # the road's left wall
 START_END = 10.0      # the lead-in ends here; the car starts at x = -10
@@ -23,10 +23,10 @@ def check_piece(piece):
         raise ValueError(f"{where}: its ground must run from (0, 0) to ({piece.length}, 0)")
     if any(x1 < x0 for (x0, _), (x1, _) in zip(pts, pts[1:])):
         raise ValueError(f"{where}: its ground goes back to the left")
-    for x in (ROAD_LEVEL_PAD, piece.length - ROAD_LEVEL_PAD):
-        if abs(line_y(pts, x)) > 1e-9 or any(abs(y) > 1e-9 for px, y in pts if px <= ROAD_LEVEL_PAD
-                                                 or px >= piece.length - ROAD_LEVEL_PAD):
-            raise ValueError(f"{where}: it must be flat at road level for {ROAD_LEVEL_PAD} unit at each end")
+    ends = (ROAD_LEVEL_PAD, piece.length - ROAD_LEVEL_PAD)
+    if any(abs(line_y(pts, x)) > 1e-9 for x in ends) or \
+            any(abs(y) > 1e-9 for x, y in pts if x <= ends[0] or x >= ends[1]):
+        raise ValueError(f"{where}: it must be flat at road level for {ROAD_LEVEL_PAD} unit at each end")
 
 
 def lay_out(pieces):
@@ -63,19 +63,12 @@ def spread(dressing, chain, left, right, bare, names):
     return out
 
 
-def piece_object(piece, stretch, x):
-    return {"name": stretch.name(piece.kind), "position": [round(x, 3), 0, 0], "children": stretch.things()}
-
-
-def sprite(name, pos, texture, order, scale=None, flip=False):
-    o = {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
-    if scale is not None:
-        o["scale"] = scale
-    c = {"type": "SpriteRenderer", "sprite": texture, "sortingOrder": order}
-    if flip:
-        c["flipX"] = True
-    o["components"] = [c]
-    return o
+def placed(things, x):
+    """A piece's things moved from the piece's own units to the road's."""
+    for o in things:
+        position = o.setdefault("position", [0, 0, 0])
+        position[0] = round(position[0] + x, 3)
+    return things
 
 
 def build(repo, scene, theme, pieces, scenes_dir=None):
@@ -84,7 +77,11 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     starts, chain, end = lay_out(pieces)
     right = chain[-1][0]
     names = {}
-    road = [piece_object(p, Stretch(p, names), x) for p, x in zip(pieces, starts)]
+    props, machines = [], []
+    for p, x in zip(pieces, starts):
+        at = Stretch(p, names)
+        props += placed(at.things(), x)
+        machines += placed(p.roots(at), x)
     tiles = []
     if scenes_dir is None:
         tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
@@ -95,18 +92,18 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     for d in theme.dressing:
         scenery += spread(d, chain, LEFT, right, bare, names)
     if theme.ends:
-        scenery.append(sprite("Left Cliff", (LEFT - 1.8, 4.0), theme.ends, -4, 2))
-        scenery.append(sprite("Right Cliff", (right + 1.8, 4.0), theme.ends, -4, 2, flip=True))
+        scenery.append(picture("Left Cliff", (LEFT - 1.8, 4.0), theme.ends, -4, 2))
+        scenery.append(picture("Right Cliff", (right + 1.8, 4.0), theme.ends, -4, 2, flip=True))
     if theme.start_sign:
-        scenery.append(sprite("Start Sign", (LEFT + 3.8, 1.6), theme.start_sign, -9))
+        scenery.append(picture("Start Sign", (LEFT + 3.8, theme.start_sign_lift), theme.start_sign, -9))
 
     objects = [adventure_kit.follow_camera(theme.sky, LEFT, right, min(theme.camera_low, min(y for _, y in chain) - 0.5),
                                            theme.camera_high)]
     for layer in theme.far:
         objects.append({"name": layer.name, "position": [-6, 3, 0],
                         "components": [{"type": "ParallaxLayer", "factor": list(layer.factor)}],
-                        "children": [sprite(f"{layer.name} {k}" if len(layer.sprites) > 1 else layer.name,
-                                            (sx, sy), tex, order, scale, flip)
+                        "children": [picture(f"{layer.name} {k}" if len(layer.sprites) > 1 else layer.name,
+                                             (sx, sy), tex, order, scale, flip=flip)
                                      for k, (tex, sx, sy, order, scale, flip) in enumerate(layer.sprites)]})
     objects += adventure_kit.controller_objects()
     objects.append({"name": "Terrain", "tag": "Terrain",
@@ -115,14 +112,15 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     if theme.hills:
         count = math.ceil((right - LEFT + 40) / 20)
         objects.append({"name": "Hills", "components": [{"type": "ParallaxLayer", "factor": [0.4, 0]}],
-                        "children": [sprite(f"Hills {k:02d}", (LEFT - 10 + 20 * k, theme.hills_y), theme.hills, -20, 2,
-                                            flip=bool(k % 2)) for k in range(count)]})
+                        "children": [picture(f"Hills {k:02d}", (LEFT - 10 + 20 * k, theme.hills_y), theme.hills, -20,
+                                             2, flip=bool(k % 2)) for k in range(count)]})
     objects.append({"name": "Scenery", "children": scenery})
     if theme.clouds:
         objects.append({"name": "Clouds", "children": [
             {"template": "Prefabs/Scenery/Cloud", "name": f"Cloud {k}", "position": [LEFT - 4 + 7 * k, 8, 0],
              "scale": 0.7 if k % 2 else 1} for k in range(theme.clouds)]})
-    objects.append({"name": "Road", "children": road})
+    objects += machines
+    objects.append({"name": "Props", "children": props})
     finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]
     adventure_kit.write_scene(scenes_dir or os.path.join(repo, "content", "scenes"), scene, objects)

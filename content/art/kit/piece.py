@@ -15,6 +15,10 @@ class Piece:
     length = PLACE
     road_places = 0
     dressing = True
+    # A machine that carries the car and gives it back braked, until the finger goes down
+    # again: a script selector that holds once it has (for the kit's test, which then lifts
+    # the finger and puts it down, as a child does).
+    given_back = None
 
     def __init__(self, coins=0):
         self.coins = coins
@@ -25,6 +29,11 @@ class Piece:
 
     def things(self, at):
         """The objects of the piece, placed through `at` (a Stretch) in the piece's own units."""
+        return []
+
+    def roots(self, at):
+        """Objects that stand at the scene's root instead of under Props: a machine whose parts
+        name each other by their path from it ("Lift/Platform")."""
         return []
 
     def coin_places(self):
@@ -56,6 +65,20 @@ def line_y(points, x):
     return 0.0
 
 
+def picture(name, pos, texture, order, scale=None, rotation=None, flip=False):
+    """A plain picture: an object with one SpriteRenderer."""
+    o = {"name": name, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    c = {"type": "SpriteRenderer", "sprite": texture, "sortingOrder": order}
+    if flip:
+        c["flipX"] = True
+    o["components"] = [c]
+    return o
+
+
 class Stretch:
     """A piece where it lies: names its objects uniquely in the scene and stands them on the
     piece's ground. Positions are local to the piece's root object."""
@@ -74,16 +97,7 @@ class Stretch:
         return line_y(self.points, x)
 
     def sprite(self, base, x, y, texture, order, scale=None, rotation=None, flip=False):
-        o = {"name": self.name(base), "position": [round(x, 3), round(y, 3), 0]}
-        if rotation is not None:
-            o["rotation"] = rotation
-        if scale is not None:
-            o["scale"] = scale
-        c = {"type": "SpriteRenderer", "sprite": texture, "sortingOrder": order}
-        if flip:
-            c["flipX"] = True
-        o["components"] = [c]
-        return o
+        return picture(self.name(base), (x, y), texture, order, scale, rotation, flip)
 
     def scenery(self, template, x, lift, y=None, **extra):
         """A copy of a Prefabs/Scenery template standing `lift` above the ground at x (or at y)."""

@@ -44,10 +44,10 @@ def template(piece, art_dir, texture_prefix):
                         0.0, piece.length, art_dir, texture_prefix, f"Ground of the road piece {piece.kind}")
     return {"name": piece.kind,
             "components": [{"type": "KitPiece", "_Places": piece.road_places}],
-            "children": [{"name": "Ground", "tag": "Terrain",
+            "children": [{"name": "Terrain", "tag": "Terrain",
                           "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in stretch.points],
                                           "friction": 0.9}]},
-                         {"name": "Ground Art", "children": tiles}] + stretch.things()}
+                         {"name": "Ground Art", "children": tiles}] + piece.roots(stretch) + stretch.things()}
 
 
 def nested(art_root, path, cx, cy, w, h):
@@ -69,24 +69,32 @@ def tray_svg(piece, art_root):
     stretch = Stretch(piece, {})
     line = " L".join("%.1f %.1f" % px(x, y) for x, y in stretch.points)
     pictures = []
-    for thing in stretch.things():
-        x, y = thing["position"][:2]
+
+    def draw(thing, x0, y0, outer):
+        x, y = x0 + thing["position"][0] * outer, y0 + thing["position"][1] * outer
+        scale = thing.get("scale", 1)
+        scale = (scale[0] if isinstance(scale, list) else scale) * outer
         name = thing.get("template", "").removeprefix("Prefabs/Scenery/")
+        renderer = next((c for c in thing.get("components", []) if c["type"] == "SpriteRenderer"), None)
         if name in TEMPLATE_ART:
             art, aw, ah, up = TEMPLATE_ART[name]
             aw, ah, up = aw * TRAY_GROW, ah * TRAY_GROW, up * TRAY_GROW
-        elif thing.get("components", [{}])[0].get("type") == "SpriteRenderer":
-            sprite = thing["components"][0]["sprite"].removeprefix("Textures/")
-            art = sprite + ".svg"
-            scale = thing.get("scale", 1)
+        elif renderer:
+            art = renderer["sprite"].removeprefix("Textures/") + ".svg"
             text = open(os.path.join(art_root, art)).read()
             aw = float(re.search(r'width="([\d.]+)"', text).group(1)) / 100 * scale
             ah = float(re.search(r'height="([\d.]+)"', text).group(1)) / 100 * scale
             up = 0
         else:
-            continue
-        cx, cy = px(x, y + up)
-        pictures.append(nested(art_root, art, cx, cy, aw * TRAY_PX, ah * TRAY_PX))
+            art = None
+        if art:
+            cx, cy = px(x, y + up)
+            pictures.append(nested(art_root, art, cx, cy, aw * TRAY_PX, ah * TRAY_PX))
+        for child in thing.get("children", []):
+            draw(child, x, y, scale)
+
+    for thing in piece.roots(stretch) + stretch.things():
+        draw(thing, 0, 0, 1)
     return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{w:.0f}" height="{h:.0f}" viewBox="0 0 {w:.1f} {h:.1f}">
   <!-- The road piece {piece.kind} in the road builder's tray: its ground line and its scenery. -->
   <defs><clipPath id="card"><rect x="2" y="2" width="{w - 4:.1f}" height="{h - 4:.1f}" rx="16"/></clipPath></defs>

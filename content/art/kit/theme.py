@@ -39,6 +39,7 @@ class Theme:
     dirt: str = None                # texture filling below the ground pictures, 0.32 units a side
     ends: str = None                # cliff texture closing both ends of the road
     start_sign: str = None
+    start_sign_lift: float = 1.6
     far: list = field(default_factory=list)          # Layers
     dressing: list = field(default_factory=list)     # Dressings
     clouds: int = 0                 # drifting clouds over the start

@@ -52,20 +52,20 @@ float Sails(engine::GameObject* tapped) {
 }
 
 const Kind kKinds[] = {
-    {"a coin spins", "exp1", "Props/Coin 1", Reading::Turn, 90},
+    {"a coin spins", "exp1", "Props/Coin 1/Touch", Reading::Turn, 90},
     {"a flower shakes", "exp1", "Scenery/Flower 1", Reading::Turn, 5},
     {"a dandelion blows away", "exp1", "Props/Dandelion 0/Enter", Reading::Own, 1,
      [](engine::GameObject* t) { return Moves(t)->GetComponent<game::Dandelion>()->m_CanFly ? 1.0f : 0.0f; }},
-    {"a mushroom bounces open", "exp1", "Props/Mushroom 0/Land", Reading::Own, 1,
+    {"a mushroom bounces open", "exp1", "Props/Mushroom 0/Land/Touch", Reading::Own, 1,
      [](engine::GameObject* t) { return Moves(t)->GetComponent<game::Mushroom>()->m_IsOpen ? 1.0f : 0.0f; }},
-    {"a tethered balloon wobbles", "exp1", "Props/Balloons 0/Balloon 2", Reading::Width, 0.05f},
+    {"a tethered balloon wobbles", "exp1", "Props/Balloons 0/Balloon 2/Touch", Reading::Width, 0.05f},
     {"a cloud puffs", "exp1", "Clouds/Cloud 3", Reading::Width, 0.1f},
-    {"the windmill turns faster", "exp1", "Props/Windmill/Sails/Blade A", Reading::Own, 100, Sails},
-    {"a box hops", "exp1", "Props/Box 3", Reading::Lift, 0.3f},
-    {"the bone hops", "exp1", "Props/Bone", Reading::Lift, 0.3f},
+    {"the windmill turns faster", "exp1", "Props/Windmill 0/Sails/Touch", Reading::Own, 100, Sails},
+    {"a box hops", "exp1", "Props/Box 2/Touch", Reading::Lift, 0.3f},
+    {"the bone hops", "exp1", "Props/Bone 0/Touch", Reading::Lift, 0.3f},
     {"a fish darts", "exp2", "Props/Pool Fish/Mother", Reading::Own, 0.01f,
      [](engine::GameObject* t) { return t->GetComponent<game::Fish>()->_TargetPos.x; }},
-    {"a harbour balloon wobbles", "exp2", "Balloon 0", Reading::Width, 0.05f},
+    {"a harbour balloon wobbles", "exp2", "Balloon 0/Touch", Reading::Width, 0.05f},
     {"a cog turns", "exp3", "Scenery/Cog 1", Reading::Turn, 30},
 };
 
@@ -101,7 +101,7 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
     engine::GameObject* tapped = engine::GameObject::Find(kind.tapped);
     ASSERT_NE(tapped, nullptr) << kind.tapped;
     const engine::Vec2 at = LookAt(tapped);
-    // Where two tap areas of one thing overlap (the windmill's blades) either one takes it.
+    // The finger lands on the thing's tap area, or on another one of the same thing.
     engine::GameObject* under = engine::UI::ObjectUnder(at);
     ASSERT_NE(under, nullptr);
     game::TapAnswer* answer = under->GetComponent<game::TapAnswer>();
@@ -136,7 +136,7 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
 // A tap while another finger drives leaves it driving; a finger that stays on a coin drives.
 TEST_F(SceneryTaps, AFingerHeldOnSceneryStillDrivesAndATapBesideADriveKeepsIt) {
   Open("exp1");
-  engine::GameObject* coin = engine::GameObject::Find("Props/Coin 1");
+  engine::GameObject* coin = engine::GameObject::Find("Props/Coin 1/Touch");
   ASSERT_NE(coin, nullptr);
   const engine::Vec2 at = LookAt(coin);
   ASSERT_LT(CarPosition().x, coin->transform().position().x);

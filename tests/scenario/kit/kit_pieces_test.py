@@ -5,7 +5,7 @@ the game, one after another. A finger held right of the car must bring it from t
 the piece to the finish's first trigger within a bound of game time, or the run fails naming
 the piece.
 
-    kit_pieces_test.py TOYCAR BUILD_DIR REPO BODY
+    kit_pieces_test.py TOYCAR BAKE_WATER BUILD_DIR REPO BODY
 """
 import os
 import shutil
@@ -19,7 +19,7 @@ BOUND_BASE = 14.0
 BOUND_PER_UNIT = 0.4
 
 
-def main(toycar, build, repo, body):
+def main(toycar, bake_water, build, repo, body):
     out = os.path.join(build, "kit_pieces", f"body{body}")
     shutil.rmtree(out, ignore_errors=True)
     scenes = os.path.join(out, "content", "scenes")
@@ -31,7 +31,17 @@ def main(toycar, build, repo, body):
         print("the kit could not write the piece scenes:\n" + made.stderr, file=sys.stderr)
         return 1
     listed = [line.split() for line in made.stdout.splitlines()]
-    names = [name for name, _ in listed]
+    names = [line[0] for line in listed]
+    # Water is baked as the build bakes the adventures' scenes.
+    for name in names:
+        scene = os.path.join(scenes, name + ".json")
+        if "Water" in open(scene).read():
+            baked = subprocess.run([bake_water, scene, scene + ".baked", os.path.join(repo, "content", "resources")],
+                                   capture_output=True, text=True)
+            if baked.returncode != 0:
+                print(f"the water of {name} could not be baked:\n" + baked.stderr, file=sys.stderr)
+                return 1
+            os.replace(scene + ".baked", scene)
     # The game's own content beside the test scenes.
     content = os.path.join(build, "content")
     os.symlink(os.path.join(content, "resources"), os.path.join(out, "content", "resources"))
@@ -39,17 +49,20 @@ def main(toycar, build, repo, body):
         os.symlink(os.path.join(content, "scenes", scene), os.path.join(scenes, scene))
 
     lines, piece_of_line = ["# Every piece of the kit alone, one after another."], {}
-    for k, (name, length) in enumerate(listed):
+    for k, (name, length, *given_back) in enumerate(listed):
         length = float(length)
         bound = BOUND_BASE + BOUND_PER_UNIT * length
         if k:
             lines.append(f"load-scene {name}")
         first = len(lines) + 1
-        lines += [f"wait-scene {name} 10", "wait-until @Car 5", "wait 1", "down 0.95 0.5",
-                  f"wait-until @Car[m_DriveState=PreArrived] {bound:g}", "up"]
+        lines += [f"wait-scene {name} 10", "wait-until @Car 5", "wait 1", "down 0.95 0.5"]
+        if given_back:
+            # Braked where the machine set it down: the child lifts the finger and puts it down.
+            lines += [f"wait-until {given_back[0]} {bound:g}", "up", "wait 0.3", "down 0.95 0.5"]
+        lines += [f"wait-until @Car[m_DriveState=PreArrived] {bound:g}", "up"]
         for n in range(first, len(lines) + 1):
             piece_of_line[n] = (name, length, bound)
-    lines.append("quit")
+    lines += ["log run.log", "quit"]
     script = os.path.join(out, "pieces.script")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -65,13 +78,14 @@ def main(toycar, build, repo, body):
                          f"of game time:\n")
         print(where + run.stderr[-4000:], file=sys.stderr)
         return 1
-    errors = [line for line in run.stderr.splitlines() if line.startswith("[error]")]
+    with open(os.path.join(out, "run.log")) as f:
+        errors = [line for line in f if line.startswith(("[error]", "[warning]"))]
     if errors:
-        print("\n".join(errors), file=sys.stderr)
+        print("".join(errors), file=sys.stderr)
         return 1
     print(f"body {body} drove {len(names)} pieces: {' '.join(n[4:] for n in names)}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(main(*sys.argv[1:6]))

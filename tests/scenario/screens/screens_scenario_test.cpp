@@ -173,13 +173,13 @@ TEST_P(ScreensScenario, FillsEveryShapeAndKeepsItsTouchTargetsApart) {
       }
     // A small child's finger needs 72 px on a target's shorter side at 1280 x 720 (about 9 mm
     // on a 10-inch tablet): a tenth of the screen's height at every shape.
-    // Tappable scenery is left out for now: its touch areas are its physical colliders, and a
-    // coin, a box or a balloon grown to a finger's size would meet the car sooner.
+    // Scenery counts too: a coin, a box or a balloon has a tap area of its own that only
+    // fingers meet, so the finger's size never changes what the car meets.
     const double finger = 0.1 * shape.height;
     for (const Target& t : targets) {
       const double w = (t.right - t.left) * shape.width, h = (t.bottom - t.top) * shape.height;
       const bool onScreen = t.right > 0 && t.left < 1 && t.bottom > 0 && t.top < 1;
-      if (!onScreen || t.scenery) continue;
+      if (!onScreen) continue;
       EXPECT_GE(std::min(w, h), finger - 0.5) << t.path << " is " << w << " x " << h << " px, less than " << finger
                                               << " px for a finger";
     }
