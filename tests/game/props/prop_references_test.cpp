@@ -41,12 +41,13 @@ const std::map<std::string, std::vector<std::string>> kNeeds = {
     {"Curtain", {"_Alpha"}},
     {"Tether", {"_Tethers"}},
     {"BallTether", {"_Tethers"}},
+    {"WindFan", {"_Wind"}},
 };
 
 // Props that need nothing: they must load without a fault.
 const std::vector<std::string> kFree = {"RocketPickup", "Booster", "Balloon", "Box", "Firework", "Windmill", "Updraft",
                                         "Fish", "ChildFish", "DriftingCloud", "Bubble", "Water", "FloatingObject",
-                                        "WaterDetector"};
+                                        "WaterDetector", "LowGravityZone"};
 
 class PropReferences : public GameFixture {
  protected:
