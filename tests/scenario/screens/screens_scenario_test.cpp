@@ -53,6 +53,8 @@ const Screen kScreens[] = {
     {"exp2_middle", "exp2", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
     {"exp3_start", "exp3", "wait 2\n"},
     {"exp3_middle", "exp3", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
+    {"exp6_start", "exp6", "wait 2\n"},
+    {"exp6_middle", "exp6", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
 };
 
 // Buttons that keep to a screen edge, by object name.
