@@ -24,7 +24,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kLapEnd = 330;  // past the last piece, before the finish
+constexpr float kLapEnd = 660;  // past the last piece, before the finish
 
 game::Car* LoadMoon(engine::Engine& engine) {
   engine::SceneManager::Get().LoadSceneNow("exp6");
