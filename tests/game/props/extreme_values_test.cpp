@@ -186,6 +186,7 @@ TEST_F(ExtremeValues, Moon) {
       {"WindFan", json::object(), "_Force", 20.0, "WindFan._Wind: not set"},
       {"WindFan", {{"_Wind", "WindFan 8/Wind"}}, "_Force", 20.0, "WindFan: its _Wind has no trigger box", nullptr,
        json::array({json{{"name", "Wind"}}})},
+      {"WindFan", {{"_Speed", 400}}, "_Speed", 50.0, "WindFan._Speed: the number 400 is outside 0 to 50"},
   });
 }
 

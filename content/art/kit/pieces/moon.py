@@ -24,7 +24,8 @@ def _zone(at, x0, x1, top, bottom=-4.0, gravity=0.25):
 
 def _fan(at, x, template="Wind Fan", **fields):
     """A fan standing on the road at x (the foot of its stand 1.95 below its centre); "Wind Fan"
-    blows straight along the road for 18 units, "Tilted Wind Fan" up at 45 degrees for 12.
+    blows straight along the road for 18 units, "Tilted Wind Fan" up at 50 degrees for 12 from
+    the road just ahead of it.
     `fields` set its WindFan's (force=8 sets _Force)."""
     extra = {"set": {"": {f"WindFan._{k.title()}": v for k, v in fields.items()}}} if fields else {}
     return at.scenery(template, x, 1.95, **extra)
@@ -100,10 +101,10 @@ class StarRamp(Piece):
 
 
 class FanZone(Piece):
-    """A fan blowing up into low gravity: the car rises up the wind to the stars at its top
-    and floats down beyond it."""
-    length = 30.0
+    """A fan blowing up into low gravity: the car rises up the wind and floats on through the
+    stars over the road beyond it."""
+    length = 36.0
 
     def things(self, at):
-        stars = [at.scenery("Floating Star", x, 0, y=y) for x, y in ((11.0, 8.0), (15.0, 9.0), (19.0, 8.0))]
-        return [_zone(at, 3.0, 28.0, 14.0), _fan(at, 2.0, "Tilted Wind Fan", force=8, speed=20)] + stars
+        stars = [at.scenery("Floating Star", x, 0, y=y) for x, y in ((17.0, 4.6), (21.0, 5.8), (25.0, 6.6), (29.0, 6.2))]
+        return [_zone(at, 3.0, 35.0, 14.0), _fan(at, 2.0, "Tilted Wind Fan", force=20, speed=30)] + stars
