@@ -11,7 +11,7 @@
 #include "engine/app/runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/folders.h"
-#include "game/core/app.h"
+#include "game/app.h"
 #include "game/core/services.h"
 #include "game/core/sound_check.h"
 #include "game/menus/scene_names.h"

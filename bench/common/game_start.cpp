@@ -7,7 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/drive/destnation.h"
 #include "game/records/car_data.h"
@@ -26,7 +26,7 @@ std::unique_ptr<engine::Engine> StartGame(const char* contentRoot, const char* d
   auto engine = std::make_unique<engine::Engine>();
   engine->headless = true;
   engine::Resources::SetRoot(contentRoot);
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+  game::Mgr::Data()->car_ = std::make_shared<game::CarData>(0);
   return engine;
 }
 

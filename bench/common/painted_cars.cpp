@@ -7,7 +7,7 @@
 #include "bench/common/game_start.h"
 #include "engine/content/resources.h"
 #include "engine/render/texture.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/records/car_data.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/body_picture.h"
@@ -16,7 +16,7 @@ namespace bench {
 
 void SavePaintedCars(const char* contentRoot, const char* dataDir, int count) {
   auto engine = StartGame(contentRoot, dataDir);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   engine->Frame(1.0f / 60.0f);  // the store reads its (empty) list
   for (int i = 0; i < count; ++i) {
     const int body = i % 4;
@@ -36,12 +36,12 @@ void SavePaintedCars(const char* contentRoot, const char* dataDir, int count) {
         p[2] = static_cast<uint8_t>((p[2] + 50 * stripe + (x ^ y) % 7) & 0xFF);
       }
     auto car = std::make_shared<game::CarData>(body);
-    car->_LeftWheelID = i % 3;
-    car->_RightWheelID = (i + 1) % 3;
-    car->_TopLightID = i % 2;
-    car->_Rockets.push_back({0, {0.6f, 0.3f, 0}, {}, 5});
-    car->_Props.push_back({i % 2, {-0.4f, 0.5f, 0}, {}, 4});
-    data->_Car = car;
+    car->leftWheelID_ = i % 3;
+    car->rightWheelID_ = (i + 1) % 3;
+    car->topLightID_ = i % 2;
+    car->rockets_.push_back({0, {0.6f, 0.3f, 0}, {}, 5});
+    car->props_.push_back({i % 2, {-0.4f, 0.5f, 0}, {}, 4});
+    data->car_ = car;
     data->SaveCar(picture);
   }
   engine.reset();

@@ -53,15 +53,15 @@ void BM_SequenceResume(benchmark::State& state) {
 BENCHMARK(BM_SequenceResume);
 
 struct Part final : Behaviour {
-  float _Mass = 1;
-  int _Order = 0;
-  WeakRef<GameObject> _Next;
+  float mass_ = 1;
+  int order_ = 0;
+  WeakRef<GameObject> next_;
 };
 
 // A template of 50 objects with 100 components (two per object, with a reference each).
 void BM_InstantiateTemplate(benchmark::State& state) {
-  Registry::Instance().Register<Part>("BenchPart").Field("_Mass", &Part::_Mass).Field("_Order", &Part::_Order).Field(
-      "_Next", &Part::_Next);
+  Registry::Instance().Register<Part>("BenchPart").Field("_Mass", &Part::mass_).Field("_Order", &Part::order_).Field(
+      "_Next", &Part::next_);
   Engine engine;
   Prefab prefab;
   prefab.root = std::make_unique<GameObject>("Root");
@@ -71,7 +71,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   for (size_t i = 0; i < objects.size(); ++i)
     for (int k = 0; k < 2; ++k) {
       auto* p = objects[i]->AddComponent<Part>();
-      p->_Next = objects[(i + 1) % objects.size()];
+      p->next_ = objects[(i + 1) % objects.size()];
     }
   for (auto _ : state) {
     GameObject* copy = Instantiate(prefab);

@@ -28,7 +28,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -64,8 +64,8 @@ void BM_DriveHills(benchmark::State& state) {
   {
     auto engine = bench::StartGame(root.c_str(), TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow(road.scene);
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-    if (!exp || !exp->_Car) {
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+    if (!exp || !exp->car_) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -77,7 +77,7 @@ void BM_DriveHills(benchmark::State& state) {
     engine->Frame(kFrame);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 1, {1250, 300});
     engine->Frame(kFrame);
-    game::Car* car = exp->_Car.Get();
+    game::Car* car = exp->car_.Get();
     int64_t frames = 0;
     double speed = 0;
     using GlFinish = void (*)();
@@ -96,7 +96,7 @@ void BM_DriveHills(benchmark::State& state) {
     }
     state.counters["car_vx"] = speed / static_cast<double>(frames);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) / 60, benchmark::Counter::kIsRate);
-    state.counters["car_state"] = static_cast<double>(car->_DriveState());
+    state.counters["car_state"] = static_cast<double>(car->GetDriveState());
     state.SetLabel(std::string(road.scene) +
                    (draw ? ", drawn 1280x720 " + engine::RenderSystem::Get().rendererName()
                          : std::string(", not drawn") +

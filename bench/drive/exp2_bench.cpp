@@ -33,7 +33,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -58,8 +58,8 @@ void BM_DriveHarbour(benchmark::State& state) {
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow("exp2");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-    if (!exp || !exp->_Car) {
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+    if (!exp || !exp->car_) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -78,12 +78,12 @@ void BM_DriveHarbour(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine->Frame(kFrame);  // drops onto the quay
     auto& input = engine::InputSystem::Get();
     input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 360});
-    game::Car* car = exp->_Car.Get();
+    game::Car* car = exp->car_.Get();
     auto ferryHome = [&] {
       boat->transform().SetPosition(boatHome);
       if (auto* body = boat->gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetPosition({boatHome.x, boatHome.y});
-      boat->_Left->SetActive(false);
-      boat->_Right->SetActive(true);
+      boat->left_->SetActive(false);
+      boat->right_->SetActive(true);
     };
     int64_t frames = 0, laps = 0, putBack = 0, stillSince = 0;
     const float start = car->transform().position().x;
@@ -95,7 +95,7 @@ void BM_DriveHarbour(benchmark::State& state) {
       ++frames;
       const float x = car->transform().position().x;
       if (x > furthest) furthest = x;
-      if (x > kEnd && boat->_State() == game::Boat::State::Wait) {
+      if (x > kEnd && boat->GetState() == game::Boat::State::Wait) {
         car->ResetPos();
         ferryHome();
         ++laps;

@@ -21,7 +21,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -37,12 +37,12 @@ constexpr float kLapEnd = 290;  // past the loop road and the boxes after it, be
 // when it has no car.
 game::Car* LoadPark(engine::Engine& engine, bench::Dress dress) {
   engine::SceneManager::Get().LoadSceneNow("exp3");
-  auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-  if (!exp || !exp->_Car) return nullptr;
+  auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+  if (!exp || !exp->car_) return nullptr;
   bench::Undress(engine, dress);
   bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  return exp->_Car.Get();
+  return exp->car_.Get();
 }
 
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }

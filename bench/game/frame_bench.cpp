@@ -36,8 +36,8 @@
 #include "engine/input/input_system.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
@@ -101,15 +101,15 @@ BENCHMARK(BM_TitleFrameDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Us
 void BM_DrawnFramesMemory(benchmark::State& state) {
   for (auto _ : state) {
     auto engine = StartIn("exp1");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-    if (!exp || !exp->_Car) {
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+    if (!exp || !exp->car_) {
       state.SkipWithError("the adventure has no car");
       return;
     }
     // No finish: the car drives, and goes back to the start near the end of the road.
     bench::RemoveFinishes(*engine);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1250, 360});
-    game::Car* car = exp->_Car.Get();
+    game::Car* car = exp->car_.Get();
     double at1000 = 0;
     for (int frame = 1; frame <= 10000; ++frame) {
       Frame(*engine);
@@ -136,7 +136,7 @@ std::unique_ptr<engine::Engine> StartWithCars(const char* scene) {
   engine->headless = true;
   engine::Resources::SetRoot(TOYCAR_CONTENT_DIR);
   game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
+  game::Mgr::Data()->car_ = std::make_shared<game::CarData>(0);
   engine::SceneManager::Get().LoadSceneNow(scene);
   engine::RenderSystem::Get().drawEveryFrame = true;
   return engine;
@@ -162,7 +162,7 @@ void BM_DrawnLoopMemory(benchmark::State& state) {
   const char* const loop[] = {"title", "newcar", "builder", "exp2", "newcar"};
   for (auto _ : state) {
     auto engine = StartWithCars("logo");
-    game::MgrLevel* level = game::App::MgrLevel();
+    game::MgrLevel* level = game::Mgr::Level();
     double most = 0;
     int frames = 0;
     auto frame = [&] {

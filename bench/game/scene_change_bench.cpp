@@ -30,8 +30,9 @@
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
-#include "game/core/app.h"
+#include "game/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
 #include "game/records/mgr_data.h"
@@ -117,9 +118,9 @@ Measured RunChange(const Change& change) {
   game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
   game::SetStreamingAssetsFolder(fs::path(TOYCAR_CONTENT_DIR) / "StreamingAssets");
   game::App::MgrConfig();
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(1);
+  game::Mgr::Data()->car_ = std::make_shared<game::CarData>(1);
   engine::SceneManager::Get().LoadSceneNow(change.from);
-  game::MgrLevel* level = game::App::MgrLevel();
+  game::MgrLevel* level = game::Mgr::Level();
   for (int i = 0; i < 90 && level->m_Loading; ++i) FrameSeconds(*engine);  // a change the scene began itself
   for (int i = 0; i < 30; ++i) FrameSeconds(*engine);
   const double idleBefore = IdleSeconds(*engine, 31);

@@ -26,8 +26,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
-#include "game/core/app.h"
+#include "game/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/menus/grid.h"
 #include "game/menus/menus_util.h"
@@ -128,13 +129,13 @@ void MakeStore() {
   game::SetDataDirectory(TOYCAR_BENCH_DATA_DIR);
   game::App::MgrConfig();
   engine.Frame(1.0f / 60);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   for (int i = 0; i < 27; ++i) {
     engine::Image body = PaintedBody(i);
-    data->_Car = std::make_shared<game::CarData>(i % 4);
-    data->_Car->_TopLightID = i % 2 == 0 ? 0 : -1;
-    data->_Car->_Rockets.push_back({0, {0.5f, 0.3f, 0}, {}, 5});
-    data->_Car->_Props.push_back({1, {-0.5f, 0.5f, 0}, {}, 6});
+    data->car_ = std::make_shared<game::CarData>(i % 4);
+    data->car_->topLightID_ = i % 2 == 0 ? 0 : -1;
+    data->car_->rockets_.push_back({0, {0.5f, 0.3f, 0}, {}, 5});
+    data->car_->props_.push_back({1, {-0.5f, 0.5f, 0}, {}, 6});
     data->SaveCar(body);
   }
   engine::Resources::Reset();

@@ -51,9 +51,9 @@ void BM_WaterStep(benchmark::State& state) {
 
     engine::GameObject* river = engine::Instantiate(*prefab);
     auto* water = river->GetComponent<game::Water>();
-    water->_Size = {200, 3};
-    water->_EdgeCount = 2000;
-    if (where == kWholeSurface) water->_MaxActiveNodes = 2001 * 2;
+    water->size_ = {200, 3};
+    water->edgeCount_ = 2000;
+    if (where == kWholeSurface) water->maxActiveNodes_ = 2001 * 2;
     water->CreateWater();
     for (int i = 0; i < 3; ++i) {
       engine::GameObject* crate = engine::GameObject::Create("Crate");
@@ -61,8 +61,8 @@ void BM_WaterStep(benchmark::State& state) {
       crate->AddComponent<engine::Rigidbody2D>();
       crate->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
       auto* floating = crate->AddComponent<game::FloatingObject>();
-      floating->_Size = {1, 1};
-      floating->_Density = 1.5f;
+      floating->size_ = {1, 1};
+      floating->density_ = 1.5f;
     }
     for (int i = 0; i < 30; ++i) engine->Frame(kFrame);  // the crates fall in and are listed
     if (water->m_Rigidbodies.size() != 3 || water->m_Inert) {

@@ -26,7 +26,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -44,8 +44,8 @@ void BM_SceneryDrive(benchmark::State& state) {
   {
     auto engine = bench::StartGame(TOYCAR_CONTENT_DIR, TOYCAR_BENCH_DATA_DIR);
     engine::SceneManager::Get().LoadSceneNow("exp1");
-    auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-    if (!exp || !exp->_Car) {
+    auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+    if (!exp || !exp->car_) {
       state.SkipWithError("the adventure has no car");
       return;
     }
@@ -59,7 +59,7 @@ void BM_SceneryDrive(benchmark::State& state) {
       engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360});
     };
     touch(engine::PointerEvent::Kind::Down);
-    game::Car* car = exp->_Car.Get();
+    game::Car* car = exp->car_.Get();
     int64_t frames = 0;
     double speed = 0;
     for (auto _ : state) {

@@ -28,7 +28,8 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
@@ -71,13 +72,13 @@ std::unique_ptr<engine::Engine> NewEngine() {
   return engine;
 }
 
-game::MS_Builder* Builder() { return dynamic_cast<game::MS_Builder*>(game::App::MgrScene()); }
+game::MS_Builder* Builder() { return dynamic_cast<game::MS_Builder*>(game::Mgr::Scene()); }
 
 // The workshop answers touches once its first tool is chosen.
 bool TakesTouches() {
   game::MS_Builder* builder = Builder();
-  if (!builder || !builder->_CurrentBrush || !builder->_CarModel) return false;
-  return builder->_CarModel->m_MgrScene.Get() == builder;
+  if (!builder || !builder->currentBrush_ || !builder->carModel_) return false;
+  return builder->carModel_->m_MgrScene.Get() == builder;
 }
 
 // Frames until the workshop takes touches; -1 when it never does.
@@ -157,8 +158,8 @@ void BM_BuilderFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 90; ++i) engine->Frame(kFrame);  // the fade and the pieces settle
-  game::CarModel* car = Builder() ? Builder()->_CarModel.Get() : nullptr;
-  game::AreaPaint* paint = car ? car->_AreaPaint.Get() : nullptr;
+  game::CarModel* car = Builder() ? Builder()->carModel_.Get() : nullptr;
+  game::AreaPaint* paint = car ? car->areaPaint_.Get() : nullptr;
   if (!paint) {
     state.SkipWithError("no painter");
     return;

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
 namespace game {
@@ -34,11 +34,11 @@ bool AE_Audio::Visible() const {
 }
 
 void AE_Audio::AE_DefaultPlayAudio(const std::string& name) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(name, false, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(name, false, 1, 1);
 }
 
 void AE_Audio::AE_DefaultMultPlayAudio(const std::string& name) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(name, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(name, 1, 1);
 }
 
 void AE_Audio::AE_PlayAudio(const std::string& name) {
@@ -50,11 +50,11 @@ void AE_Audio::AE_MultPlayAudio(const std::string& name) {
 }
 
 void AE_Audio::AE_StopAudio(const std::string& name) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Stop(name);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Stop(name);
 }
 
 void AE_Audio::AE_PlayLoopAudio(const std::string& name) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(name, true, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(name, true, 1, 1);
 }
 
 void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
@@ -68,7 +68,7 @@ void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
     start = space + 1;
   }
   const std::string& pick = parts[engine::Random::Range(0, static_cast<int>(parts.size()))];
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(pick, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(pick, 1, 1);
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_prefab.h"
+#include "game/core/mgr_resource.h"
+#include "game/core/mgr_scene.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/sprite_animation.h"
 #include "game/core/test_console.h"
@@ -18,7 +20,7 @@ void RegisterManagerComponents() {
   auto& r = engine::Registry::Instance();
   r.Register<MgrTool>("MgrTool")
       .State("m_RMPool", [](const MgrTool& t) { return static_cast<int>(t.m_RMPool.size()); })
-      .State("_TempTime", &MgrTool::_TempTime);
+      .State("_TempTime", &MgrTool::tempTime_);
   r.Register<MgrBundle>("MgrBundle")
       .State("m_URL", &MgrBundle::m_URL)
       .State("m_Bundlers", [](const MgrBundle& b) { return static_cast<int>(b.m_Bundlers.size()); });
@@ -46,10 +48,10 @@ void RegisterManagerComponents() {
       .Field("m_DefaultDelta", &SpriteAnimation::m_DefaultDelta)
       .Field("m_StartFrame", &SpriteAnimation::m_StartFrame)
       .Field("m_FixedDeltas", &SpriteAnimation::m_FixedDeltas)
-      .State("_Active", &SpriteAnimation::_Active)
-      .State("_Index", &SpriteAnimation::_Index)
-      .State("_TempDelta", &SpriteAnimation::_TempDelta)
-      .State("_IsForward", &SpriteAnimation::_IsForward)
+      .State("_Active", &SpriteAnimation::active_)
+      .State("_Index", &SpriteAnimation::index_)
+      .State("_TempDelta", &SpriteAnimation::tempDelta_)
+      .State("_IsForward", &SpriteAnimation::isForward_)
       .State("m_IsHide", &SpriteAnimation::m_IsHide);
   r.Register<TestConsole>("TestConsole")
       .Field("isError", &TestConsole::isError)
@@ -60,6 +62,14 @@ void RegisterManagerComponents() {
       .State("stack", &TestConsole::stack);
   r.Register<TestConsoleMyDebug>("TestConsole.MyDebug")
       .State("entries", [](const TestConsoleMyDebug&) { return static_cast<int>(TestConsoleMyDebug::names.size()); });
+}
+
+void RegisterCoreComponents() {
+  auto& r = engine::Registry::Instance();
+  r.Register<MgrScene>("MgrScene");
+  r.Register<MgrResource>("MgrResource");
+  RegisterManagerComponents();
+  RegisterRelayComponents();
 }
 
 }  // namespace game

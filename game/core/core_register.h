@@ -1,8 +1,9 @@
-// Registration of the application core's component types, called from RegisterCoreComponents.
+// Registration of the application core's component types.
 #pragma once
 
 namespace game {
 
+void RegisterCoreComponents();
 void RegisterManagerComponents();
 void RegisterRelayComponents();
 

@@ -6,14 +6,15 @@
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
 #include "game/core/dialogs.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 
@@ -35,7 +36,7 @@ bool AFingerWentDown() {
 }
 
 bool Blocked() {
-  const MgrLevel* level = App::MgrLevel();
+  const MgrLevel* level = Mgr::Level();
   return FadeScene::Veiled() || DialogShown() || (level && level->m_Loading);
 }
 
@@ -55,18 +56,18 @@ float Pressed(float t, float a, float b) {
 HintHand* HintHand::Create(std::string name, Gesture gesture, float delay, Aim aim) {
   auto prefab = engine::Resources::Load<engine::Prefab>(kTemplate);
   if (!prefab) {
-    App::LogWarning(std::string("HintHand: the template \"") + kTemplate + "\" is missing; no hint is shown.");
+    engine::Log::Warning(std::string("HintHand: the template \"") + kTemplate + "\" is missing; no hint is shown.");
     return nullptr;
   }
   engine::GameObject* copy = engine::Instantiate(*prefab);
   HintHand* hand = copy ? copy->GetComponent<HintHand>() : nullptr;
   if (!hand) {
-    App::LogWarning(std::string("HintHand: the template \"") + kTemplate + "\" carries no HintHand.");
+    engine::Log::Warning(std::string("HintHand: the template \"") + kTemplate + "\" carries no HintHand.");
     return nullptr;
   }
   copy->SetName(std::move(name));
-  hand->_Gesture = gesture;
-  hand->_Delay = delay;
+  hand->gesture_ = gesture;
+  hand->delay_ = delay;
   hand->m_Aim = std::move(aim);
   hand->Hide();
   return hand;
@@ -98,7 +99,7 @@ void HintHand::Update() {
   }
   if (m_State == State::Waiting) {
     m_Idle += engine::GameTime().deltaTime;
-    if (m_Idle >= _Delay) Show(aim);
+    if (m_Idle >= delay_) Show(aim);
     return;
   }
   m_Phase = std::fmod(m_Phase + engine::GameTime().deltaTime, kCycleSeconds);
@@ -108,15 +109,15 @@ void HintHand::Update() {
 void HintHand::Show(const HintAim& aim) {
   m_State = State::Showing;
   m_Phase = 0;
-  if (engine::GameObject* hand = _Hand.Get()) hand->SetActive(true);
+  if (engine::GameObject* hand = hand_.Get()) hand->SetActive(true);
   Place(aim);
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(_Sound, false, 0.6f, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(sound_, false, 0.6f, 1);
 }
 
 void HintHand::Hide() {
   m_State = State::Waiting;
   m_Phase = 0;
-  if (engine::GameObject* hand = _Hand.Get()) hand->SetActive(false);
+  if (engine::GameObject* hand = hand_.Get()) hand->SetActive(false);
 }
 
 void HintHand::Place(const HintAim& aim) {
@@ -141,18 +142,18 @@ void HintHand::Place(const HintAim& aim) {
   const engine::Vec3 corner{sx > 0 ? box.max.x : box.min.x, sy > 0 ? box.max.y : box.min.y, centre.z};
   m_Target = aim.target;
   m_Point = corner;
-  m_To = _Gesture == Gesture::Swipe ? corner + aim.sweep : aim.to;
+  m_To = gesture_ == Gesture::Swipe ? corner + aim.sweep : aim.to;
 
   // The fingertip's place in this cycle and how firmly it presses.
   const float t = m_Phase;
   engine::Vec3 tip = corner;
   float press = 0;
-  switch (_Gesture) {
+  switch (gesture_) {
     case Gesture::Tap: press = Pressed(t, 0.5f, 0.75f); break;
     case Gesture::Hold: press = Pressed(t, 0.3f, 1.3f); break;
     case Gesture::Drag:
     case Gesture::Swipe: {
-      const bool swipe = _Gesture == Gesture::Swipe;
+      const bool swipe = gesture_ == Gesture::Swipe;
       const float start = 0.3f, end = swipe ? 0.75f : 1.2f;
       press = Pressed(t, start - 0.15f, end);
       const float along = swipe ? std::clamp((t - start) / (end - start), 0.0f, 1.0f) : Smooth((t - start) / (end - start));
@@ -167,7 +168,7 @@ void HintHand::Place(const HintAim& aim) {
   root.SetPosition({tip.x, tip.y, centre.z});
   root.SetLocalScale(engine::Vec3::One() * (scale * (1 - 0.08f * press)));
   gameObject()->SetLayer(aim.layer);
-  if (engine::GameObject* hand = _Hand.Get()) {
+  if (engine::GameObject* hand = hand_.Get()) {
     hand->SetLayer(aim.layer);
     hand->transform().SetLocalPosition({-kTip.x * sx, kTip.y * sy, 0});
     if (auto* picture = hand->GetComponent<engine::SpriteRenderer>()) {
@@ -180,10 +181,10 @@ void HintHand::Place(const HintAim& aim) {
 void RegisterHintHand() {
   engine::Registry::Instance()
       .Register<HintHand>("HintHand")
-      .Enum("_Gesture", &HintHand::_Gesture, {{"Tap", 0}, {"Hold", 1}, {"Drag", 2}, {"Swipe", 3}})
-      .Field("_Delay", &HintHand::_Delay)
-      .Field("_Sound", &HintHand::_Sound)
-      .Field("_Hand", &HintHand::_Hand)
+      .Enum("_Gesture", &HintHand::gesture_, {{"Tap", 0}, {"Hold", 1}, {"Drag", 2}, {"Swipe", 3}})
+      .Field("_Delay", &HintHand::delay_)
+      .Field("_Sound", &HintHand::sound_)
+      .Field("_Hand", &HintHand::hand_)
       .EnumState("m_State", [](const HintHand& h) { return h.m_State; }, {{"Waiting", 0}, {"Showing", 1}})
       .State("m_Idle", &HintHand::m_Idle)
       .State("m_Target", &HintHand::m_Target)

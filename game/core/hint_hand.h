@@ -36,10 +36,10 @@ class HintHand final : public engine::Behaviour {
   static constexpr const char* kTemplate = "Prefabs/Hint Hand";
   static constexpr float kCycleSeconds = 1.6f;
 
-  Gesture _Gesture = Gesture::Tap;
-  float _Delay = 3;                  // seconds wanted without a finger going down
-  std::string _Sound = "hint_hand";
-  engine::WeakRef<engine::GameObject> _Hand;  // the picture, a child placed so its fingertip is at the root
+  Gesture gesture_ = Gesture::Tap;
+  float delay_ = 3;                  // seconds wanted without a finger going down
+  std::string sound_ = "hint_hand";
+  engine::WeakRef<engine::GameObject> hand_;  // the picture, a child placed so its fingertip is at the root
 
   State m_State = State::Waiting;
   float m_Idle = 0;   // seconds wanted since the last finger went down

@@ -1,8 +1,9 @@
 #include "game/core/mgr_audio.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/volumes.h"
@@ -26,9 +27,9 @@ engine::Transform* MgrAudio::AudioRoot() {
 
 std::shared_ptr<engine::AudioClip> MgrAudio::LoadClip(const std::string& clipName) const {
   std::shared_ptr<engine::AudioClip> clip;
-  if (game::MgrResource* resources = App::MgrResource())
+  if (game::MgrResource* resources = Mgr::Resource())
     clip = std::dynamic_pointer_cast<engine::AudioClip>(resources->Load(clipName, ResourceRoot::AudioRoot));
-  if (!clip) App::LogWarning("There is no this audio clip : " + clipName);
+  if (!clip) engine::Log::Warning("There is no this audio clip : " + clipName);
   return clip;
 }
 
@@ -90,7 +91,7 @@ AudioSource* MgrAudio::Play(GameObject* go, const std::string& clipName, bool lo
 
 AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, float volume, float pitch) {
   if (auto it = m_DontDestroyAudios.find(clipName); it != m_DontDestroyAudios.end()) {
-    App::Log("cunzai");
+    engine::Log::Info("cunzai");
     if (AudioSource* source = it->second.Get()) {
       if (!source->isPlaying()) {
         source->Play();
@@ -158,7 +159,7 @@ bool MgrAudio::IsPlaying(const std::string& clipName) const {
 }
 
 void MgrAudio::DestroyAudio(const std::string& clipName, float delay, bool dontDestroyAudio) {
-  game::MgrTool* tool = App::MgrTool();
+  game::MgrTool* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MgrAudio> self = this;
   tool->YieldMethod(delay, [self, clipName, dontDestroyAudio] {
@@ -179,7 +180,7 @@ void MgrAudio::RemoveWhenDone(const std::string& clipName, AudioSource* source, 
     StartSequence(IE_RemoveWhenDone(clipName, play, static_cast<float>(length)));
     return;
   }
-  game::MgrTool* tool = App::MgrTool();
+  game::MgrTool* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MgrAudio> self = this;
   tool->YieldMethod(static_cast<float>(length), [self, clipName, play] {

@@ -4,7 +4,7 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "game/core/app.h"
+#include "engine/core/log.h"
 #include "game/core/services.h"
 
 namespace game {
@@ -60,7 +60,7 @@ Sequence MgrBundle::IE_LoadCacheBundle(std::string bundleName) { return IE_OpenB
 Sequence MgrBundle::IE_OpenBundle(std::string bundleName, bool cache) {
   if (Contains(bundleName)) co_return;
   if (!IsSafePackageName(bundleName)) {
-    App::LogError("Asset package name refused: \"" + bundleName + "\"");
+    engine::Log::Error("Asset package name refused: \"" + bundleName + "\"");
     co_return;
   }
   // A sequence stopped while it waits drops the download with its frame: the result finds no one.
@@ -72,7 +72,7 @@ Sequence MgrBundle::IE_OpenBundle(std::string bundleName, bool cache) {
     fetch = StartPackageFetch(BundleURL(bundleName));
   co_await UntilFetched(fetch.get());
   if (!fetch->ok) {
-    App::LogError(fetch->error);
+    engine::Log::Error(fetch->error);
     ReleasePackageFetch(fetch);
     co_return;
   }
@@ -170,7 +170,7 @@ std::shared_ptr<engine::Asset> MgrBundle::AssetFromEntry(Bundle& bundle, const s
     auto doc = engine::Content::Parse(entry, text, errors);
     std::unique_ptr<engine::GameObject> root;
     if (doc) root = engine::Content::LoadTemplate(entry, *doc, errors);
-    for (auto& e : errors) App::LogWarning(e.Text());
+    for (auto& e : errors) engine::Log::Warning(e.Text());
     if (!root) return nullptr;
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = name;

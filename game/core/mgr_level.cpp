@@ -3,15 +3,16 @@
 #include "engine/content/resources.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/render/picture_prefetch.h"
-#include "game/core/app.h"
+#include "engine/ui/ui_tools.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/services.h"
-#include "engine/ui/ui_tools.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void MgrLevel::OnDisable() {
 
 void MgrLevel::OnSceneLoaded() {
   engine::WeakRef<MgrLevel> self = this;
-  if (game::MgrTool* tool = App::MgrTool())
+  if (game::MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(0.3f, [self] {
       if (MgrLevel* level = self.Get()) level->m_Loading = false;
     });
@@ -83,7 +84,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
   if (m_Loading) return false;
   if (levelType < LoadType::Default || levelType > LoadType::LoadingCacheStreamFadeInAsync) {
     // Nothing would run the change, and the loader would stay locked for good.
-    App::LogError("Load of \"" + levelName + "\" refused: unknown load style " +
+    engine::Log::Error("Load of \"" + levelName + "\" refused: unknown load style " +
                   std::to_string(static_cast<int32_t>(levelType)));
     return false;
   }
@@ -91,8 +92,8 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
   m_LevelName = levelName;
   Event_BeforeLoad.Raise(levelName);
 
-  App* app = App::MgrConfig();
-  const bool bundle = app && app->_AssetType == AssetType::Bundle;
+  const AppSettings* app = Mgr::Settings();
+  const bool bundle = app && app->assetType_ == AssetType::Bundle;
   // The next scene's pictures and templates are made ready while this one waits and fades
   // out. A package build reads them from the scene's package, which opens only later.
   if (!bundle) engine::PicturePrefetch::Get().PrefetchScene(levelName);
@@ -101,9 +102,9 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
 }
 
 void MgrLevel::Deallocate() {
-  if (game::MgrAudio* audio = App::MgrAudio()) audio->Clear();
-  if (game::MgrBundle* bundles = App::MgrBundle()) bundles->Clear(true);
-  if (game::MgrTool* tool = App::MgrTool()) tool->Clear();
+  if (game::MgrAudio* audio = Mgr::Audio()) audio->Clear();
+  if (game::MgrBundle* bundles = Mgr::Bundle()) bundles->Clear(true);
+  if (game::MgrTool* tool = Mgr::Tool()) tool->Clear();
   if (!m_LevelName.empty()) Event_PreLoad.Raise(m_LevelName);
   engine::UI::DestroyAllWidgets();
   engine::Resources::UnloadUnusedAssets();
@@ -111,7 +112,7 @@ void MgrLevel::Deallocate() {
 
 bool MgrLevel::OpenScenePackage(const std::string& levelName) {
   CloseScenePackage();
-  if (m_Stream && !m_Stream->ok) App::LogError(m_Stream->error);
+  if (m_Stream && !m_Stream->ok) engine::Log::Error(m_Stream->error);
   auto package = m_Stream && m_Stream->ok ? engine::AssetPackage::OpenBytes(levelName, std::move(m_Stream->bytes))
                                           : nullptr;
   if (!package) {
@@ -139,11 +140,11 @@ void MgrLevel::Fail(const std::string& levelName) {
   ReleaseStream();
   if (levelName == kTitle) {
     // Without the title there is no scene to go on in.
-    App::LogError("The title scene cannot be loaded; the game cannot go on.");
+    engine::Log::Error("The title scene cannot be loaded; the game cannot go on.");
     engine::Application::Quit(1);
     return;
   }
-  App::LogError("Scene \"" + levelName + "\" cannot be loaded; going back to the title.");
+  engine::Log::Error("Scene \"" + levelName + "\" cannot be loaded; going back to the title.");
   // The old scene is already cleaned up (or "Loading" shows): only the title can follow.
   m_Loading = true;
   StartSequence(IE_BackToTitle());
@@ -157,8 +158,8 @@ bool MgrLevel::LoadFailed(const std::string& levelName, const engine::AsyncOpera
 
 Sequence MgrLevel::IE_BackToTitle() {
   m_LevelName = kTitle;
-  App* app = App::MgrConfig();
-  if (app && app->_AssetType == AssetType::Bundle) {
+  const AppSettings* app = Mgr::Settings();
+  if (app && app->assetType_ == AssetType::Bundle) {
     m_Stream = StartPackageFetch(SceneURL(kTitle));
     std::shared_ptr<PackageFetch> fetch = m_Stream;
     co_await UntilFetched(fetch.get());

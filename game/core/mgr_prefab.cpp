@@ -5,11 +5,12 @@
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_resource.h"
@@ -47,24 +48,24 @@ void MgrPrefab::WithTemplate(const std::string& name, PrefabFrom from,
     case PrefabFrom::Bundle: bundle = true; break;
     case PrefabFrom::Resources: bundle = false; break;
     case PrefabFrom::Auto: {
-      App* app = App::MgrConfig();
-      bundle = app && app->_AssetType == AssetType::Bundle;
+      const AppSettings* app = Mgr::Settings();
+      bundle = app && app->assetType_ == AssetType::Bundle;
       break;
     }
     default: return;
   }
   if (!bundle) {
-    game::MgrResource* resources = App::MgrResource();
+    game::MgrResource* resources = Mgr::Resource();
     std::shared_ptr<Prefab> prefab =
         resources ? std::dynamic_pointer_cast<Prefab>(resources->Load(name, ResourceRoot::PrefabRoot)) : nullptr;
     if (!prefab || !prefab->root) {
-      App::LogError("Cannot create a copy of nothing: there is no template \"Prefabs/" + name + "\"");
+      engine::Log::Error("Cannot create a copy of nothing: there is no template \"Prefabs/" + name + "\"");
       return;
     }
     use(std::move(prefab), false);
     return;
   }
-  game::MgrBundle* bundles = App::MgrBundle();
+  game::MgrBundle* bundles = Mgr::Bundle();
   if (!bundles) return;
   StartSequence(bundles->IE_LoadAsset<Prefab>(PackageName(name), name,
                                               [use](std::shared_ptr<Prefab> prefab) {
@@ -133,14 +134,14 @@ bool MgrPrefab::GateShut() const { return m_GateLock.Locked(GateNow()); }
 
 GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle, GameObject* opener) {
   if (GateShut()) {
-    if (MgrTool* tool = App::MgrTool(); tool && opener) tool->TweenShake(opener, 0);
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("gate_shut", 0.5f);
-    App::Log("The number gate stays shut after a wrong answer");
+    if (MgrTool* tool = Mgr::Tool(); tool && opener) tool->TweenShake(opener, 0);
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("gate_shut", 0.5f);
+    engine::Log::Info("The number gate stays shut after a wrong answer");
     return nullptr;
   }
   auto prefab = engine::Resources::Load<engine::Prefab>("Lock/NumLockView");
   if (!prefab || !prefab->root) {
-    App::LogError("CreateNumLockView: the template \"Lock/NumLockView\" is missing.");
+    engine::Log::Error("CreateNumLockView: the template \"Lock/NumLockView\" is missing.");
     return nullptr;
   }
   engine::UIRoot* root = engine::UIRoot::main();
@@ -153,7 +154,7 @@ GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle,
       if (MgrPrefab* prefabs = self.Get()) prefabs->m_GateLock.Lock(prefabs->GateNow());
     });
   else
-    App::LogError("CreateNumLockView: \"Lock/NumLockView\" carries no number gate.");
+    engine::Log::Error("CreateNumLockView: \"Lock/NumLockView\" carries no number gate.");
   return view;
 }
 
@@ -161,7 +162,7 @@ void MgrPrefab::Unload(GameObject* go, float delay) {
   engine::WeakRef<GameObject> target = go;
   if (delay == 0) {
     DestroyAndFree(target, false);
-  } else if (game::MgrTool* tool = App::MgrTool()) {
+  } else if (game::MgrTool* tool = Mgr::Tool()) {
     tool->YieldMethod(delay, [target] { DestroyAndFree(target, false); });
   }
 }
@@ -170,7 +171,7 @@ void MgrPrefab::UnloadImmediate(GameObject* go, float delay) {
   engine::WeakRef<GameObject> target = go;
   if (delay == 0) {
     DestroyAndFree(target, true);
-  } else if (game::MgrTool* tool = App::MgrTool()) {
+  } else if (game::MgrTool* tool = Mgr::Tool()) {
     tool->YieldMethod(delay, [target] { DestroyAndFree(target, true); });
   }
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/gesture/finger_gestures.h"
-#include "game/core/app.h"
 
 namespace game {
 
@@ -126,15 +126,15 @@ void MgrTool::TweenShake(GameObject* gameObject, float delay) {
   const float now = static_cast<float>(engine::GameTime().time);
   // A repeated tap on the same object does not restart its shake, nor does any shake of an
   // object still shaking: it would start from a shaken scale and end there.
-  if (_TempGo.Get() == gameObject && now - _TempTime < 0.5f) return;
+  if (tempGo_.Get() == gameObject && now - tempTime_ < 0.5f) return;
   if (!m_Shaking.insert(gameObject->InstanceId()).second) return;
   StartSequence(IE_Shake(gameObject, delay));
 }
 
 Sequence MgrTool::IE_Shake(WeakRef<GameObject> go, float delay) {
   const uint64_t id = go->InstanceId();
-  _TempGo = go;
-  _TempTime = static_cast<float>(engine::GameTime().time);
+  tempGo_ = go;
+  tempTime_ = static_cast<float>(engine::GameTime().time);
   co_await engine::WaitSeconds{delay};
   struct Step {
     float scale, duration;
@@ -172,7 +172,7 @@ int32_t MgrTool::RandomExcept(int32_t from, int32_t to, int32_t except) {
   // An empty range draws `from`, as the engine's random range does.
   const int64_t values = std::max<int64_t>(1, int64_t{to} - from);
   if (values == 1 && from == except) {
-    App::LogWarning("RandomExcept: " + std::to_string(from) + " to " + std::to_string(to) +
+    engine::Log::Warning("RandomExcept: " + std::to_string(from) + " to " + std::to_string(to) +
                     " holds no value other than " + std::to_string(except) + "; it is returned");
     return except;
   }

@@ -28,8 +28,8 @@ class MgrTool final : public engine::Behaviour {
   };
 
   std::vector<RM> m_RMPool;
-  engine::WeakRef<engine::GameObject> _TempGo;  // the object whose shake started last
-  float _TempTime = 0;                          // game time at which it started
+  engine::WeakRef<engine::GameObject> tempGo_;  // the object whose shake started last
+  float tempTime_ = 0;                          // game time at which it started
 
   // Runs `method` once after `yieldTime` seconds of game time (next frame for 0 or less).
   void YieldMethod(float yieldTime, std::function<void()> method);

@@ -73,25 +73,25 @@ void VisibleRange::Start() {
   m_StartName = gameObject()->name();
   engine::Transform* root = VisibleRoot();
   // The object toggled is always the prop the range belongs to.
-  if (_Target) _Target = gameObject()->parent();
+  if (target_) target_ = gameObject()->parent();
   // Out from under the prop, so that switching the prop off leaves the range on.
   gameObject()->transform().SetParent(root, true);
   const bool visible = RendererVisible();
   if (!visible)
-    if (GameObject* target = _Target.Get()) target->SetActive(false);
+    if (GameObject* target = target_.Get()) target->SetActive(false);
   Rename(visible);
   m_Started = true;
 }
 
 void VisibleRange::OnBecameVisible() {
   if (!m_Started) return;
-  if (GameObject* target = _Target.Get()) target->SetActive(true);
+  if (GameObject* target = target_.Get()) target->SetActive(true);
   Rename(true);
 }
 
 void VisibleRange::OnBecameInvisible() {
   if (!m_Started) return;
-  if (GameObject* target = _Target.Get()) target->SetActive(false);
+  if (GameObject* target = target_.Get()) target->SetActive(false);
   Rename(false);
 }
 
@@ -149,7 +149,7 @@ void RegisterRelayComponents() {
   auto& r = engine::Registry::Instance();
   r.Register<Collider2DEvent>("Collider2DEvent");
   r.Register<VisibleEvent>("VisibleEvent");
-  r.Register<VisibleRange>("VisibleRange").Field("_Target", &VisibleRange::_Target).State("m_StartName", &VisibleRange::m_StartName);
+  r.Register<VisibleRange>("VisibleRange").Field("_Target", &VisibleRange::target_).State("m_StartName", &VisibleRange::m_StartName);
   r.Register<AutoAnimatorEnable>("AutoAnimatorEnable");
   r.Register<Detection>("Detection")
       .Enum("m_DeviceType", &Detection::m_DeviceType, {{"None", 0}, {"Home", 1}, {"Ad", 2}, {"AdClose", 3}, {"Rate", 4}});

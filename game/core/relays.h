@@ -55,7 +55,7 @@ class VisibleEvent final : public engine::Behaviour {
 // range is on screen and off while it is not.
 class VisibleRange final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Target;
+  engine::WeakRef<engine::GameObject> target_;
   std::string m_StartName;
 
   // "Visible Root" of the current scene, made by its first range.

@@ -14,7 +14,7 @@ void SpriteAnimation::SetNamePrefix(const std::string& prefix) {
 }
 
 bool SpriteAnimation::m_IsHide() const {
-  const engine::UISprite* sprite = _Sprite.Get();
+  const engine::UISprite* sprite = sprite_.Get();
   return sprite && sprite->alpha() == 0;
 }
 
@@ -46,29 +46,29 @@ void SpriteAnimation::Start() {
 }
 
 void SpriteAnimation::RebuildSpriteList() {
-  if (!_Sprite) _Sprite = gameObject()->GetComponent<engine::UISprite>();
-  _SpriteNames.clear();
-  if (engine::UISprite* sprite = _Sprite.Get(); sprite && sprite->atlas) {
+  if (!sprite_) sprite_ = gameObject()->GetComponent<engine::UISprite>();
+  spriteNames_.clear();
+  if (engine::UISprite* sprite = sprite_.Get(); sprite && sprite->atlas) {
     for (const std::string& name : sprite->atlas->spriteNames())
-      if (name.starts_with(m_Prefix)) _SpriteNames.push_back(name);
-    std::sort(_SpriteNames.begin(), _SpriteNames.end());
+      if (name.starts_with(m_Prefix)) spriteNames_.push_back(name);
+    std::sort(spriteNames_.begin(), spriteNames_.end());
   }
   if (m_FixedDeltas.empty()) FixDeltas();
 }
 
-void SpriteAnimation::FixDeltas() { m_FixedDeltas.assign(_SpriteNames.size(), m_DefaultDelta); }
+void SpriteAnimation::FixDeltas() { m_FixedDeltas.assign(spriteNames_.size(), m_DefaultDelta); }
 
 void SpriteAnimation::Play(bool isForward) {
-  _IsForward = isForward;
+  isForward_ = isForward;
   RebuildSpriteList();
   StartSequence(IE_Appear(m_Delay));
-  _Active = true;
-  _TempDelta = -m_Delay;
-  if (_IsForward)
-    _Index = m_StartFrame;
-  else if (_Index == 0)
-    _Index = static_cast<int32_t>(_SpriteNames.size()) - 1;
-  ShowFrame(_Index);
+  active_ = true;
+  tempDelta_ = -m_Delay;
+  if (isForward_)
+    index_ = m_StartFrame;
+  else if (index_ == 0)
+    index_ = static_cast<int32_t>(spriteNames_.size()) - 1;
+  ShowFrame(index_);
 }
 
 engine::Sequence SpriteAnimation::IE_Appear(float delay) {
@@ -76,19 +76,19 @@ engine::Sequence SpriteAnimation::IE_Appear(float delay) {
   Appear();
 }
 
-void SpriteAnimation::Pause() { _Active = false; }
+void SpriteAnimation::Pause() { active_ = false; }
 
-void SpriteAnimation::EndPause() { _Active = true; }
+void SpriteAnimation::EndPause() { active_ = true; }
 
 void SpriteAnimation::Stop() { Stop(0); }
 
 void SpriteAnimation::Stop(int32_t frame) {
-  _Active = false;
-  _Index = frame;
+  active_ = false;
+  index_ = frame;
   ShowFrame(frame);
   Appear();
   if (m_PixelPerfect)
-    if (engine::UISprite* sprite = _Sprite.Get()) sprite->MakePixelPerfect();
+    if (engine::UISprite* sprite = sprite_.Get()) sprite->MakePixelPerfect();
 }
 
 void SpriteAnimation::Appear() { SetAlpha(1); }
@@ -96,36 +96,36 @@ void SpriteAnimation::Appear() { SetAlpha(1); }
 void SpriteAnimation::Disappear() { SetAlpha(0); }
 
 void SpriteAnimation::SetAlpha(float alpha) {
-  if (!_Sprite) _Sprite = gameObject()->GetComponent<engine::UISprite>();
-  if (engine::UISprite* sprite = _Sprite.Get()) sprite->SetAlpha(alpha);
+  if (!sprite_) sprite_ = gameObject()->GetComponent<engine::UISprite>();
+  if (engine::UISprite* sprite = sprite_.Get()) sprite->SetAlpha(alpha);
 }
 
 void SpriteAnimation::ShowFrame(int32_t index) {
-  engine::UISprite* sprite = _Sprite.Get();
-  if (!sprite || index < 0 || index >= static_cast<int32_t>(_SpriteNames.size())) return;
-  sprite->spriteName = _SpriteNames[static_cast<size_t>(index)];
+  engine::UISprite* sprite = sprite_.Get();
+  if (!sprite || index < 0 || index >= static_cast<int32_t>(spriteNames_.size())) return;
+  sprite->spriteName = spriteNames_[static_cast<size_t>(index)];
 }
 
 void SpriteAnimation::Update() {
-  if (!_Active || _SpriteNames.size() < 2) return;
-  _TempDelta += engine::GameTime().deltaTime;
+  if (!active_ || spriteNames_.size() < 2) return;
+  tempDelta_ += engine::GameTime().deltaTime;
   if (m_FixedDeltas.size() < 2) return;
-  const int32_t count = static_cast<int32_t>(_SpriteNames.size());
+  const int32_t count = static_cast<int32_t>(spriteNames_.size());
   // Authored times shorter than the frame list hold their last entry.
-  const size_t slot = std::min(static_cast<size_t>(std::max(_Index, 0)), m_FixedDeltas.size() - 1);
-  if (_TempDelta <= m_FixedDeltas[slot]) return;
-  _TempDelta = 0;
-  _Index += _IsForward ? 1 : -1;
-  if (_Index >= count || _Index < 0) {
+  const size_t slot = std::min(static_cast<size_t>(std::max(index_, 0)), m_FixedDeltas.size() - 1);
+  if (tempDelta_ <= m_FixedDeltas[slot]) return;
+  tempDelta_ = 0;
+  index_ += isForward_ ? 1 : -1;
+  if (index_ >= count || index_ < 0) {
     if (m_LastFrameType == LastFrameType::FirstFrame) Stop();
     if (m_LastFrameType == LastFrameType::Empty) Disappear();
-    _Index = m_StartFrame;
-    _Active = m_Loop;
+    index_ = m_StartFrame;
+    active_ = m_Loop;
     if (!m_Loop) return;
   }
-  ShowFrame(_Index);
+  ShowFrame(index_);
   if (m_PixelPerfect)
-    if (engine::UISprite* sprite = _Sprite.Get()) sprite->MakePixelPerfect();
+    if (engine::UISprite* sprite = sprite_.Get()) sprite->MakePixelPerfect();
 }
 
 }  // namespace game

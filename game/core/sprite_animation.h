@@ -32,15 +32,15 @@ class SpriteAnimation : public engine::Behaviour {
   int32_t m_StartFrame = 0;
   std::vector<float> m_FixedDeltas;  // one per frame; filled with m_DefaultDelta when empty
 
-  bool _Active = false;
-  int32_t _Index = 0;
-  engine::WeakRef<engine::UISprite> _Sprite;
-  std::vector<std::string> _SpriteNames;
-  float _TempDelta = 0;
-  bool _IsForward = true;
+  bool active_ = false;
+  int32_t index_ = 0;
+  engine::WeakRef<engine::UISprite> sprite_;
+  std::vector<std::string> spriteNames_;
+  float tempDelta_ = 0;
+  bool isForward_ = true;
 
   void SetNamePrefix(const std::string& prefix);
-  bool m_IsPlaying() const { return _Active; }
+  bool m_IsPlaying() const { return active_; }
   bool m_IsHide() const;
 
   void Play(bool isForward = true);

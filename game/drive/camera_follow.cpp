@@ -10,32 +10,32 @@ namespace game {
 
 void CameraFollow::Awake() {
   m_Transform = &transform();
-  if (_MaxXAndY == engine::Vec2{} && _MinXAndY == engine::Vec2{}) {
+  if (maxXAndY_ == engine::Vec2{} && minXAndY_ == engine::Vec2{}) {
     m_Limit = false;
     return;
   }
   m_Limit = true;
   engine::Camera* camera = gameObject()->GetComponent<engine::Camera>();
-  if (!camera || _DefaultResolution.y == 0) return;
+  if (!camera || defaultResolution_.y == 0) return;
   // How much farther the view reaches to each side than on the authored screen shape.
-  const float w = (camera->aspect() - _DefaultResolution.x / _DefaultResolution.y) * camera->orthographicSize;
-  _MaxXAndY.x -= w;
-  _MinXAndY.x += w;
+  const float w = (camera->aspect() - defaultResolution_.x / defaultResolution_.y) * camera->orthographicSize;
+  maxXAndY_.x -= w;
+  minXAndY_.x += w;
 }
 
 void CameraFollow::LateUpdate() {
-  engine::GameObject* target = _Target.Get();
+  engine::GameObject* target = target_.Get();
   if (!target) return;
   const float t = static_cast<float>(engine::GameTime().unscaledTime);
   const engine::Vec3 at = m_Transform->position();
   const engine::Vec3 to = target->transform().position();
   auto lerp = [](float a, float b, float k) { return a + (b - a) * std::clamp(k, 0.0f, 1.0f); };
-  float x = lerp(at.x, to.x, t * _XSmooth) + _XOffset;
-  float y = lerp(at.y, to.y, t * _YSmooth) + _YOffset;
+  float x = lerp(at.x, to.x, t * xSmooth_) + xOffset_;
+  float y = lerp(at.y, to.y, t * ySmooth_) + yOffset_;
   if (m_Limit) {
     // The minimum wins when the bounds cross.
-    x = std::max(std::min(x, _MaxXAndY.x), _MinXAndY.x);
-    y = std::max(std::min(y, _MaxXAndY.y), _MinXAndY.y);
+    x = std::max(std::min(x, maxXAndY_.x), minXAndY_.x);
+    y = std::max(std::min(y, maxXAndY_.y), minXAndY_.y);
   }
   m_Transform->SetPosition({x, y, at.z});
 }

@@ -10,14 +10,14 @@ namespace game {
 
 class CameraFollow final : public engine::Behaviour {
  public:
-  engine::Vec2 _DefaultResolution{1024, 768};
-  float _XSmooth = 1;
-  float _YSmooth = 1;
-  engine::Vec2 _MaxXAndY;  // both (0, 0): no bounds
-  engine::Vec2 _MinXAndY;
-  engine::WeakRef<engine::GameObject> _Target;
-  float _XOffset = 0;
-  float _YOffset = 0;
+  engine::Vec2 defaultResolution_{1024, 768};
+  float xSmooth_ = 1;
+  float ySmooth_ = 1;
+  engine::Vec2 maxXAndY_;  // both (0, 0): no bounds
+  engine::Vec2 minXAndY_;
+  engine::WeakRef<engine::GameObject> target_;
+  float xOffset_ = 0;
+  float yOffset_ = 0;
 
   engine::Transform* m_Transform = nullptr;
   bool m_Limit = false;

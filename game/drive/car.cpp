@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -14,7 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/drive/ms_exp.h"
@@ -50,8 +51,8 @@ void Car::OnDisable() {
 }
 
 void Car::Start() {
-  if (engine::Rigidbody2D* body = m_Rigidbody.Get(); body && _GCenter) {
-    engine::Vec3 c = _GCenter->transform().localPosition();
+  if (engine::Rigidbody2D* body = m_Rigidbody.Get(); body && gCenter_) {
+    engine::Vec3 c = gCenter_->transform().localPosition();
     body->SetCenterOfMass({c.x, c.y});
   }
   m_StopTime = Now();
@@ -59,11 +60,11 @@ void Car::Start() {
   InitCarData();
   OnLandListener();
   InitDino();
-  if (MgrAudio* audio = App::MgrAudio()) m_EngineLoop = audio->Play("engine_loop_low", true, 0, 1);
+  if (MgrAudio* audio = Mgr::Audio()) m_EngineLoop = audio->Play("engine_loop_low", true, 0, 1);
 }
 
 void Car::InitAgravicForce() {
-  const float theta = (App::MgrData() ? App::MgrData()->_Incline : 0.0f) * 3.1415927f / 180.0f;
+  const float theta = (Mgr::Data() ? Mgr::Data()->incline_ : 0.0f) * 3.1415927f / 180.0f;
   const float m = m_Rigidbody ? m_Rigidbody->mass() : 0.0f;
   m_AgravicForce = {-40 * m * std::sin(theta), -40 * m * std::cos(theta)};
 }
@@ -92,7 +93,7 @@ void Car::FadeSpeed(float from, float to, float time) {
 
 // ---------------------------------------------------------------- states
 
-void Car::_DriveMode(DriveMode mode) {
+void Car::SetDriveMode(DriveMode mode) {
   if (mode == m_DriveMode) return;
   if (mode == DriveMode::Agravic) {
     const float vx = m_Rigidbody ? m_Rigidbody->velocity().x : 0.0f;
@@ -109,7 +110,7 @@ void Car::_DriveMode(DriveMode mode) {
   m_DriveMode = mode;
 }
 
-void Car::_DriveState(DriveState state) {
+void Car::SetDriveState(DriveState state) {
   if (m_ControlState != ControlState::PlayerControl || m_DriveMode == DriveMode::Agravic) return;
   if (state == m_DriveState || m_DriveState == DriveState::Arrived) return;
   if (m_DriveState == DriveState::PreArrived && state != DriveState::Arrived) return;
@@ -120,7 +121,7 @@ void Car::_DriveState(DriveState state) {
 
 void Car::BrakeEffects() {
   if (m_TouchCollider) {
-    if (MgrAudio* audio = App::MgrAudio()) {
+    if (MgrAudio* audio = Mgr::Audio()) {
       audio->DestroyAudio("engine_start", 0);
       if (engine::AudioSource* brake = audio->MultPlay("digger_brakes")) {
         const float s = Speed();
@@ -146,11 +147,11 @@ bool Car::Enter(DriveState state, DriveState previous) {
       const DriveState opposite = forward ? DriveState::Back : DriveState::Forward;
       const bool rollingAway = forward ? vx < -1 : vx > 1;
       if ((previous == opposite || previous == DriveState::Inertia) && rollingAway) {
-        _DriveState(DriveState::Brake);
+        SetDriveState(DriveState::Brake);
         return false;
       }
       if (Speed() < 2)
-        if (MgrAudio* audio = App::MgrAudio()) audio->Play("engine_start");
+        if (MgrAudio* audio = Mgr::Audio()) audio->Play("engine_start");
       FadeSpeed(forward ? 3.0f : -3.0f, forward ? m_ForwardSpeed : m_BackSpeed, 1.5f);
       return true;
     }
@@ -168,9 +169,9 @@ bool Car::Enter(DriveState state, DriveState previous) {
       return true;
     case DriveState::Arrived: {
       BrakeEffects();
-      if (MgrAudio* audio = App::MgrAudio()) audio->Play("engine_stop");
+      if (MgrAudio* audio = Mgr::Audio()) audio->Play("engine_stop");
       engine::WeakRef<Car> self = this;
-      if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(1, [self] {
+      if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(1, [self] {
           if (Car* car = self.Get()) car->Laugh();
         });
       return true;
@@ -187,14 +188,14 @@ bool Car::Enter(DriveState state, DriveState previous) {
 // ---------------------------------------------------------------- fingers
 
 bool Car::IsOwnPart(const engine::GameObject* o) const {
-  return o && (o == gameObject() || o == _LeftWheel.Get() || o == _RightWheel.Get());
+  return o && (o == gameObject() || o == leftWheel_.Get() || o == rightWheel_.Get());
 }
 
 void Car::OnFingerDown(const engine::FingerEvent& fingerEvent) {
   if (auto hit = engine::UISystem::Get().Raycast(fingerEvent.position)) {
     engine::GameObject* under = hit->object;
     if (IsOwnPart(under)) {
-      _DriveState(DriveState::Jump);
+      SetDriveState(DriveState::Jump);
       return;
     }
     // A finger on something that answers touches of its own (a coin, a cloud, a button) is
@@ -214,8 +215,8 @@ void Car::DriveTowards(engine::Vec2 screen) {
   const float depth = std::fabs(m_Transform->position().z - camera->transform().position().z);
   const float x = camera->ScreenToWorldPoint({screen.x, screen.y, depth}).x;
   const float carX = m_Transform->position().x;
-  if (x < carX) _DriveState(DriveState::Back);
-  if (x > carX) _DriveState(DriveState::Forward);
+  if (x < carX) SetDriveState(DriveState::Back);
+  if (x > carX) SetDriveState(DriveState::Forward);
 }
 
 void Car::OnFingerUp(const engine::FingerEvent& fingerEvent) {
@@ -223,7 +224,7 @@ void Car::OnFingerUp(const engine::FingerEvent& fingerEvent) {
     m_SceneryFinger = -1;  // a tap on the scenery leaves the car as it was
     return;
   }
-  _DriveState(DriveState::Inertia);
+  SetDriveState(DriveState::Inertia);
 }
 
 void Car::HeldOnScenery() {
@@ -242,13 +243,13 @@ void Car::HeldOnScenery() {
 void Car::AutoFinger() {
   const auto& fingers = engine::Gestures::fingers();
   if (fingers.empty()) {
-    _DriveState(DriveState::Inertia);
+    SetDriveState(DriveState::Inertia);
     FadeSpeed(m_CurrentSpeed, 0, 1.5f);
     return;
   }
   const float half = static_cast<float>(engine::Screen::width()) / 2;
-  if (fingers.front().position.x < half) _DriveState(DriveState::Back);
-  else if (fingers.front().position.x > half) _DriveState(DriveState::Forward);
+  if (fingers.front().position.x < half) SetDriveState(DriveState::Back);
+  else if (fingers.front().position.x > half) SetDriveState(DriveState::Forward);
 }
 
 // ---------------------------------------------------------------- physics step
@@ -311,10 +312,10 @@ void Car::AgravicDrive() {
 }
 
 void Car::ResetPos() {
-  MS_Exp* exp = dynamic_cast<MS_Exp*>(App::MgrScene());
-  engine::GameObject* start = exp ? exp->_CarPos.Get() : nullptr;
+  MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
+  engine::GameObject* start = exp ? exp->carPos_.Get() : nullptr;
   if (!start) {
-    App::LogWarning("The car is stuck but the scene has no start point to put it back at.");
+    engine::Log::Warning("The car is stuck but the scene has no start point to put it back at.");
     return;
   }
   m_Transform->SetPosition(start->transform().position());
@@ -339,7 +340,7 @@ void Car::PutBack(engine::Vec3 at) {
     }
   TerrainDetectionTime = 0;
   WakeUp();
-  if (MS_Exp* exp = dynamic_cast<MS_Exp*>(App::MgrScene())) exp->Event_CarPutBack.Raise();
+  if (MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) exp->Event_CarPutBack.Raise();
   AutoFinger();
 }
 

@@ -37,26 +37,26 @@ class Car final : public engine::Behaviour {
 
   // Pieces of the car, set in its template; the wheels and the roof light are
   // replaced on the first frame by the record's.
-  std::vector<std::shared_ptr<engine::Prefab>> _WheelPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _TopLightPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _RocketPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _SmokePrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _PropPrefabs;
-  std::shared_ptr<engine::Prefab> _DinoPrefab;
-  engine::WeakRef<engine::GameObject> _TerrainDetection;
-  engine::WeakRef<engine::GameObject> _LeftWheel;
-  engine::WeakRef<engine::GameObject> _RightWheel;
-  engine::WeakRef<engine::WheelJoint2D> _LeftWheelJoint;
-  engine::WeakRef<engine::WheelJoint2D> _RightWheelJoint;
-  engine::WeakRef<engine::HingeJoint2D> _LeftWheelSpring;
-  engine::WeakRef<engine::HingeJoint2D> _RightWheelSpring;
-  engine::WeakRef<engine::GameObject> _TopLight;
-  engine::WeakRef<engine::GameObject> _TopLightPos;  // mount point of the roof light
-  engine::WeakRef<engine::GameObject> _GCenter;      // its local position is the centre of mass
-  engine::WeakRef<engine::GameObject> _Body;         // sprite of the painted body
-  engine::WeakRef<engine::GameObject> _BodyCollider;
-  engine::WeakRef<engine::GameObject> _Rocker;       // the driver's seat
-  engine::WeakRef<engine::GameObject> _HuoYan;       // the booster flame
+  std::vector<std::shared_ptr<engine::Prefab>> wheelPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> topLightPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> rocketPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> smokePrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> propPrefabs_;
+  std::shared_ptr<engine::Prefab> dinoPrefab_;
+  engine::WeakRef<engine::GameObject> terrainDetection_;
+  engine::WeakRef<engine::GameObject> leftWheel_;
+  engine::WeakRef<engine::GameObject> rightWheel_;
+  engine::WeakRef<engine::WheelJoint2D> leftWheelJoint_;
+  engine::WeakRef<engine::WheelJoint2D> rightWheelJoint_;
+  engine::WeakRef<engine::HingeJoint2D> leftWheelSpring_;
+  engine::WeakRef<engine::HingeJoint2D> rightWheelSpring_;
+  engine::WeakRef<engine::GameObject> topLight_;
+  engine::WeakRef<engine::GameObject> topLightPos_;  // mount point of the roof light
+  engine::WeakRef<engine::GameObject> gCenter_;      // its local position is the centre of mass
+  engine::WeakRef<engine::GameObject> body_;         // sprite of the painted body
+  engine::WeakRef<engine::GameObject> bodyCollider_;
+  engine::WeakRef<engine::GameObject> rocker_;       // the driver's seat
+  engine::WeakRef<engine::GameObject> huoYan_;       // the booster flame
 
   // Run-time state.
   std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
@@ -85,14 +85,14 @@ class Car final : public engine::Behaviour {
   // Seconds a finger rests on such scenery before it drives the car after all.
   static constexpr float kHoldToDrive = 0.3f;
 
-  ControlState _ControlState() const { return m_ControlState; }
-  void _ControlState(ControlState state) { m_ControlState = state; }
-  DriveMode _DriveMode() const { return m_DriveMode; }
-  void _DriveMode(DriveMode mode);
-  DriveState _DriveState() const { return m_DriveState; }
+  ControlState GetControlState() const { return m_ControlState; }
+  void SetControlState(ControlState state) { m_ControlState = state; }
+  DriveMode GetDriveMode() const { return m_DriveMode; }
+  void SetDriveMode(DriveMode mode);
+  DriveState GetDriveState() const { return m_DriveState; }
   // Refused unless under player control in the default mode; Arrived is final and
   // PreArrived gives way only to Arrived.
-  void _DriveState(DriveState state);
+  void SetDriveState(DriveState state);
 
   // Re-reads the fingers on the screen after a prop hands the car back.
   void AutoFinger();

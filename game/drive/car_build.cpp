@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics_types.h"
@@ -12,7 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -29,18 +30,18 @@ namespace {
 const engine::Prefab* Pick(const std::vector<std::shared_ptr<engine::Prefab>>& prefabs, int32_t index,
                            const char* kind) {
   if (prefabs.empty()) {
-    App::LogWarning(std::string("The car has no ") + kind + " templates; the record's " + kind + " " +
+    engine::Log::Warning(std::string("The car has no ") + kind + " templates; the record's " + kind + " " +
                     std::to_string(index) + " is left out.");
     return nullptr;
   }
   if (index < 0 || static_cast<size_t>(index) >= prefabs.size()) {
-    App::LogWarning(std::string("The car has no ") + kind + " template " + std::to_string(index) + "; using " + kind +
+    engine::Log::Warning(std::string("The car has no ") + kind + " template " + std::to_string(index) + "; using " + kind +
                     " 0.");
     index = 0;
   }
   const engine::Prefab* prefab = prefabs[static_cast<size_t>(index)].get();
   if (!prefab || !prefab->root) {
-    App::LogWarning(std::string("The car's ") + kind + " template " + std::to_string(index) + " is empty.");
+    engine::Log::Warning(std::string("The car's ") + kind + " template " + std::to_string(index) + " is empty.");
     return nullptr;
   }
   return prefab;
@@ -57,18 +58,18 @@ float RotationZ(const engine::GameObject& o) { return o.transform().eulerAngles(
 }  // namespace
 
 void Car::SetBodyPicture(const CarData& car) {
-  if (car._BodyName.empty()) return;
-  engine::SpriteRenderer* renderer = _Body ? _Body->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (car.bodyName_.empty()) return;
+  engine::SpriteRenderer* renderer = body_ ? body_->GetComponent<engine::SpriteRenderer>() : nullptr;
   if (!renderer) {
-    App::LogWarning("The car has no body sprite to show the picture " + car._BodyName + " on.");
+    engine::Log::Warning("The car has no body sprite to show the picture " + car.bodyName_ + " on.");
     return;
   }
-  MgrData* data = App::MgrData();
+  MgrData* data = Mgr::Data();
   std::optional<engine::Image> picture = data ? data->LoadBody(car) : std::nullopt;
   const bool whole = picture && picture->width > 0 && picture->height > 0 &&
                      picture->rgba.size() == static_cast<size_t>(picture->width) * picture->height * 4;
   if (!whole || picture->width > engine::Texture::kMaxSide || picture->height > engine::Texture::kMaxSide) {
-    App::LogWarning("The body picture " + car._BodyName + " cannot be read; the car keeps its blank body.");
+    engine::Log::Warning("The body picture " + car.bodyName_ + " cannot be read; the car keeps its blank body.");
     return;
   }
   const int w = picture->width, h = picture->height;
@@ -80,17 +81,17 @@ void Car::SetBodyPicture(const CarData& car) {
     std::copy_n(picture->rgba.begin() + static_cast<std::ptrdiff_t>(stride * y), stride,
                 rows.begin() + static_cast<std::ptrdiff_t>(stride * (h - 1 - y)));
   texture->LoadRawTextureData(rows);
-  texture->name = car._BodyName;
+  texture->name = car.bodyName_;
   renderer->sprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)},
                                             {0.5f, 0.5f}, 100);
 }
 
 void Car::PutOnWheel(const CarData& car, bool left) {
-  auto& slot = left ? _LeftWheel : _RightWheel;
-  const int32_t id = left ? car._LeftWheelID : car._RightWheelID;
-  engine::WheelJoint2D* joint = (left ? _LeftWheelJoint : _RightWheelJoint).Get();
-  engine::HingeJoint2D* spring = (left ? _LeftWheelSpring : _RightWheelSpring).Get();
-  if (const engine::Prefab* prefab = Pick(_WheelPrefabs, id, "wheel")) {
+  auto& slot = left ? leftWheel_ : rightWheel_;
+  const int32_t id = left ? car.leftWheelID_ : car.rightWheelID_;
+  engine::WheelJoint2D* joint = (left ? leftWheelJoint_ : rightWheelJoint_).Get();
+  engine::HingeJoint2D* spring = (left ? leftWheelSpring_ : rightWheelSpring_).Get();
+  if (const engine::Prefab* prefab = Pick(wheelPrefabs_, id, "wheel")) {
     if (slot) engine::Engine::Current().Destroy(slot.Get());
     engine::GameObject* wheel = engine::Instantiate(*prefab, gameObject());
     Place(wheel, {}, wheel->transform().localRotation());
@@ -110,35 +111,35 @@ engine::GameObject* Car::AddDecoration(const std::vector<std::shared_ptr<engine:
 }
 
 void Car::InitCarData() {
-  MgrData* data = App::MgrData();
-  if (!data || !data->_Car) {
-    App::LogWarning("There is no current car record; the car drives as its template.");
+  MgrData* data = Mgr::Data();
+  if (!data || !data->car_) {
+    engine::Log::Warning("There is no current car record; the car drives as its template.");
     return;
   }
-  const CarData& car = *data->_Car;
+  const CarData& car = *data->car_;
   SetBodyPicture(car);
 
-  if (car._TopLightID >= 0) {
-    if (const engine::Prefab* prefab = Pick(_TopLightPrefabs, car._TopLightID, "roof light")) {
-      if (_TopLight) engine::Engine::Current().Destroy(_TopLight.Get());
-      engine::GameObject* mount = _TopLightPos ? _TopLightPos.Get() : gameObject();
+  if (car.topLightID_ >= 0) {
+    if (const engine::Prefab* prefab = Pick(topLightPrefabs_, car.topLightID_, "roof light")) {
+      if (topLight_) engine::Engine::Current().Destroy(topLight_.Get());
+      engine::GameObject* mount = topLightPos_ ? topLightPos_.Get() : gameObject();
       engine::GameObject* light = engine::Instantiate(*prefab, mount);
       Place(light, {}, light->transform().localRotation());
-      _TopLight = light;
+      topLight_ = light;
     }
   }
 
   PutOnWheel(car, true);
   PutOnWheel(car, false);
 
-  for (const DecorateData& d : car._Rockets) {
-    engine::GameObject* rocket = AddDecoration(_RocketPrefabs, d._ID, "rocket");
+  for (const DecorateData& d : car.rockets_) {
+    engine::GameObject* rocket = AddDecoration(rocketPrefabs_, d.id_, "rocket");
     if (!rocket) continue;
-    Place(rocket, d._Pos, d._Rot);
-    if (auto* sprite = rocket->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d._Ord;
+    Place(rocket, d.pos_, d.rot_);
+    if (auto* sprite = rocket->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d.ord_;
     if (rocket->transform().childCount() > 0) {
       engine::GameObject* flame = rocket->transform().GetChild(0)->gameObject();
-      if (auto* sprite = flame->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d._Ord - 1;
+      if (auto* sprite = flame->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d.ord_ - 1;
       flame->AddComponent<Fire>();
     }
   }
@@ -147,32 +148,32 @@ void Car::InitCarData() {
     const std::vector<std::shared_ptr<engine::Prefab>>& prefabs;
     const char* name;
   };
-  for (const Kind& kind : {Kind{car._Smokes, _SmokePrefabs, "smoke"}, Kind{car._Props, _PropPrefabs, "prop"}}) {
+  for (const Kind& kind : {Kind{car.smokes_, smokePrefabs_, "smoke"}, Kind{car.props_, propPrefabs_, "prop"}}) {
     for (const DecorateData& d : kind.list) {
-      engine::GameObject* piece = AddDecoration(kind.prefabs, d._ID, kind.name);
+      engine::GameObject* piece = AddDecoration(kind.prefabs, d.id_, kind.name);
       if (!piece) continue;
-      Place(piece, d._Pos, d._Rot);
-      if (auto* sprite = piece->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d._Ord;
+      Place(piece, d.pos_, d.rot_);
+      if (auto* sprite = piece->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d.ord_;
     }
   }
-  if (_HuoYan) _HuoYan->SetActive(false);
+  if (huoYan_) huoYan_->SetActive(false);
 }
 
 void Car::InitDino() {
-  if (!_DinoPrefab || !_DinoPrefab->root) {
-    App::LogWarning("The car has no driver template.");
+  if (!dinoPrefab_ || !dinoPrefab_->root) {
+    engine::Log::Warning("The car has no driver template.");
     return;
   }
-  engine::GameObject* dino = engine::Instantiate(*_DinoPrefab);
+  engine::GameObject* dino = engine::Instantiate(*dinoPrefab_);
   dino->transform().SetLocalScale(m_Transform->localScale());
-  if (_Rocker) dino->transform().SetParent(&_Rocker->transform(), true);
+  if (rocker_) dino->transform().SetParent(&rocker_->transform(), true);
   else dino->transform().SetParent(m_Transform, true);
   dino->transform().SetLocalPosition({m_DinoPos.x, m_DinoPos.y, 0});
   m_DinoAnim = dino->GetComponentInChildren<engine::Animator>(true);
   if (m_DinoAnim) m_DinoAnim->SetBool("IsDriving", false);
 
   engine::WeakRef<Car> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->RandomMethod(
         gameObject(),
         [self](float interval) {
@@ -193,10 +194,10 @@ void Car::OnLandListener() {
     engine::GameObject* o = other->gameObject();
     if ((o->CompareTag("AO") || o->CompareTag("Water")) && car->Speed() > 3) car->Surprise();
     if (o->CompareTag("LianZi"))
-      if (MgrAudio* audio = App::MgrAudio()) audio->RandomPlay({"chain_1", "chain_2", "chain_3", "chain_4"}, false);
+      if (MgrAudio* audio = Mgr::Audio()) audio->RandomPlay({"chain_1", "chain_2", "chain_3", "chain_4"}, false);
   });
 
-  for (engine::GameObject* wheel : {_LeftWheel.Get(), _RightWheel.Get()}) {
+  for (engine::GameObject* wheel : {leftWheel_.Get(), rightWheel_.Get()}) {
     if (!wheel) continue;
     Collider2DEvent* relay = Collider2DEvent::Get(wheel);
     relay->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
@@ -214,7 +215,7 @@ void Car::OnLandListener() {
     });
   }
 
-  if (engine::GameObject* detector = _TerrainDetection.Get()) {
+  if (engine::GameObject* detector = terrainDetection_.Get()) {
     Collider2DEvent* relay = Collider2DEvent::Get(detector);
     relay->Event_TriggerStay2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       Car* car = self.Get();
@@ -230,7 +231,7 @@ void Car::OnLandListener() {
 
 void Car::OnWheelCollisionEnter(engine::GameObject* other) {
   if (other && other->CompareTag("Tether")) return;
-  MgrAudio* audio = App::MgrAudio();
+  MgrAudio* audio = Mgr::Audio();
   auto play = [audio](const char* clip) {
     if (audio) audio->Play(clip);
   };

@@ -6,7 +6,7 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/drive/car.h"
@@ -47,7 +47,7 @@ void Car::Wind() {
 }
 
 void Car::AccForce(float ratio) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("engine_rev");
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("engine_rev");
   if (m_Rigidbody) m_Rigidbody->AddRelativeForce(engine::Vec2{1, -0.3f} * (70000 * ratio));
   for (auto& wheel : m_Wheels)
     if (wheel) wheel->AddForce({70000 * ratio * 0.4f, 0});
@@ -57,15 +57,15 @@ void Car::AccImpulse(float ratio) {
   if (m_HuoJian) StopSequence(m_HuoJian);
   m_HuoJian = {};
   m_HuoJian = StartSequence(IE_HuoYan());
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("gas_release");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("gas_release");
   if (m_Rigidbody) m_Rigidbody->AddRelativeForce({60000 * ratio, 0}, engine::ForceMode2D::Impulse);
   for (auto& wheel : m_Wheels)
     if (wheel && !wheel->freezeRotation()) wheel->AddForce({60000 * ratio * 0.4f, 0}, engine::ForceMode2D::Impulse);
 }
 
 engine::Sequence Car::IE_HuoYan() {
-  engine::WeakRef<engine::GameObject> flame = _HuoYan;
-  MgrTool* tool = App::MgrTool();
+  engine::WeakRef<engine::GameObject> flame = huoYan_;
+  MgrTool* tool = Mgr::Tool();
   if (flame) {
     flame->SetActive(true);
     if (tool) tool->ScaleTween(flame.Get(), {2.5f, 2.5f, 2.5f}, 0.1f);
@@ -79,10 +79,10 @@ engine::Sequence Car::IE_HuoYan() {
 
 void Car::IgnoreCollider(engine::Collider2D* collider, bool ignore) {
   if (!IsAlive() || !gameObject()->IsAlive() || !collider || !collider->IsAlive()) return;
-  if (_BodyCollider)
-    if (auto* own = _BodyCollider->GetComponent<engine::Collider2D>())
+  if (bodyCollider_)
+    if (auto* own = bodyCollider_->GetComponent<engine::Collider2D>())
       engine::Physics2D::IgnoreCollision(collider, own, ignore);
-  for (engine::GameObject* wheel : {_LeftWheel.Get(), _RightWheel.Get()}) {
+  for (engine::GameObject* wheel : {leftWheel_.Get(), rightWheel_.Get()}) {
     if (!wheel) continue;
     for (engine::Collider2D* c : wheel->GetComponentsInChildren<engine::Collider2D>(true))
       engine::Physics2D::IgnoreCollision(collider, c, ignore);
@@ -99,7 +99,7 @@ void Car::Follow(engine::GameObject* target) {
 
 void Car::StopFollow(engine::GameObject* target) {
   m_ControlState = ControlState::PlayerControl;
-  _DriveState(DriveState::Brake);
+  SetDriveState(DriveState::Brake);
   if (target)
     if (auto* spring = target->GetComponent<engine::SpringJoint2D>()) spring->SetConnectedBody(nullptr);
   m_Transform->SetParent(nullptr, true);

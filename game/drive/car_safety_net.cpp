@@ -10,7 +10,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
@@ -29,7 +29,7 @@ float Tilt(const engine::Transform& t) {
 }
 
 bool Finishing(const Car& car) {
-  return car._DriveState() == Car::DriveState::Arrived || car._DriveState() == Car::DriveState::PreArrived;
+  return car.GetDriveState() == Car::DriveState::Arrived || car.GetDriveState() == Car::DriveState::PreArrived;
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ engine::Vec3 CarSafetyNet::PutBackPlace(engine::Vec3 at, bool stuck) {
   if (!sameSpot)
     for (auto it = m_Stands.rbegin(); it != m_Stands.rend(); ++it)
       if (!stuck || std::fabs(it->x - at.x) >= kBehindStuck) return *it;
-  MS_Exp* exp = dynamic_cast<MS_Exp*>(App::MgrScene());
-  if (exp && exp->_CarPos) return exp->_CarPos->transform().position();
+  MS_Exp* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
+  if (exp && exp->carPos_) return exp->carPos_->transform().position();
   return m_Stands.empty() ? at : m_Stands.front();
 }
 
@@ -143,7 +143,7 @@ void CarSafetyNet::FixedUpdate() {
     return;
   }
 
-  const bool free = car->_ControlState() == Car::ControlState::PlayerControl && car->_DriveMode() == Car::DriveMode::Default;
+  const bool free = car->GetControlState() == Car::ControlState::PlayerControl && car->GetDriveMode() == Car::DriveMode::Default;
   m_StandClock += dt;
   if (m_StandClock >= kStandEvery) {
     m_StandClock = 0;
@@ -153,7 +153,7 @@ void CarSafetyNet::FixedUpdate() {
   // Only a car that a finger drives and no prop holds can be stuck; time off the finger
   // pauses the count, so lifting and pressing again does not hide a car that cannot go on.
   // A braked car waits for the next touch: the finger that is down does not drive it.
-  const Car::DriveState state = car->_DriveState();
+  const Car::DriveState state = car->GetDriveState();
   const bool driven = state == Car::DriveState::Forward || state == Car::DriveState::Back;
   if (!free || !driven || engine::Gestures::fingerCount() == 0) return;
   const int direction = state == Car::DriveState::Back ? -1 : 1;

@@ -5,7 +5,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
 namespace game {
@@ -20,7 +20,7 @@ constexpr float kFlight = 0.7f;
 }  // namespace
 
 void CoinJar::Awake() {
-  if (engine::GameObject* fill = _Fill.Get()) {
+  if (engine::GameObject* fill = fill_.Get()) {
     m_FillPos = fill->transform().localPosition();
     m_FillScale = fill->transform().localScale();
   }
@@ -29,13 +29,13 @@ void CoinJar::Awake() {
 
 void CoinJar::ShowLevel(float level) {
   m_Level = std::clamp(level, 0.0f, 1.0f);
-  engine::GameObject* fill = _Fill.Get();
+  engine::GameObject* fill = fill_.Get();
   if (!fill) return;
   // The heap grows up from the jar's floor: its centre sits half its shown height above it.
-  const float floor = m_FillPos.y - 0.5f * _FillHeight;
+  const float floor = m_FillPos.y - 0.5f * fillHeight_;
   fill->SetActive(m_Level > 0);
   fill->transform().SetLocalScale({m_FillScale.x, m_FillScale.y * m_Level, m_FillScale.z});
-  fill->transform().SetLocalPosition({m_FillPos.x, floor + 0.5f * _FillHeight * m_Level, m_FillPos.z});
+  fill->transform().SetLocalPosition({m_FillPos.x, floor + 0.5f * fillHeight_ * m_Level, m_FillPos.z});
 }
 
 void CoinJar::Fill(int eaten, int total, engine::GameObject* from) {
@@ -46,7 +46,7 @@ void CoinJar::Fill(int eaten, int total, engine::GameObject* from) {
   m_Flying = std::min(m_Eaten, kMostFlying);
   m_Landed = 0;
   ShowLevel(0);
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("finish_cheer");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("finish_cheer");
   StartSequence(IE_Fill());
 }
 
@@ -54,10 +54,10 @@ engine::Sequence CoinJar::IE_Fill() {
   co_await engine::WaitSeconds{kFirstAfter};
   engine::WeakRef<CoinJar> self = this;
   for (int i = 0; i < m_Flying; ++i) {
-    engine::GameObject* mouth = _Mouth ? _Mouth.Get() : gameObject();
+    engine::GameObject* mouth = mouth_ ? mouth_.Get() : gameObject();
     if (engine::GameObject* car = m_From.Get()) m_FromPos = car->transform().position();
-    if (_FlyingCoin && mouth) {
-      engine::GameObject* coin = engine::Instantiate(*_FlyingCoin, gameObject());
+    if (flyingCoin_ && mouth) {
+      engine::GameObject* coin = engine::Instantiate(*flyingCoin_, gameObject());
       coin->transform().SetPosition({m_FromPos.x, m_FromPos.y, mouth->transform().position().z});
       engine::WeakRef<engine::GameObject> flying = coin;
       engine::Tweens::Move(coin, mouth->transform().position(), kFlight)
@@ -77,7 +77,7 @@ void CoinJar::Land() {
   ++m_Landed;
   const float share = m_Total > 0 ? static_cast<float>(m_Eaten) / static_cast<float>(m_Total) : 0.0f;
   ShowLevel(share * static_cast<float>(m_Landed) / static_cast<float>(std::max(m_Flying, 1)));
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("jar_clink", 0.7f);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("jar_clink", 0.7f);
 }
 
 }  // namespace game

@@ -15,10 +15,10 @@ namespace game {
 
 class CoinJar final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Fill;    // the heap of coins inside, at its full size
-  engine::WeakRef<engine::GameObject> _Mouth;   // where the coins drop in
-  std::shared_ptr<engine::Prefab> _FlyingCoin;  // one coin on its way to the jar
-  float _FillHeight = 1;                        // height of the full heap, in the jar's units
+  engine::WeakRef<engine::GameObject> fill_;    // the heap of coins inside, at its full size
+  engine::WeakRef<engine::GameObject> mouth_;   // where the coins drop in
+  std::shared_ptr<engine::Prefab> flyingCoin_;  // one coin on its way to the jar
+  float fillHeight_ = 1;                        // height of the full heap, in the jar's units
 
   int m_Eaten = 0;
   int m_Total = 0;

@@ -1,7 +1,7 @@
 #include "game/drive/destnation.h"
 
 #include "engine/physics/collider2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -14,8 +14,8 @@ namespace {
 // The car of the adventure when `other` is its own object (not a wheel or a decoration).
 Car* CarOf(engine::Collider2D* other) {
   if (!other || !other->IsAlive()) return nullptr;
-  auto* exp = dynamic_cast<MS_Exp*>(App::MgrScene());
-  Car* car = exp ? exp->_Car.Get() : nullptr;
+  auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
+  Car* car = exp ? exp->car_.Get() : nullptr;
   return car && other->gameObject() == car->gameObject() ? car : nullptr;
 }
 
@@ -27,23 +27,23 @@ void Destnation::Start() {
       [self](engine::GameObject*, engine::Collider2D* other) {
         if (Destnation* d = self.Get()) d->OnEnd(other);
       });
-  if (_PreEndTri)
-    Collider2DEvent::Get(_PreEndTri.Get())
+  if (preEndTri_)
+    Collider2DEvent::Get(preEndTri_.Get())
         ->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
           if (Destnation* d = self.Get()) d->OnPreEnd(other);
         });
 }
 
 void Destnation::OnPreEnd(engine::Collider2D* other) {
-  if (Car* car = CarOf(other)) car->_DriveState(Car::DriveState::PreArrived);
+  if (Car* car = CarOf(other)) car->SetDriveState(Car::DriveState::PreArrived);
 }
 
 void Destnation::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
-  car->_DriveState(Car::DriveState::Arrived);
-  if (MgrLevel* level = App::MgrLevel()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
-  if (auto* exp = dynamic_cast<MS_Exp*>(App::MgrScene())) {
+  car->SetDriveState(Car::DriveState::Arrived);
+  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
+  if (auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) {
     exp->EndBGAudio();
     exp->Finish();
   }

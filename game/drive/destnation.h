@@ -13,7 +13,7 @@ namespace game {
 
 class Destnation final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _PreEndTri;
+  engine::WeakRef<engine::GameObject> preEndTri_;
 
   void Start() override;
 

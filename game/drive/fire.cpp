@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
@@ -13,8 +13,8 @@ namespace game {
 
 void Fire::OnEnable() {
   m_Tra = &transform();
-  auto* exp = dynamic_cast<MS_Exp*>(App::MgrScene());
-  Car* car = exp ? exp->_Car.Get() : nullptr;
+  auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene());
+  Car* car = exp ? exp->car_.Get() : nullptr;
   m_Car = car ? car->m_Rigidbody.Get() : nullptr;
 }
 

@@ -6,11 +6,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "game/core/app.h"
 #include "game/core/hint_hand.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/camera_follow.h"
@@ -43,26 +44,26 @@ bool AimRightOf(const Car* car, HintAim& aim) {
 }  // namespace
 
 void MS_Exp::OnEnable() {
-  if (_Car) return;  // enabled again: the car is already in the scene
-  MgrData* data = App::MgrData();
-  int32_t id = data && data->_Car ? data->_Car->_ID : 0;
-  if (id < 0 || static_cast<size_t>(id) >= _CarPrefabs.size() || !_CarPrefabs[static_cast<size_t>(id)]) {
-    App::LogWarning("The adventure has no car template for body " + std::to_string(id) + "; using body 0.");
+  if (car_) return;  // enabled again: the car is already in the scene
+  MgrData* data = Mgr::Data();
+  int32_t id = data && data->car_ ? data->car_->id_ : 0;
+  if (id < 0 || static_cast<size_t>(id) >= carPrefabs_.size() || !carPrefabs_[static_cast<size_t>(id)]) {
+    engine::Log::Warning("The adventure has no car template for body " + std::to_string(id) + "; using body 0.");
     id = 0;
   }
-  if (_CarPrefabs.empty() || !_CarPrefabs[0] || !_CarPrefabs[0]->root) {
-    App::LogError("The adventure has no car templates at all.");
+  if (carPrefabs_.empty() || !carPrefabs_[0] || !carPrefabs_[0]->root) {
+    engine::Log::Error("The adventure has no car templates at all.");
     return;
   }
-  const engine::Prefab& prefab = *_CarPrefabs[static_cast<size_t>(id)];
+  const engine::Prefab& prefab = *carPrefabs_[static_cast<size_t>(id)];
   // At the start point from its first moment, turned as the template is.
-  const engine::Vec3 at = _CarPos ? _CarPos->transform().position() : prefab.root->transform().localPosition();
+  const engine::Vec3 at = carPos_ ? carPos_->transform().position() : prefab.root->transform().localPosition();
   engine::GameObject* copy = engine::Instantiate(prefab, at, prefab.root->transform().localRotation());
-  _Car = copy->GetComponent<Car>();
-  if (!_Car) App::LogError("The car template " + prefab.name + " carries no Car behaviour.");
+  car_ = copy->GetComponent<Car>();
+  if (!car_) engine::Log::Error("The car template " + prefab.name + " carries no Car behaviour.");
   else copy->AddComponent<CarSafetyNet>();
   if (engine::Camera* camera = engine::Camera::main())
-    if (auto* follow = camera->gameObject()->GetComponent<CameraFollow>()) follow->_Target = copy;
+    if (auto* follow = camera->gameObject()->GetComponent<CameraFollow>()) follow->target_ = copy;
 }
 
 void MS_Exp::Start() {
@@ -77,11 +78,11 @@ void MS_Exp::Start() {
     engine::GameObject* o = a->gameObject();
     if (o->name() == "Bubble" || o->name() == "Flower" || o->GetComponent<AutoAnimatorEnable>()) continue;
     // The driver is always in view, and its animator sits on an object without a renderer.
-    if (_Car && o->transform().IsChildOf(&_Car->transform())) continue;
+    if (car_ && o->transform().IsChildOf(&car_->transform())) continue;
     o->AddComponent<AutoAnimatorEnable>();
   }
   AddHints();
-  if (MgrAudio* audio = App::MgrAudio()) {
+  if (MgrAudio* audio = Mgr::Audio()) {
     m_BGAudio = audio->RandomPlay({"kids_good_time_1loop.mp3", "kids_good_time_2loop", "kids_good_time_3loop.mp3",
                                    "kids_good_time_4loop.mp3"},
                                   true);
@@ -108,15 +109,15 @@ int MS_Exp::AdventureNumber() const {
 void MS_Exp::Finish() {
   if (m_Finished) return;
   m_Finished = true;
-  if (MgrData* data = App::MgrData()) data->AddBadge(AdventureNumber());
+  if (MgrData* data = Mgr::Data()) data->AddBadge(AdventureNumber());
   engine::Camera* camera = engine::Camera::main();
-  if (!_CoinJar || !_CoinJar->root || !camera) return;
+  if (!coinJar_ || !coinJar_->root || !camera) return;
   // A child of the camera, so that it stays in view however the camera still moves.
-  engine::GameObject* jar = engine::Instantiate(*_CoinJar, camera->gameObject());
+  engine::GameObject* jar = engine::Instantiate(*coinJar_, camera->gameObject());
   const engine::Vec3 at = jar->transform().localPosition();
   jar->transform().SetLocalPosition({at.x, at.y, -camera->transform().position().z + at.z});
   if (auto* coins = jar->GetComponent<CoinJar>())
-    coins->Fill(m_CoinsEaten, m_Coins, _Car ? _Car->gameObject() : nullptr);
+    coins->Fill(m_CoinsEaten, m_Coins, car_ ? car_->gameObject() : nullptr);
 }
 
 void MS_Exp::AddHints() {
@@ -126,14 +127,14 @@ void MS_Exp::AddHints() {
     MS_Exp* exp = self.Get();
     if (!exp) return false;
     if (engine::Input::touchCount() > 0) exp->m_Touched = true;
-    const Car* car = exp->_Car.Get();
+    const Car* car = exp->car_.Get();
     return !exp->m_Touched && car && car->m_ControlState == Car::ControlState::PlayerControl && AimRightOf(car, aim);
   });
   // Braked where a carrier or a machine gave the car back, with the finger still held or
   // lifted: the next finger down drives on, and the hand taps right of the car.
   HintHand::Create("Brake Hint", HintHand::Gesture::Tap, kBrakedHintDelay, [self](HintAim& aim) {
     MS_Exp* exp = self.Get();
-    const Car* car = exp ? exp->_Car.Get() : nullptr;
+    const Car* car = exp ? exp->car_.Get() : nullptr;
     return car && car->m_DriveState == Car::DriveState::Brake &&
            car->m_ControlState == Car::ControlState::PlayerControl && car->m_DriveMode == Car::DriveMode::Default &&
            AimRightOf(car, aim);
@@ -142,7 +143,7 @@ void MS_Exp::AddHints() {
 
 void MS_Exp::EndBGAudio() {
   if (engine::AudioSource* music = m_BGAudio.Get()) music->Stop();
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("scene_end", false, 0.5f, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("scene_end", false, 0.5f, 1);
 }
 
 }  // namespace game

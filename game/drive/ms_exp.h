@@ -20,11 +20,11 @@ class Car;
 
 class MS_Exp final : public MgrScene {
  public:
-  engine::WeakRef<Car> _Car;
+  engine::WeakRef<Car> car_;
   // One driving-car template per car body, by body number.
-  std::vector<std::shared_ptr<engine::Prefab>> _CarPrefabs;
-  engine::WeakRef<engine::GameObject> _CarPos;  // the start point
-  std::shared_ptr<engine::Prefab> _CoinJar;       // shown at the finish
+  std::vector<std::shared_ptr<engine::Prefab>> carPrefabs_;
+  engine::WeakRef<engine::GameObject> carPos_;  // the start point
+  std::shared_ptr<engine::Prefab> coinJar_;       // shown at the finish
   engine::WeakRef<engine::AudioSource> m_BGAudio;
   int m_Coins = 0;        // coins placed in the adventure
   int m_CoinsEaten = 0;

@@ -2,21 +2,21 @@
 
 #include "engine/core/engine.h"
 #include "engine/particles/particle_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/drive/ms_exp.h"
 
 namespace game {
 
 void Smoke::Awake() {
-  MgrScene* scene = App::MgrScene();
+  MgrScene* scene = Mgr::Scene();
   if (dynamic_cast<MS_Exp*>(scene)) {
     engine::ParticleSystem* particles = gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
     if (!particles) return;
     // Held back while the car settles at the start.
     particles->Stop();
     engine::WeakRef<engine::ParticleSystem> weak = particles;
-    if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(1, [weak] {
+    if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
         if (engine::ParticleSystem* p = weak.Get()) p->Play();
       });
   } else if (scene && scene->TypeName() == "MS_NewCar") {

@@ -14,9 +14,9 @@ namespace game {
 
 class GrownUpsButton final : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  std::vector<engine::WeakRef<engine::GameObject>> _Ring;  // light one after another while held
-  float _HoldSeconds = 2;
-  std::string _Panel = "Grownups/GrownUpsPanel";  // the panel's template
+  std::vector<engine::WeakRef<engine::GameObject>> ring_;  // light one after another while held
+  float holdSeconds_ = 2;
+  std::string panel_ = "Grownups/GrownUpsPanel";  // the panel's template
 
   float m_Held = -1;  // seconds the finger has been down, -1 while it is not
 

@@ -5,10 +5,11 @@
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/services.h"
 #include "game/grownups/car_pictures.h"
@@ -27,7 +28,7 @@ void OnClick(engine::GameObject* o, std::function<void()> handler) {
   engine::UIButton* button = o->GetComponent<engine::UIButton>();
   if (!button) button = o->AddComponent<engine::UIButton>();
   button->SetOnClick([handler = std::move(handler)] {
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
     handler();
   });
 }
@@ -37,13 +38,13 @@ std::string Stamp(std::time_t when) { return BodyPictureName(when).substr(4, 14)
 
 // The date of a car's picture name, or the name itself.
 std::string CarStamp(const CarData& car) {
-  return IsBodyPictureName(car._BodyName) ? car._BodyName.substr(4, 14) : std::string("car");
+  return IsBodyPictureName(car.bodyName_) ? car.bodyName_.substr(4, 14) : std::string("car");
 }
 
 }  // namespace
 
 void TwoLanguageLabel::Start() {
-  if (auto* label = gameObject()->GetComponent<engine::UILabel>()) label->text = ShowsChinese() ? _Cn : _En;
+  if (auto* label = gameObject()->GetComponent<engine::UILabel>()) label->text = ShowsChinese() ? cn_ : en_;
 }
 
 void GrownUpsPanel::Start() {
@@ -53,53 +54,53 @@ void GrownUpsPanel::Start() {
       if (GrownUpsPanel* panel = self.Get()) (panel->*method)();
     };
   };
-  OnClick(_Close.Get(), [self] {
+  OnClick(close_.Get(), [self] {
     if (GrownUpsPanel* panel = self.Get()) engine::Destroy(panel->gameObject());
   });
-  OnClick(_Backup.Get(), with(&GrownUpsPanel::BackUp));
-  OnClick(_Restore.Get(), with(&GrownUpsPanel::Restore));
-  OnClick(_Clear.Get(), with(&GrownUpsPanel::AskClear));
-  OnClick(_ClearYes.Get(), with(&GrownUpsPanel::Clear));
-  OnClick(_ClearNo.Get(), [self] {
-    if (GrownUpsPanel* panel = self.Get()) SetActiveIfAny(panel->_ClearAsk.Get(), false);
+  OnClick(backup_.Get(), with(&GrownUpsPanel::BackUp));
+  OnClick(restore_.Get(), with(&GrownUpsPanel::Restore));
+  OnClick(clear_.Get(), with(&GrownUpsPanel::AskClear));
+  OnClick(clearYes_.Get(), with(&GrownUpsPanel::Clear));
+  OnClick(clearNo_.Get(), [self] {
+    if (GrownUpsPanel* panel = self.Get()) SetActiveIfAny(panel->clearAsk_.Get(), false);
   });
-  SetActiveIfAny(_ClearAsk.Get(), false);
+  SetActiveIfAny(clearAsk_.Get(), false);
   Say("", "");
   ShowCards();
 }
 
 void GrownUpsPanel::Say(const std::string& english, const std::string& chinese) {
-  if (engine::UILabel* label = _Status.Get()) label->text = ShowsChinese() ? chinese : english;
-  if (!english.empty()) App::Log("Grown-ups' corner: " + english);
+  if (engine::UILabel* label = status_.Get()) label->text = ShowsChinese() ? chinese : english;
+  if (!english.empty()) engine::Log::Info("Grown-ups' corner: " + english);
 }
 
 void GrownUpsPanel::ShowCards() {
   for (auto& card : m_Cards)
     if (CarCard* c = card.Get()) engine::DestroyImmediate(c->gameObject());
   m_Cards.clear();
-  MgrData* data = App::MgrData();
-  engine::GameObject* parent = _Cards.Get();
-  if (!data || !parent || !_Card) return;
+  MgrData* data = Mgr::Data();
+  engine::GameObject* parent = cards_.Get();
+  if (!data || !parent || !card_) return;
   data->InitCarDatas();
-  const int columns = std::max(1, _Columns);
-  for (size_t i = 0; i < data->_CarDatas.size(); ++i) {
-    const CarRef car = data->_CarDatas[i];
-    engine::GameObject* object = engine::UI::AddChild(parent, _Card.get());
+  const int columns = std::max(1, columns_);
+  for (size_t i = 0; i < data->carDatas_.size(); ++i) {
+    const CarRef car = data->carDatas_[i];
+    engine::GameObject* object = engine::UI::AddChild(parent, card_.get());
     CarCard* card = object ? object->GetComponent<CarCard>() : nullptr;
     if (!card) continue;
     const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-    object->transform().SetLocalPosition({(col - (columns - 1) / 2.0f) * _CardWidth, -row * _CardHeight, 0});
+    object->transform().SetLocalPosition({(col - (columns - 1) / 2.0f) * cardWidth_, -row * cardHeight_, 0});
     card->m_Car = car;
-    if (engine::UITexture* body = card->_Body.Get())
+    if (engine::UITexture* body = card->body_.Get())
       if (std::optional<engine::Image> picture = data->LoadBody(*car)) {
         auto texture = std::make_shared<engine::Texture>(picture->width, picture->height, false);
         if (texture->SetImage(*picture)) body->texture = texture;
       }
     engine::WeakRef<GrownUpsPanel> self = this;
-    OnClick(card->_Picture.Get(), [self, car] {
+    OnClick(card->picture_.Get(), [self, car] {
       if (GrownUpsPanel* panel = self.Get()) panel->SavePicture(car, false);
     });
-    OnClick(card->_Colouring.Get(), [self, car] {
+    OnClick(card->colouring_.Get(), [self, car] {
       if (GrownUpsPanel* panel = self.Get()) panel->SavePicture(car, true);
     });
     m_Cards.push_back(card);
@@ -138,7 +139,7 @@ void GrownUpsPanel::Restore() {
     return;
   }
   const BackupOutcome out = ImportGarage(SaveStore(), file, std::time(nullptr));
-  if (MgrData* data = App::MgrData(); data && out.ok) data->ReloadCarDatas();
+  if (MgrData* data = Mgr::Data(); data && out.ok) data->ReloadCarDatas();
   if (out.ok)
     Say(out.message, "已恢复 " + std::to_string(out.added) + " 辆车，已有 " + std::to_string(out.alreadyThere) +
                          " 辆，未放入 " + std::to_string(out.leftOut) + " 辆（车库最多 27 辆）");
@@ -147,14 +148,14 @@ void GrownUpsPanel::Restore() {
   ShowCards();
 }
 
-void GrownUpsPanel::AskClear() { SetActiveIfAny(_ClearAsk.Get(), true); }
+void GrownUpsPanel::AskClear() { SetActiveIfAny(clearAsk_.Get(), true); }
 
 void GrownUpsPanel::Clear() {
-  SetActiveIfAny(_ClearAsk.Get(), false);
-  MgrData* data = App::MgrData();
+  SetActiveIfAny(clearAsk_.Get(), false);
+  MgrData* data = Mgr::Data();
   if (!data) return;
   data->InitCarDatas();
-  const std::vector<CarRef> cars = data->_CarDatas;
+  const std::vector<CarRef> cars = data->carDatas_;
   size_t kept = 0;
   for (const CarRef& car : cars) kept += !data->DeleteCar(car);
   if (kept == 0)
@@ -172,9 +173,9 @@ void GrownUpsPanel::SavePicture(const CarRef& car, bool colouring) {
 engine::Sequence GrownUpsPanel::IE_SavePicture(CarRef car, bool colouring) {
   m_Busy = true;
   // The garage's own cell builds the car exactly as the garage shows it.
-  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Garage/CarCell" + std::to_string(car->_ID));
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Garage/CarCell" + std::to_string(car->id_));
   if (!prefab) prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Garage/CarCell0");
-  engine::WeakRef<engine::GameObject> cell = prefab ? engine::Instantiate(*prefab, _StudioPos, engine::Quat{}) : nullptr;
+  engine::WeakRef<engine::GameObject> cell = prefab ? engine::Instantiate(*prefab, studioPos_, engine::Quat{}) : nullptr;
   engine::WeakRef<PhotoCar> photo = cell ? cell->GetComponentInChildren<PhotoCar>(true) : nullptr;
   if (!photo) {
     if (engine::GameObject* c = cell.Get()) engine::Destroy(c);

@@ -22,29 +22,29 @@ namespace game {
 // One car's card: its painted body and its two buttons.
 class CarCard final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::UITexture> _Body;
-  engine::WeakRef<engine::GameObject> _Picture, _Colouring;
+  engine::WeakRef<engine::UITexture> body_;
+  engine::WeakRef<engine::GameObject> picture_, colouring_;
   CarRef m_Car;
 };
 
 // A label that says its text in the device's language.
 class TwoLanguageLabel final : public engine::Behaviour {
  public:
-  std::string _En, _Cn;
+  std::string en_, cn_;
   void Start() override;
 };
 
 class GrownUpsPanel final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Close, _Backup, _Restore, _Clear;
-  engine::WeakRef<engine::GameObject> _ClearAsk, _ClearYes, _ClearNo;  // the question before clearing
-  engine::WeakRef<engine::UILabel> _Status;
-  engine::WeakRef<engine::GameObject> _Cards;  // the cards' parent
-  std::shared_ptr<engine::Prefab> _Card;       // a CarCard
-  int _Columns = 9;
-  float _CardWidth = 196, _CardHeight = 176;
+  engine::WeakRef<engine::GameObject> close_, backup_, restore_, clear_;
+  engine::WeakRef<engine::GameObject> clearAsk_, clearYes_, clearNo_;  // the question before clearing
+  engine::WeakRef<engine::UILabel> status_;
+  engine::WeakRef<engine::GameObject> cards_;  // the cards' parent
+  std::shared_ptr<engine::Prefab> card_;       // a CarCard
+  int columns_ = 9;
+  float cardWidth_ = 196, cardHeight_ = 176;
   // Where cars are built for their pictures, away from what the camera sees.
-  engine::Vec3 _StudioPos{0, -500, 0};
+  engine::Vec3 studioPos_{0, -500, 0};
 
   bool m_Busy = false;  // a picture is being made
   std::vector<engine::WeakRef<CarCard>> m_Cards;

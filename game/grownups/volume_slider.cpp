@@ -10,11 +10,11 @@
 
 namespace game {
 
-int VolumeSlider::percent() const { return _Music ? Volumes::Music() : Volumes::Sound(); }
+int VolumeSlider::percent() const { return music_ ? Volumes::Music() : Volumes::Sound(); }
 
 void VolumeSlider::SetPercent(int value) {
   value = std::clamp(value, 0, 100);
-  if (_Music)
+  if (music_)
     Volumes::SetMusic(value);
   else
     Volumes::SetSound(value);
@@ -25,8 +25,8 @@ void VolumeSlider::DragBy(float screenDx) {
   const engine::UIRoot* root = engine::UIRoot::main();
   const int screenHeight = engine::Screen::height();
   const float units = root && screenHeight > 0 ? screenDx * static_cast<float>(root->manualHeight) / screenHeight : screenDx;
-  if (_Width <= 0) return;
-  m_Dragged += units / _Width * 100.0f;
+  if (width_ <= 0) return;
+  m_Dragged += units / width_ * 100.0f;
   const int steps = static_cast<int>(std::trunc(m_Dragged));
   if (steps == 0) return;
   m_Dragged -= static_cast<float>(steps);
@@ -36,17 +36,17 @@ void VolumeSlider::DragBy(float screenDx) {
 void VolumeSlider::Start() {
   PlaceKnob(percent());
   engine::WeakRef<VolumeSlider> self = this;
-  if (engine::GameObject* knob = _Knob.Get())
+  if (engine::GameObject* knob = knob_.Get())
     engine::UIEventListener::Get(knob)->onDrag.Subscribe([self](engine::GameObject*, engine::Vec2 delta) {
       if (VolumeSlider* slider = self.Get()) slider->DragBy(delta.x);
     });
 }
 
 void VolumeSlider::PlaceKnob(int value) {
-  engine::GameObject* knob = _Knob.Get();
+  engine::GameObject* knob = knob_.Get();
   if (!knob) return;
   engine::Vec3 at = knob->transform().localPosition();
-  at.x = (static_cast<float>(value) / 100.0f - 0.5f) * _Width;
+  at.x = (static_cast<float>(value) / 100.0f - 0.5f) * width_;
   knob->transform().SetLocalPosition(at);
 }
 

@@ -9,9 +9,9 @@ namespace game {
 
 class VolumeSlider final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Knob;
-  float _Width = 600;   // UI units from silent to full
-  bool _Music = false;  // the music's volume, else the sounds'
+  engine::WeakRef<engine::GameObject> knob_;
+  float width_ = 600;   // UI units from silent to full
+  bool music_ = false;  // the music's volume, else the sounds'
 
   int percent() const;
   void SetPercent(int percent);

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -15,10 +15,10 @@ namespace game {
 void CarButton::OnClick() {
   engine::Collider2D* collider = gameObject()->GetComponent<engine::Collider2D>();
   if (collider && !collider->enabled()) return;  // already chosen
-  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(gameObject(), 0);
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(_AudioName, false, 1, 1);
-  if (MgrLevel* level = App::MgrLevel()) level->Load("builder", 1.0f, LoadType::LoadingCacheStreamFadeInAsync);
-  if (MgrData* data = App::MgrData()) data->_Car = std::make_shared<CarData>(_ID);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(gameObject(), 0);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(audioName_, false, 1, 1);
+  if (MgrLevel* level = Mgr::Level()) level->Load("builder", 1.0f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrData* data = Mgr::Data()) data->car_ = std::make_shared<CarData>(id_);
   if (collider) collider->SetEnabled(false);
 }
 

@@ -11,8 +11,8 @@ namespace game {
 
 class CarButton final : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  int32_t _ID = 0;
-  std::string _AudioName;
+  int32_t id_ = 0;
+  std::string audioName_;
 
   // Taps arrive through the button's 2D collider, which the first tap switches off.
   void OnClick() override;

@@ -2,9 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
-#include "game/core/app.h"
 #include "game/core/dialogs.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/menus/menus_util.h"
@@ -24,8 +25,8 @@ engine::UIButton* ButtonOf(engine::GameObject* o) {
 void ConfirmView::Start() {
   MarkDialog(gameObject());
   const bool chinese = ShowsChinese();
-  SetActiveIfAny(_Chinese.Get(), chinese);
-  SetActiveIfAny(_English.Get(), !chinese);
+  SetActiveIfAny(chinese_.Get(), chinese);
+  SetActiveIfAny(english_.Get(), !chinese);
   engine::CurrentEngine().time.timeScale = 0;
 
   engine::WeakRef<ConfirmView> self = this;
@@ -34,20 +35,20 @@ void ConfirmView::Start() {
       if (ConfirmView* view = self.Get()) view->Close(false);
     });
   else
-    App::LogWarning("ConfirmView: closeButton is not set.");
+    engine::Log::Warning("ConfirmView: closeButton is not set.");
   if (engine::UIButton* leave = ButtonOf(trueButton.Get()))
     leave->AddOnClick([self] {
       if (ConfirmView* view = self.Get()) view->Close(true);
     });
   else
-    App::LogWarning("ConfirmView: trueButton is not set.");
+    engine::Log::Warning("ConfirmView: trueButton is not set.");
 }
 
 void ConfirmView::Close(bool leave) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press", 1, 1);
   engine::CurrentEngine().time.timeScale = 1;
   if (leave)
-    if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+    if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
   engine::Destroy(gameObject());
 }
 

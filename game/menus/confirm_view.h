@@ -10,7 +10,7 @@ namespace game {
 
 class ConfirmView final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Chinese, _English;
+  engine::WeakRef<engine::GameObject> chinese_, english_;
   engine::WeakRef<engine::GameObject> closeButton, trueButton;
 
   void Start() override;

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -17,14 +17,14 @@ void ExpButton::Start() {
 }
 
 void ExpButton::OnClick() {
-  MS_SE* scene = dynamic_cast<MS_SE*>(App::MgrScene());
+  MS_SE* scene = dynamic_cast<MS_SE*>(Mgr::Scene());
   if (!scene || !scene->_isCanOnClick) return;
   for (auto& ref : m_Sprites)
     if (engine::SpriteRenderer* r = ref.Get()) r->sortingOrder += kRaise;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("touch_blinking", false, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("touch_blinking", false, 1, 1);
   engine::GameObject* parent = gameObject()->parent();
-  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(parent ? parent : gameObject(), 0);
-  if (MgrLevel* level = App::MgrLevel()) level->Load(_ExpName, 1.0f, LoadType::LoadingCacheStreamFadeAsync);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(parent ? parent : gameObject(), 0);
+  if (MgrLevel* level = Mgr::Level()) level->Load(expName_, 1.0f, LoadType::LoadingCacheStreamFadeAsync);
   for (engine::Collider2D* c : gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(false);
   scene->_isCanOnClick = false;
 }

@@ -14,7 +14,7 @@ namespace game {
 
 class ExpButton final : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  std::string _ExpName;  // the adventure's scene
+  std::string expName_;  // the adventure's scene
 
   std::vector<engine::WeakRef<engine::SpriteRenderer>> m_Sprites;
 

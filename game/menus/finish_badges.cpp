@@ -7,8 +7,8 @@ namespace game {
 
 void FinishBadges::Show(const CarData& car) {
   m_Shown = 0;
-  for (size_t i = 0; i < _Badges.size(); ++i) {
-    engine::GameObject* badge = _Badges[i].Get();
+  for (size_t i = 0; i < badges_.size(); ++i) {
+    engine::GameObject* badge = badges_[i].Get();
     const int adventure = static_cast<int>(i) + 1;
     const bool earned = car.HasBadge(adventure);
     if (badge) badge->SetActive(earned);

@@ -13,7 +13,7 @@ class CarData;
 class FinishBadges final : public engine::Behaviour {
  public:
   // One badge picture per adventure, the first for "exp1"; hidden until earned.
-  std::vector<engine::WeakRef<engine::GameObject>> _Badges;
+  std::vector<engine::WeakRef<engine::GameObject>> badges_;
 
   int m_Shown = 0;  // badges shown, one bit per adventure as in the car record
 

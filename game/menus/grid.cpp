@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/menus/menus_util.h"
 #include "game/menus/points.h"
@@ -27,15 +27,15 @@ bool SamePosition(engine::Vec3 a, engine::Vec3 b) {
 
 }  // namespace
 
-int Grid::CellsPerPage() const { return std::max(1, _CellNumX) * std::max(1, _CellNumY); }
+int Grid::CellsPerPage() const { return std::max(1, cellNumX_) * std::max(1, cellNumY_); }
 
-int Grid::_PageCount() const {
+int Grid::PageCount() const {
   const int p = CellsPerPage();
   const int n = static_cast<int>(m_Items.size());
   return (n + p - 1) / p;
 }
 
-void Grid::_CurrentPage(int page) {
+void Grid::SetCurrentPage(int page) {
   m_CurrentPage = page;
   if (Points* points = m_Points.Get()) points->SetCurrentPage(page);
 }
@@ -56,20 +56,20 @@ void Grid::Setup() {
   m_Items.clear();
   m_Poses.clear();
 
-  if (_CellNumX < 1 || _CellNumY < 1)
-    App::LogWarning("Grid: a wall needs at least one column and one row; using 1 for the missing one.");
-  const int cols = std::max(1, _CellNumX);
-  const int rows = std::max(1, _CellNumY);
+  if (cellNumX_ < 1 || cellNumY_ < 1)
+    engine::Log::Warning("Grid: a wall needs at least one column and one row; using 1 for the missing one.");
+  const int cols = std::max(1, cellNumX_);
+  const int rows = std::max(1, cellNumY_);
   const int w = std::max(1, engine::Screen::width());
   const int h = std::max(1, engine::Screen::height());
   m_PageLength = static_cast<float>(w) / static_cast<float>(h) * kVisibleHeightPixels / kPixelsPerUnit;
 
-  const engine::Vec2 first{_CellWidth * (1 - cols) * 0.5f, _CellHeight * (rows - 1) * 0.5f};
+  const engine::Vec2 first{cellWidth_ * (1 - cols) * 0.5f, cellHeight_ * (rows - 1) * 0.5f};
   m_OnePagePoses.assign(static_cast<size_t>(cols * rows), engine::Vec2{});
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
-      const int slot = _SortType == SortType::Horizontal ? r * cols + c : c * rows + r;
-      m_OnePagePoses[static_cast<size_t>(slot)] = {first.x + c * _CellWidth, first.y - r * _CellHeight};
+      const int slot = sortType_ == SortType::Horizontal ? r * cols + c : c * rows + r;
+      m_OnePagePoses[static_cast<size_t>(slot)] = {first.x + c * cellWidth_, first.y - r * cellHeight_};
     }
 
   std::vector<engine::GameObject*> existing;
@@ -85,7 +85,7 @@ void Grid::AddItem(engine::GameObject* item) {
   const int n = static_cast<int>(m_Items.size());
   const int p = CellsPerPage();
   const engine::Vec2 cell = m_OnePagePoses[static_cast<size_t>((n - 1) % p)];
-  const engine::Vec3 pos{cell.x + m_PageLength * static_cast<float>(_PageCount() - 1), cell.y, 0};
+  const engine::Vec3 pos{cell.x + m_PageLength * static_cast<float>(PageCount() - 1), cell.y, 0};
   if (item->parent() != gameObject()) item->transform().SetParent(&transform(), false);
   item->transform().SetLocalPosition(pos);
   m_Poses.push_back(pos);
@@ -94,7 +94,7 @@ void Grid::AddItem(engine::GameObject* item) {
 void Grid::RemoveItem(engine::GameObject* item) {
   auto it = std::find_if(m_Items.begin(), m_Items.end(), [&](const auto& ref) { return ref.Get() == item; });
   if (!item || it == m_Items.end()) {
-    App::LogWarning("Grid: RemoveItem was given an object that is not on the wall.");
+    engine::Log::Warning("Grid: RemoveItem was given an object that is not on the wall.");
     return;
   }
   m_Items.erase(it);
@@ -103,14 +103,14 @@ void Grid::RemoveItem(engine::GameObject* item) {
   if (!m_Poses.empty()) m_Poses.pop_back();
   SortPoses();
   const float pages = static_cast<float>(m_Items.size()) / static_cast<float>(CellsPerPage());
-  if (pages == static_cast<float>(_PageCount()))
+  if (pages == static_cast<float>(PageCount()))
     if (Points* points = m_Points.Get()) points->DeletePoint();
 }
 
 void Grid::SortPoses() {
-  if (m_CurrentPage == _PageCount()) {
+  if (m_CurrentPage == PageCount()) {
     // The page shown is gone; only its last item can have been removed.
-    _CurrentPage(m_CurrentPage - 1);
+    SetCurrentPage(m_CurrentPage - 1);
     engine::TweenPosition::Begin(gameObject(), kSlideSeconds, PagePosition(m_CurrentPage));
     return;
   }
@@ -128,13 +128,13 @@ void Grid::OnDrag(const engine::DragGesture& gesture) {
   const float x = transform().localPosition().x;
   const int p = m_CurrentPage;
   const float length = m_PageLength;
-  const float threshold = _DragThreshold;
-  if (x + p * length < -(length * threshold) && p < _PageCount() - 1) {
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("card_flip", 1, 1);
-    _CurrentPage(p + 1);
+  const float threshold = dragThreshold_;
+  if (x + p * length < -(length * threshold) && p < PageCount() - 1) {
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("card_flip", 1, 1);
+    SetCurrentPage(p + 1);
   } else if (p > 0 && x + p * length > length * threshold) {
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("card_flip", 1, 1);
-    _CurrentPage(p - 1);
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("card_flip", 1, 1);
+    SetCurrentPage(p - 1);
   }
   // The spring-back ignores the time scale, so a paused game still settles the wall.
   if (engine::TweenPosition* tween = engine::TweenPosition::Begin(gameObject(), kSlideSeconds, PagePosition(m_CurrentPage)))

@@ -19,12 +19,12 @@ class Grid final : public engine::Behaviour, public engine::DragGestureHandler {
   enum class SortType { Horizontal = 0, Vertical = 1 };
 
   // Designer fields.
-  SortType _SortType = SortType::Horizontal;
-  int _CellNumX = 2;
-  int _CellNumY = 2;
-  float _CellWidth = 3.0f;
-  float _CellHeight = 2.0f;
-  float _DragThreshold = 0.2f;
+  SortType sortType_ = SortType::Horizontal;
+  int cellNumX_ = 2;
+  int cellNumY_ = 2;
+  float cellWidth_ = 3.0f;
+  float cellHeight_ = 2.0f;
+  float dragThreshold_ = 0.2f;
 
   // Run-time state.
   int m_CurrentPage = 0;
@@ -35,10 +35,10 @@ class Grid final : public engine::Behaviour, public engine::DragGestureHandler {
   std::vector<engine::Vec2> m_OnePagePoses;
   engine::WeakRef<Points> m_Points;
 
-  int _CurrentPage() const { return m_CurrentPage; }
+  int GetCurrentPage() const { return m_CurrentPage; }
   // Also lights the matching page dot.
-  void _CurrentPage(int page);
-  int _PageCount() const;
+  void SetCurrentPage(int page);
+  int PageCount() const;
   // Cells on one page (never below 1).
   int CellsPerPage() const;
 

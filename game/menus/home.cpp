@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -20,16 +20,16 @@ engine::Vec3 Uniform(float s) { return {s, s, s}; }
 }  // namespace
 
 void Home::Start() {
-  if (engine::GameObject* open = _UnlockSprite.Get()) open->transform().SetLocalScale(Uniform(0));
+  if (engine::GameObject* open = unlockSprite_.Get()) open->transform().SetLocalScale(Uniform(0));
   Detection::DetectionDeviceModel(gameObject(), Detection::DeviceType::Home);
 }
 
-void Home::_Lock(bool locked) {
+void Home::SetLocked(bool locked) {
   m_Lock = locked;
-  engine::GameObject* shown = locked ? _LockSprite.Get() : _UnlockSprite.Get();
-  engine::GameObject* hidden = locked ? _UnlockSprite.Get() : _LockSprite.Get();
+  engine::GameObject* shown = locked ? lockSprite_.Get() : unlockSprite_.Get();
+  engine::GameObject* hidden = locked ? unlockSprite_.Get() : lockSprite_.Get();
   if (!locked)
-    if (engine::GameObject* open = _UnlockSprite.Get()) open->SetActive(true);
+    if (engine::GameObject* open = unlockSprite_.Get()) open->SetActive(true);
   if (shown) {
     engine::TweenScale::Begin(shown, kSwapSeconds, Uniform(1));
     engine::TweenAlpha::Begin(shown, kSwapSeconds, 1);
@@ -38,12 +38,12 @@ void Home::_Lock(bool locked) {
     engine::TweenScale::Begin(hidden, kSwapSeconds, Uniform(0));
     engine::TweenAlpha::Begin(hidden, kSwapSeconds, 0);
   }
-  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(shown, kSwapSeconds);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(shown, kSwapSeconds);
 }
 
 void Home::OnPress(bool isDown) {
   if (m_PressLock) return;
-  engine::GameObject* picture = m_Lock ? _LockSprite.Get() : _UnlockSprite.Get();
+  engine::GameObject* picture = m_Lock ? lockSprite_.Get() : unlockSprite_.Get();
   if (picture) engine::TweenScale::Begin(picture, kPressSeconds, Uniform(isDown ? 1.2f : 1.0f));
 }
 
@@ -51,24 +51,24 @@ void Home::OnClick() {
   if (m_PressLock) return;
   m_PressLock = true;
   engine::WeakRef<Home> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(kPressLockSeconds, [self] {
       if (Home* home = self.Get()) home->m_PressLock = false;
     });
   if (m_Lock) {
-    _Lock(false);
-    if (MgrAudio* audio = App::MgrAudio()) audio->Play("button_press", false, 1, 1);
+    SetLocked(false);
+    if (MgrAudio* audio = Mgr::Audio()) audio->Play("button_press", false, 1, 1);
     StartSequence(IE_Relock());
   } else {
-    if (MgrAudio* audio = App::MgrAudio()) audio->Play("button_confirm", false, 1, 1);
-    if (MgrLevel* level = App::MgrLevel()) level->Load(_NextLevel, 0.3f, LoadType::LoadingCacheStreamFadeAsync);
-    if (engine::GameObject* open = _UnlockSprite.Get()) engine::TweenScale::Begin(open, kPressSeconds, Uniform(1));
+    if (MgrAudio* audio = Mgr::Audio()) audio->Play("button_confirm", false, 1, 1);
+    if (MgrLevel* level = Mgr::Level()) level->Load(nextLevel_, 0.3f, LoadType::LoadingCacheStreamFadeAsync);
+    if (engine::GameObject* open = unlockSprite_.Get()) engine::TweenScale::Begin(open, kPressSeconds, Uniform(1));
   }
 }
 
 engine::Sequence Home::IE_Relock() {
   co_await engine::WaitSeconds{kOpenSeconds};
-  _Lock(true);
+  SetLocked(true);
 }
 
 }  // namespace game

@@ -13,8 +13,8 @@ namespace game {
 
 class Home final : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  engine::WeakRef<engine::GameObject> _LockSprite, _UnlockSprite;
-  std::string _NextLevel;
+  engine::WeakRef<engine::GameObject> lockSprite_, unlockSprite_;
+  std::string nextLevel_;
 
   bool m_Lock = true;
   bool m_PressLock = false;  // true for half a second after each accepted tap
@@ -22,8 +22,8 @@ class Home final : public engine::Behaviour, public engine::UIEventHandler {
   static constexpr float kPressLockSeconds = 0.5f;
   static constexpr float kOpenSeconds = 2.0f;
 
-  bool _Lock() const { return m_Lock; }
-  void _Lock(bool locked);
+  bool IsLocked() const { return m_Lock; }
+  void SetLocked(bool locked);
 
   void Start() override;
   void OnPress(bool isDown) override;

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/picture_prefetch.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(clip, false, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(clip, false, 1, 1);
 }
 
 }  // namespace
@@ -24,9 +24,9 @@ void MS_Logo::Start() {
   // The title's pictures and templates are made ready while the logo shows (at least half
   // a second), so that its arrival does not build them all in one frame. A package build
   // reads them from the title's package, which opens only with the change.
-  if (App* app = App::MgrConfig(); app && app->_AssetType != AssetType::Bundle)
+  if (const AppSettings* app = Mgr::Settings(); app && app->assetType_ != AssetType::Bundle)
     engine::PicturePrefetch::Get().PrefetchScene("title");
-  MgrTool* tool = App::MgrTool();
+  MgrTool* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MS_Logo> self = this;
   // Every call is measured from the first frame; a scene change cancels those still due.
@@ -54,7 +54,7 @@ void MS_Logo::OnClick() {
 }
 
 void MS_Logo::GoToTitle() {
-  if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::StreamAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::StreamAsync);
 }
 
 }  // namespace game

@@ -4,10 +4,11 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
-#include "game/core/app.h"
 #include "game/core/fade_scene.h"
 #include "game/core/hint_hand.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -33,87 +34,87 @@ engine::UIButton* ButtonOf(engine::GameObject* o) {
 }
 
 void PlayConfirm() {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("delete_confirm", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("delete_confirm", 1, 1);
 }
 
 }  // namespace
 
-bool MS_NewCar::_CanDelete() const {
-  const engine::Renderer* r = _DeleteButton.Get();
+bool MS_NewCar::CanDelete() const {
+  const engine::Renderer* r = deleteButton_.Get();
   return r && r->enabled();
 }
 
-void MS_NewCar::_CanDelete(bool canDelete) {
-  if (engine::Renderer* r = _DeleteButton.Get()) r->SetEnabled(canDelete);
-  if (Grid* grid = _Grid.Get()) grid->gameObject()->BroadcastMessage("MSG_ButtonMode", canDelete);
+void MS_NewCar::SetCanDelete(bool canDelete) {
+  if (engine::Renderer* r = deleteButton_.Get()) r->SetEnabled(canDelete);
+  if (Grid* grid = grid_.Get()) grid->gameObject()->BroadcastMessage("MSG_ButtonMode", canDelete);
 }
 
 void MS_NewCar::Start() {
-  if (engine::GameObject* deleteButton = _DeleteButton ? _DeleteButton->gameObject() : nullptr)
+  if (engine::GameObject* deleteButton = deleteButton_ ? deleteButton_->gameObject() : nullptr)
     Detection::DetectionDeviceModel(deleteButton, Detection::DeviceType::None);
 
   engine::WeakRef<MS_NewCar> self = this;
-  if (engine::GameObject* add = _AddButton.Get()) {
+  if (engine::GameObject* add = addButton_.Get()) {
     engine::WeakRef<engine::GameObject> addRef = add;
     ButtonOf(add)->AddOnClick([addRef] {
       PlayConfirm();
-      if (MgrTool* tool = App::MgrTool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
-      if (MgrLevel* level = App::MgrLevel()) level->Load("selectcar", 0.3f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
+      if (MgrLevel* level = Mgr::Level()) level->Load("selectcar", 0.3f, LoadType::LoadingCacheStreamFadeAsync);
       if (engine::GameObject* button = addRef.Get()) ButtonOf(button)->ClearOnClick();
     });
   } else {
-    App::LogWarning("MS_NewCar: _AddButton is not set.");
+    engine::Log::Warning("MS_NewCar: _AddButton is not set.");
   }
 
-  if (engine::GameObject* deleteButton = _DeleteButton ? _DeleteButton->gameObject() : nullptr) {
+  if (engine::GameObject* deleteButton = deleteButton_ ? deleteButton_->gameObject() : nullptr) {
     ButtonOf(deleteButton)->AddOnClick([self] {
       if (MS_NewCar* scene = self.Get()) {
-        scene->_CanDelete(!scene->_CanDelete());
+        scene->SetCanDelete(!scene->CanDelete());
         PlayConfirm();
       }
     });
   } else {
-    App::LogWarning("MS_NewCar: _DeleteButton is not set.");
+    engine::Log::Warning("MS_NewCar: _DeleteButton is not set.");
   }
 
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(kBuildDelay, [self] {
       if (MS_NewCar* scene = self.Get()) scene->InitPhotoCars();
     });
 }
 
 void MS_NewCar::InitPhotoCars() {
-  Grid* grid = _Grid.Get();
-  MgrData* data = App::MgrData();
-  if (!grid) App::LogWarning("MS_NewCar: _Grid is not set; the garage wall stays empty.");
+  Grid* grid = grid_.Get();
+  MgrData* data = Mgr::Data();
+  if (!grid) engine::Log::Warning("MS_NewCar: _Grid is not set; the garage wall stays empty.");
   if (grid && data) {
-    for (const CarRef& record : data->_CarDatas) {
+    for (const CarRef& record : data->carDatas_) {
       if (!record) continue;
-      int32_t index = record->_ID;
-      if (index < 0 || static_cast<size_t>(index) >= _CarButtonPrefabs.size() || !_CarButtonPrefabs[index]) {
-        App::LogWarning("MS_NewCar: no garage cell for car body " + std::to_string(index) + "; using the first one.");
+      int32_t index = record->id_;
+      if (index < 0 || static_cast<size_t>(index) >= carButtonPrefabs_.size() || !carButtonPrefabs_[index]) {
+        engine::Log::Warning("MS_NewCar: no garage cell for car body " + std::to_string(index) + "; using the first one.");
         index = 0;
       }
-      if (_CarButtonPrefabs.empty() || !_CarButtonPrefabs[static_cast<size_t>(index)]) {
-        App::LogWarning("MS_NewCar: no garage cell templates; a saved car cannot be shown.");
+      if (carButtonPrefabs_.empty() || !carButtonPrefabs_[static_cast<size_t>(index)]) {
+        engine::Log::Warning("MS_NewCar: no garage cell templates; a saved car cannot be shown.");
         continue;
       }
-      engine::GameObject* cell = engine::Instantiate(*_CarButtonPrefabs[static_cast<size_t>(index)]);
+      engine::GameObject* cell = engine::Instantiate(*carButtonPrefabs_[static_cast<size_t>(index)]);
       if (!cell) continue;
       grid->AddItem(cell);
       PhotoCar* photo = cell->GetComponentInChildren<PhotoCar>(true);
       if (!photo) {
-        App::LogWarning("MS_NewCar: the garage cell template has no PhotoCar.");
+        engine::Log::Warning("MS_NewCar: the garage cell template has no PhotoCar.");
         continue;
       }
       photo->Init(record);
       if (auto* badges = cell->GetComponent<FinishBadges>()) badges->Show(*record);
       // The mask catches the finger first; it hands drags on to the wall.
-      if (engine::GameObject* mask = photo->_Mask.Get())
+      if (engine::GameObject* mask = photo->mask_.Get())
         if (!mask->GetComponent<GridDrag>()) mask->AddComponent<GridDrag>();
     }
   }
-  if (Points* points = _Points.Get()) points->Init(grid ? grid->_PageCount() : 0, 0);
+  if (Points* points = points_.Get()) points->Init(grid ? grid->PageCount() : 0, 0);
   FadeScene::FadeIn();
   AddHints();
 }
@@ -123,8 +124,8 @@ void MS_NewCar::AddHints() {
   engine::WeakRef<MS_NewCar> self = this;
   HintHand::Create("Add Hint", HintHand::Gesture::Tap, kAddHintDelay, [self](HintAim& aim) {
     MS_NewCar* scene = self.Get();
-    engine::GameObject* add = scene ? scene->_AddButton.Get() : nullptr;
-    const Grid* grid = scene ? scene->_Grid.Get() : nullptr;
+    engine::GameObject* add = scene ? scene->addButton_.Get() : nullptr;
+    const Grid* grid = scene ? scene->grid_.Get() : nullptr;
     if (!add || !add->activeInHierarchy() || (grid && !grid->m_Items.empty())) return false;
     aim.target = add;
     aim.box = HintHand::BoxOf(add);

@@ -19,17 +19,17 @@ class Points;
 class MS_NewCar final : public MgrScene {
  public:
   // Designer fields.
-  engine::WeakRef<engine::GameObject> _AddButton;
-  engine::WeakRef<Grid> _Grid;
-  engine::WeakRef<Points> _Points;
+  engine::WeakRef<engine::GameObject> addButton_;
+  engine::WeakRef<Grid> grid_;
+  engine::WeakRef<Points> points_;
   // One garage-cell template per car body, indexed by the record's body ID.
-  std::vector<std::shared_ptr<engine::Prefab>> _CarButtonPrefabs;
+  std::vector<std::shared_ptr<engine::Prefab>> carButtonPrefabs_;
   // Whether this renderer is enabled is the delete mode itself.
-  engine::WeakRef<engine::Renderer> _DeleteButton;
+  engine::WeakRef<engine::Renderer> deleteButton_;
 
-  bool _CanDelete() const;
+  bool CanDelete() const;
   // Shows or hides the delete-mode picture and tells every cell of the wall.
-  void _CanDelete(bool canDelete);
+  void SetCanDelete(bool canDelete);
 
   // Fills the wall from the car store, then the page dots, then fades in.
   void InitPhotoCars();

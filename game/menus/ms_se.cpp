@@ -1,13 +1,13 @@
 #include "game/menus/ms_se.h"
 
 #include "engine/audio/audio_source.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
 namespace game {
 
 void MS_SE::Start() {
-  if (MgrAudio* audio = App::MgrAudio())
+  if (MgrAudio* audio = Mgr::Audio())
     if (engine::AudioSource* music = audio->Play("90_loop4_kids-having-a-good-time_0014", true, 1, 1)) {
       music->volume = 0.2f;
       music->music = true;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
 #include "game/core/dialogs.h"
 #include "game/menus/menus_util.h"
 
@@ -31,21 +31,21 @@ int32_t WrongOffset(int32_t except) {
 void NumLockView::Start() {
   MarkDialog(gameObject());
   InitData();
-  for (auto& star : _Stars) SetActiveIfAny(star.Get(), false);
+  for (auto& star : stars_) SetActiveIfAny(star.Get(), false);
   const bool chinese = ShowsChinese();
-  SetActiveIfAny(_HiCn.Get(), chinese);
-  SetActiveIfAny(_HiEn.Get(), !chinese);
+  SetActiveIfAny(hiCn_.Get(), chinese);
+  SetActiveIfAny(hiEn_.Get(), !chinese);
   m_Anim = gameObject()->GetComponent<engine::Animator>();
 
   engine::WeakRef<NumLockView> self = this;
-  if (engine::GameObject* close = _Close.Get())
+  if (engine::GameObject* close = close_.Get())
     engine::UIEventListener::Get(close)->onPress.Subscribe([self](engine::GameObject*, bool isDown) {
       NumLockView* view = self.Get();
       if (view && isDown) engine::DestroyImmediate(view->gameObject());
     });
   else
-    App::LogWarning("NumLockView: _Close is not set.");
-  for (auto& answer : _Anses)
+    engine::Log::Warning("NumLockView: _Close is not set.");
+  for (auto& answer : anses_)
     if (engine::GameObject* button = answer.Get())
       engine::UIEventListener::Get(button)->onPress.Subscribe([self](engine::GameObject* pressed, bool isDown) {
         if (NumLockView* view = self.Get()) view->OnAnsPress(pressed, isDown);
@@ -71,16 +71,16 @@ void NumLockView::ShowQuestion(int32_t a, int32_t b, int32_t c, int32_t d, int32
   m_Answers[static_cast<size_t>(trueId)] = a + b;
   m_Answers[static_cast<size_t>(f)] = a + b + c;
   m_Answers[static_cast<size_t>(3 - trueId - f)] = a + b + d;
-  if (engine::UILabel* label = _AddNum1.Get()) label->text = std::to_string(a);
-  if (engine::UILabel* label = _AddNum2.Get()) label->text = std::to_string(b);
-  for (size_t i = 0; i < _AnsNums.size() && i < m_Answers.size(); ++i)
-    if (engine::UILabel* label = _AnsNums[i].Get()) label->text = std::to_string(m_Answers[i]);
+  if (engine::UILabel* label = addNum1_.Get()) label->text = std::to_string(a);
+  if (engine::UILabel* label = addNum2_.Get()) label->text = std::to_string(b);
+  for (size_t i = 0; i < ansNums_.size() && i < m_Answers.size(); ++i)
+    if (engine::UILabel* label = ansNums_[i].Get()) label->text = std::to_string(m_Answers[i]);
 }
 
 void NumLockView::OnAnsPress(engine::GameObject* button, bool isDown) {
   if (m_Decided || !button) return;
-  const bool right = static_cast<size_t>(m_TrueAnsID) < _Anses.size() &&
-                     _Anses[static_cast<size_t>(m_TrueAnsID)].Get() == button;
+  const bool right = static_cast<size_t>(m_TrueAnsID) < anses_.size() &&
+                     anses_[static_cast<size_t>(m_TrueAnsID)].Get() == button;
   if (isDown) {
     TweenPress(button, 0.2f, 1.2f);
     if (right) return;
@@ -93,14 +93,14 @@ void NumLockView::OnAnsPress(engine::GameObject* button, bool isDown) {
   }
   if (!right) return;  // its press down has already closed the view
   const auto star = static_cast<size_t>(m_Round++);
-  if (star < _Stars.size()) SetActiveIfAny(_Stars[star].Get(), true);
+  if (star < stars_.size()) SetActiveIfAny(stars_[star].Get(), true);
   if (m_Round < kRounds) {
     InitData();  // the same buttons, a new question
     return;
   }
   m_Decided = true;
   m_Outcome = Outcome::Passed;
-  if (engine::GameObject* slot = _QuePos.Get())
+  if (engine::GameObject* slot = quePos_.Get())
     engine::TweenPosition::Begin(button, kFlyTime, slot->transform().localPosition());
   if (m_PassedHandle) StartSequence(IE_Passed(m_PassedHandle));
   StartSequence(IE_DestroyAfter(kCloseDelay));

@@ -21,13 +21,13 @@ namespace game {
 
 class NumLockView final : public engine::Behaviour, public ParentGate {
  public:
-  engine::WeakRef<engine::GameObject> _Close;
-  engine::WeakRef<engine::UILabel> _AddNum1, _AddNum2;
-  engine::WeakRef<engine::GameObject> _QuePos;
-  engine::WeakRef<engine::GameObject> _HiEn, _HiCn;
-  std::vector<engine::WeakRef<engine::GameObject>> _Anses;    // three answer buttons
-  std::vector<engine::WeakRef<engine::UILabel>> _AnsNums;     // their numbers, same order
-  std::vector<engine::WeakRef<engine::GameObject>> _Stars;    // one lights per right answer
+  engine::WeakRef<engine::GameObject> close_;
+  engine::WeakRef<engine::UILabel> addNum1_, addNum2_;
+  engine::WeakRef<engine::GameObject> quePos_;
+  engine::WeakRef<engine::GameObject> hiEn_, hiCn_;
+  std::vector<engine::WeakRef<engine::GameObject>> anses_;    // three answer buttons
+  std::vector<engine::WeakRef<engine::UILabel>> ansNums_;     // their numbers, same order
+  std::vector<engine::WeakRef<engine::GameObject>> stars_;    // one lights per right answer
 
   static constexpr int32_t kRounds = 2;  // right answers in a row that pass the gate
   enum class Outcome { Open = 0, Passed = 1, Failed = 2 };

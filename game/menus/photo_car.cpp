@@ -7,6 +7,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
@@ -16,8 +17,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
 #include "game/core/hint_hand.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -36,7 +37,7 @@ constexpr float kShakeSeconds = 0.12f;
 const engine::Color kArmedTint{1.0f, 0.35f, 0.31f, 1};  // tomato
 
 void PlayConfirm() {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("delete_confirm", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("delete_confirm", 1, 1);
 }
 
 engine::UIButton* ButtonOf(engine::GameObject* o) {
@@ -48,7 +49,7 @@ engine::UIButton* ButtonOf(engine::GameObject* o) {
 // Once the garage is leaving for the workshop with a car, that car must stay: deleting it
 // now would bring it back when the workshop saves it.
 bool LeavingTheGarage() {
-  MgrLevel* level = App::MgrLevel();
+  MgrLevel* level = Mgr::Level();
   return level && level->m_Loading;
 }
 
@@ -61,15 +62,15 @@ const engine::Prefab* PickTemplate(const std::vector<std::shared_ptr<engine::Pre
                                    const char* what) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) {
     if (list.empty() || !list[0]) {
-      App::LogWarning(std::string("PhotoCar: no ") + what + " template to show; the piece is left out.");
+      engine::Log::Warning(std::string("PhotoCar: no ") + what + " template to show; the piece is left out.");
       return nullptr;
     }
-    App::LogWarning(std::string("PhotoCar: ") + what + " " + std::to_string(index) +
+    engine::Log::Warning(std::string("PhotoCar: ") + what + " " + std::to_string(index) +
                     " is not in the template list; showing the first one.");
     return list[0].get();
   }
   if (!list[static_cast<size_t>(index)]) {
-    App::LogWarning(std::string("PhotoCar: the ") + what + " template " + std::to_string(index) + " is not set.");
+    engine::Log::Warning(std::string("PhotoCar: the ") + what + " template " + std::to_string(index) + " is not set.");
     return nullptr;
   }
   return list[static_cast<size_t>(index)].get();
@@ -96,12 +97,12 @@ void PhotoCar::Awake() {
 }
 
 void PhotoCar::Start() {
-  _State(State::Open);
-  m_MgrScene = dynamic_cast<MS_NewCar*>(App::MgrScene());
+  SetState(State::Open);
+  m_MgrScene = dynamic_cast<MS_NewCar*>(Mgr::Scene());
   if (engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>())
-    if (engine::GameObject* centre = _GCenter.Get()) body->SetCenterOfMass(centre->transform().localPosition().xy());
+    if (engine::GameObject* centre = gCenter_.Get()) body->SetCenterOfMass(centre->transform().localPosition().xy());
   engine::WeakRef<PhotoCar> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(kSettleSeconds, [self] {
       if (PhotoCar* car = self.Get()) car->Freeze();
     });
@@ -118,25 +119,25 @@ void PhotoCar::Freeze() {
 
 void PhotoCar::Init(const CarRef& record) {
   if (!record) {
-    App::LogWarning("PhotoCar: Init without a car record.");
+    engine::Log::Warning("PhotoCar: Init without a car record.");
     return;
   }
   m_CarData = record;
   RequestBody();
 
-  if (record->_TopLightID >= 0) {
-    if (engine::GameObject* old = _TopLight.Get()) engine::Destroy(old);
-    if (const engine::Prefab* prefab = PickTemplate(_TopLightPrefabs, record->_TopLightID, "roof light")) {
-      engine::GameObject* parent = _TopLightPos ? _TopLightPos.Get() : gameObject();
+  if (record->topLightID_ >= 0) {
+    if (engine::GameObject* old = topLight_.Get()) engine::Destroy(old);
+    if (const engine::Prefab* prefab = PickTemplate(topLightPrefabs_, record->topLightID_, "roof light")) {
+      engine::GameObject* parent = topLightPos_ ? topLightPos_.Get() : gameObject();
       if (engine::GameObject* light = engine::Instantiate(*prefab, parent)) {
         PlaceLocal(light, {}, engine::Quat{});
-        _TopLight = light;
+        topLight_ = light;
       }
     }
   }
 
-  NewWheel(_LeftWheel, record->_LeftWheelID, _LeftWheelJoint, _LeftWheelSpring);
-  NewWheel(_RightWheel, record->_RightWheelID, _RightWheelJoint, _RightWheelSpring);
+  NewWheel(leftWheel_, record->leftWheelID_, leftWheelJoint_, leftWheelSpring_);
+  NewWheel(rightWheel_, record->rightWheelID_, rightWheelJoint_, rightWheelSpring_);
 
   struct Kind {
     const std::vector<DecorateData>& entries;
@@ -144,25 +145,25 @@ void PhotoCar::Init(const CarRef& record) {
     const char* what;
     bool rocket;
   };
-  const Kind kinds[] = {{record->_Rockets, _RocketPrefabs, "rocket", true},
-                        {record->_Smokes, _SmokePrefabs, "smoke pipe", false},
-                        {record->_Props, _PropPrefabs, "prop", false}};
+  const Kind kinds[] = {{record->rockets_, rocketPrefabs_, "rocket", true},
+                        {record->smokes_, smokePrefabs_, "smoke pipe", false},
+                        {record->props_, propPrefabs_, "prop", false}};
   for (const Kind& kind : kinds)
     for (const DecorateData& d : kind.entries) {
-      const engine::Prefab* prefab = PickTemplate(kind.templates, d._ID, kind.what);
+      const engine::Prefab* prefab = PickTemplate(kind.templates, d.id_, kind.what);
       if (!prefab) continue;
       engine::GameObject* piece = engine::Instantiate(*prefab, gameObject());
       if (!piece) continue;
-      PlaceLocal(piece, d._Pos, d._Rot);
-      SetOrder(piece, d._Ord);
+      PlaceLocal(piece, d.pos_, d.rot_);
+      SetOrder(piece, d.ord_);
       // The flame goes behind its rocket.
-      if (kind.rocket && !piece->children().empty()) SetOrder(piece->children().front().get(), d._Ord - 1);
+      if (kind.rocket && !piece->children().empty()) SetOrder(piece->children().front().get(), d.ord_ - 1);
     }
 }
 
 void PhotoCar::RequestBody() {
   m_BodyPicture = nullptr;
-  MgrData* data = App::MgrData();
+  MgrData* data = Mgr::Data();
   const std::filesystem::path file = data ? data->BodyFile(*m_CarData) : std::filesystem::path{};
   if (file.empty()) {
     ShowBodyFromStore();
@@ -185,10 +186,10 @@ void PhotoCar::Update() {
 }
 
 void PhotoCar::ShowBodyFromStore() {
-  MgrData* data = App::MgrData();
+  MgrData* data = Mgr::Data();
   std::optional<engine::Image> picture = data ? data->LoadBody(*m_CarData) : std::nullopt;
   if (!picture || picture->width <= 0 || picture->height <= 0) {
-    App::LogWarning("PhotoCar: the body picture \"" + m_CarData->_BodyName +
+    engine::Log::Warning("PhotoCar: the body picture \"" + m_CarData->bodyName_ +
                     "\" is missing; the cell shows the blank body.");
     return;
   }
@@ -198,19 +199,19 @@ void PhotoCar::ShowBodyFromStore() {
 }
 
 void PhotoCar::ShowBody(int width, int height, std::vector<engine::Color32> rowsFromBottom) {
-  engine::SpriteRenderer* renderer = _Body ? _Body->GetComponent<engine::SpriteRenderer>() : nullptr;
+  engine::SpriteRenderer* renderer = body_ ? body_->GetComponent<engine::SpriteRenderer>() : nullptr;
   if (!renderer) {
-    App::LogWarning("PhotoCar: _Body has no sprite renderer to show the body picture.");
+    engine::Log::Warning("PhotoCar: _Body has no sprite renderer to show the body picture.");
     return;
   }
   auto texture = std::make_shared<engine::Texture>(1, 1, false);
   if (!texture->AdoptPixels(width, height, std::move(rowsFromBottom))) {
-    App::LogWarning("PhotoCar: the body picture \"" + m_CarData->_BodyName + "\" is too large to show.");
+    engine::Log::Warning("PhotoCar: the body picture \"" + m_CarData->bodyName_ + "\" is too large to show.");
     return;
   }
-  texture->name = m_CarData->_BodyName;
+  texture->name = m_CarData->bodyName_;
   // Only the GPU keeps the picture once it is drawn; the file gives it again if asked.
-  if (MgrData* data = App::MgrData())
+  if (MgrData* data = Mgr::Data())
     if (std::filesystem::path file = data->BodyFile(*m_CarData); !file.empty())
       texture->SetPixelSource([file] { return engine::ReadPictureFile(file, MgrData::kMaxBodyFileBytes); });
   renderer->sprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)},
@@ -222,7 +223,7 @@ engine::GameObject* PhotoCar::NewWheel(engine::WeakRef<engine::GameObject>& slot
                                        const engine::WeakRef<engine::HingeJoint2D>& spring) {
   if (engine::GameObject* old = slot.Get()) engine::Destroy(old);
   slot = nullptr;
-  const engine::Prefab* prefab = PickTemplate(_WheelPrefabs, id, "wheel");
+  const engine::Prefab* prefab = PickTemplate(wheelPrefabs_, id, "wheel");
   if (!prefab) return nullptr;
   engine::GameObject* wheel = engine::Instantiate(*prefab, gameObject());
   if (!wheel) return nullptr;
@@ -230,7 +231,7 @@ engine::GameObject* PhotoCar::NewWheel(engine::WeakRef<engine::GameObject>& slot
   PlaceLocal(wheel, {}, wheel->transform().localRotation());
   engine::Rigidbody2D* body = wheel->GetComponent<engine::Rigidbody2D>();
   if (!body) {
-    App::LogWarning("PhotoCar: the wheel template has no rigid body to join to the car.");
+    engine::Log::Warning("PhotoCar: the wheel template has no rigid body to join to the car.");
     return wheel;
   }
   if (engine::WheelJoint2D* j = joint.Get()) j->SetConnectedBody(body);
@@ -241,7 +242,7 @@ engine::GameObject* PhotoCar::NewWheel(engine::WeakRef<engine::GameObject>& slot
 
 // Armed, the badge turns red and shakes until it is tapped again or delete mode ends.
 void PhotoCar::ShowArmed(bool armed) {
-  engine::GameObject* badge = _Delete.Get();
+  engine::GameObject* badge = delete_.Get();
   if (!badge) return;
   engine::Tweens::Kill(badge);
   badge->transform().SetLocalEulerAngles({0, 0, 0});
@@ -257,7 +258,7 @@ void PhotoCar::ShowArmed(bool armed) {
   engine::WeakRef<PhotoCar> self = this;
   m_DeleteHint = HintHand::Create("Delete Hint", HintHand::Gesture::Tap, kDeleteHintDelay, [self](HintAim& aim) {
     PhotoCar* car = self.Get();
-    engine::GameObject* armedBadge = car ? car->_Delete.Get() : nullptr;
+    engine::GameObject* armedBadge = car ? car->delete_.Get() : nullptr;
     if (!armedBadge || car->m_State != State::CanDelete || !armedBadge->activeInHierarchy()) return false;
     aim.target = armedBadge;
     aim.box = HintHand::BoxOf(armedBadge);
@@ -266,13 +267,13 @@ void PhotoCar::ShowArmed(bool armed) {
   });
 }
 
-void PhotoCar::MSG_ButtonMode(bool canDelete) { _State(canDelete ? State::SureDelete : State::Open); }
+void PhotoCar::MSG_ButtonMode(bool canDelete) { SetState(canDelete ? State::SureDelete : State::Open); }
 
-void PhotoCar::_State(State state) {
+void PhotoCar::SetState(State state) {
   if (state == m_State) return;
   m_State = state;
-  engine::GameObject* mask = _Mask.Get();
-  engine::GameObject* badge = _Delete.Get();
+  engine::GameObject* mask = mask_.Get();
+  engine::GameObject* badge = delete_.Get();
   engine::WeakRef<PhotoCar> self = this;
   switch (state) {
     case State::Default: break;
@@ -313,17 +314,17 @@ void PhotoCar::_State(State state) {
 
 void PhotoCar::OpenCar() {
   PlayConfirm();
-  if (MgrTool* tool = App::MgrTool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
-  if (MgrData* data = App::MgrData()) data->_Car = m_CarData;
-  if (MgrLevel* level = App::MgrLevel()) level->Load("builder", 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
+  if (MgrData* data = Mgr::Data()) data->car_ = m_CarData;
+  if (MgrLevel* level = Mgr::Level()) level->Load("builder", 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
   // A second tap does nothing.
-  if (engine::GameObject* mask = _Mask.Get()) ButtonOf(mask)->ClearOnClick();
+  if (engine::GameObject* mask = mask_.Get()) ButtonOf(mask)->ClearOnClick();
 }
 
 void PhotoCar::ArmDelete() {
   if (LeavingTheGarage()) return;
   PlayConfirm();
-  _State(State::CanDelete);
+  SetState(State::CanDelete);
 }
 
 void PhotoCar::DeleteCar() {
@@ -332,12 +333,12 @@ void PhotoCar::DeleteCar() {
   CarRef record = m_CarData;
   engine::GameObject* item = gameObject()->parent();
   Grid* grid = nullptr;
-  if (MS_NewCar* scene = m_MgrScene.Get()) grid = scene->_Grid.Get();
+  if (MS_NewCar* scene = m_MgrScene.Get()) grid = scene->grid_.Get();
   if (!grid) grid = gameObject()->GetComponentInParent<Grid>();
   if (grid && item) grid->RemoveItem(item);
-  else App::LogWarning("PhotoCar: this car is not on a garage wall; only its record is removed.");
+  else engine::Log::Warning("PhotoCar: this car is not on a garage wall; only its record is removed.");
   if (record)
-    if (MgrData* data = App::MgrData()) data->DeleteCar(record);
+    if (MgrData* data = Mgr::Data()) data->DeleteCar(record);
 }
 
 }  // namespace game

@@ -24,21 +24,21 @@ class PhotoCar final : public engine::Behaviour {
   enum class State { Default = 0, Open = 1, SureDelete = 2, CanDelete = 3 };
 
   // Designer fields.
-  std::vector<std::shared_ptr<engine::Prefab>> _WheelPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _TopLightPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _RocketPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _SmokePrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _PropPrefabs;
-  engine::WeakRef<engine::GameObject> _LeftWheel, _RightWheel;
-  engine::WeakRef<engine::WheelJoint2D> _LeftWheelJoint, _RightWheelJoint;
-  engine::WeakRef<engine::HingeJoint2D> _LeftWheelSpring, _RightWheelSpring;
-  engine::WeakRef<engine::GameObject> _TopLight;
-  engine::WeakRef<engine::GameObject> _TopLightPos;  // parent of the created roof light
-  engine::WeakRef<engine::GameObject> _GCenter;      // its local position is the centre of mass
-  engine::WeakRef<engine::GameObject> _Body;
-  engine::WeakRef<engine::GameObject> _BodyCollider;
-  engine::WeakRef<engine::GameObject> _Mask;    // tapping it opens the car
-  engine::WeakRef<engine::GameObject> _Delete;  // the delete badge
+  std::vector<std::shared_ptr<engine::Prefab>> wheelPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> topLightPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> rocketPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> smokePrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> propPrefabs_;
+  engine::WeakRef<engine::GameObject> leftWheel_, rightWheel_;
+  engine::WeakRef<engine::WheelJoint2D> leftWheelJoint_, rightWheelJoint_;
+  engine::WeakRef<engine::HingeJoint2D> leftWheelSpring_, rightWheelSpring_;
+  engine::WeakRef<engine::GameObject> topLight_;
+  engine::WeakRef<engine::GameObject> topLightPos_;  // parent of the created roof light
+  engine::WeakRef<engine::GameObject> gCenter_;      // its local position is the centre of mass
+  engine::WeakRef<engine::GameObject> body_;
+  engine::WeakRef<engine::GameObject> bodyCollider_;
+  engine::WeakRef<engine::GameObject> mask_;    // tapping it opens the car
+  engine::WeakRef<engine::GameObject> delete_;  // the delete badge
 
   // Run-time state.
   State m_State = State::Default;
@@ -46,9 +46,9 @@ class PhotoCar final : public engine::Behaviour {
   engine::WeakRef<MS_NewCar> m_MgrScene;
   engine::WeakRef<HintHand> m_DeleteHint;
 
-  State _State() const { return m_State; }
+  State GetState() const { return m_State; }
   // Runs the transition; setting the state it already has does nothing.
-  void _State(State state);
+  void SetState(State state);
 
   // Builds the model of one car. Indices outside a template list fall back to the first
   // template, and a missing body picture leaves the template's blank body, both with a warning.

@@ -3,8 +3,8 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/core/app.h"
 
 namespace game {
 
@@ -20,13 +20,13 @@ void Points::Awake() { m_UIGrid = gameObject()->GetComponent<engine::UIGrid>(); 
 
 void Points::Init(int count, int current) {
   m_Points.clear();
-  if (!_Point || !_Point->root) {
-    if (count > 0) App::LogWarning("Points: no dot template is set; the page dots stay empty.");
+  if (!point_ || !point_->root) {
+    if (count > 0) engine::Log::Warning("Points: no dot template is set; the page dots stay empty.");
     Relayout();
     return;
   }
   for (int i = 0; i < count; ++i) {
-    engine::GameObject* dot = engine::Instantiate(*_Point, gameObject());
+    engine::GameObject* dot = engine::Instantiate(*point_, gameObject());
     if (!dot) continue;
     m_Points.emplace_back(dot);
     if (i == current)

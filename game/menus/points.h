@@ -14,7 +14,7 @@ namespace game {
 class Points final : public engine::Behaviour {
  public:
   // Designer field: one dot; its renderer is off in the template.
-  std::shared_ptr<engine::Prefab> _Point;
+  std::shared_ptr<engine::Prefab> point_;
 
   std::vector<engine::WeakRef<engine::GameObject>> m_Points;
   engine::WeakRef<engine::UIGrid> m_UIGrid;

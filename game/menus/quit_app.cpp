@@ -2,12 +2,13 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/menus/confirm_view.h"
 #include "game/menus/menus_util.h"
@@ -15,7 +16,7 @@
 namespace game {
 
 void QuitApp::OnEnable() {
-  MgrLevel* level = App::MgrLevel();
+  MgrLevel* level = Mgr::Level();
   if (!level) return;
   m_Level = level;
   engine::WeakRef<QuitApp> self = this;
@@ -31,12 +32,12 @@ void QuitApp::OnDisable() {
 
 void QuitApp::Update() {
   if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
-  switch (_BackType) {
+  switch (backType_) {
     case BackType::Quit: engine::Application::Quit(); break;
     case BackType::EXP: OpenConfirmView(); break;
     case BackType::Title:
     case BackType::Defult:
-      if (MgrLevel* level = App::MgrLevel()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
       break;
   }
 }
@@ -45,7 +46,7 @@ void QuitApp::OpenConfirmView() {
   if (FindFirstOfType<ConfirmView>()) return;
   auto prefab = engine::Resources::Load<engine::Prefab>(kConfirmView);
   if (!prefab) {
-    App::LogWarning(std::string("QuitApp: the dialog \"") + kConfirmView + "\" is missing.");
+    engine::Log::Warning(std::string("QuitApp: the dialog \"") + kConfirmView + "\" is missing.");
     return;
   }
   engine::UIRoot* root = engine::UIRoot::main();

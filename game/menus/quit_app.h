@@ -13,7 +13,7 @@ class QuitApp final : public engine::Behaviour {
  public:
   enum class BackType { Defult = 0, Quit = 1, Title = 2, EXP = 3 };
 
-  BackType _BackType = BackType::Title;
+  BackType backType_ = BackType::Title;
 
   static constexpr const char* kConfirmView = "Confirm/ConfirmView";
 

@@ -26,97 +26,97 @@ namespace {
 
 void RegisterGarage(engine::Registry& r) {
   r.Register<Grid>("Grid")
-      .Enum("_SortType", &Grid::_SortType, {{"Horizontal", 0}, {"Vertical", 1}})
-      .Field("_CellNumX", &Grid::_CellNumX)
-      .Field("_CellNumY", &Grid::_CellNumY)
-      .Field("_CellWidth", &Grid::_CellWidth)
-      .Field("_CellHeight", &Grid::_CellHeight)
-      .Field("_DragThreshold", &Grid::_DragThreshold)
+      .Enum("_SortType", &Grid::sortType_, {{"Horizontal", 0}, {"Vertical", 1}})
+      .Field("_CellNumX", &Grid::cellNumX_)
+      .Field("_CellNumY", &Grid::cellNumY_)
+      .Field("_CellWidth", &Grid::cellWidth_)
+      .Field("_CellHeight", &Grid::cellHeight_)
+      .Field("_DragThreshold", &Grid::dragThreshold_)
       .State("m_CurrentPage", &Grid::m_CurrentPage)
       .State("m_PageLength", &Grid::m_PageLength)
       .State("m_Items", [](const Grid& g) { return static_cast<int>(g.m_Items.size()); })
-      .State("_PageCount", [](const Grid& g) { return g._PageCount(); });
+      .State("_PageCount", [](const Grid& g) { return g.PageCount(); });
   r.Register<GridDrag>("GridDrag");
   r.Register<Points>("Points")
-      .Field("_Point", &Points::_Point)
+      .Field("_Point", &Points::point_)
       .State("m_Points", [](const Points& p) { return static_cast<int>(p.m_Points.size()); })
       .State("lit", [](const Points& p) { return p.LitCount(); });
-  r.Register<FinishBadges>("FinishBadges").Field("_Badges", &FinishBadges::_Badges).State("m_Shown", &FinishBadges::m_Shown);
+  r.Register<FinishBadges>("FinishBadges").Field("_Badges", &FinishBadges::badges_).State("m_Shown", &FinishBadges::m_Shown);
   r.Register<PhotoCar>("PhotoCar")
-      .Field("_WheelPrefabs", &PhotoCar::_WheelPrefabs)
-      .Field("_TopLightPrefabs", &PhotoCar::_TopLightPrefabs)
-      .Field("_RocketPrefabs", &PhotoCar::_RocketPrefabs)
-      .Field("_SmokePrefabs", &PhotoCar::_SmokePrefabs)
-      .Field("_PropPrefabs", &PhotoCar::_PropPrefabs)
-      .Field("_LeftWheel", &PhotoCar::_LeftWheel)
-      .Field("_RightWheel", &PhotoCar::_RightWheel)
-      .Field("_LeftWheelJoint", &PhotoCar::_LeftWheelJoint)
-      .Field("_RightWheelJoint", &PhotoCar::_RightWheelJoint)
-      .Field("_LeftWheelSpring", &PhotoCar::_LeftWheelSpring)
-      .Field("_RightWheelSpring", &PhotoCar::_RightWheelSpring)
-      .Field("_TopLight", &PhotoCar::_TopLight)
-      .Field("_TopLightPos", &PhotoCar::_TopLightPos)
-      .Field("_GCenter", &PhotoCar::_GCenter)
-      .Field("_Body", &PhotoCar::_Body)
-      .Field("_BodyCollider", &PhotoCar::_BodyCollider)
-      .Field("_Mask", &PhotoCar::_Mask)
-      .Field("_Delete", &PhotoCar::_Delete)
+      .Field("_WheelPrefabs", &PhotoCar::wheelPrefabs_)
+      .Field("_TopLightPrefabs", &PhotoCar::topLightPrefabs_)
+      .Field("_RocketPrefabs", &PhotoCar::rocketPrefabs_)
+      .Field("_SmokePrefabs", &PhotoCar::smokePrefabs_)
+      .Field("_PropPrefabs", &PhotoCar::propPrefabs_)
+      .Field("_LeftWheel", &PhotoCar::leftWheel_)
+      .Field("_RightWheel", &PhotoCar::rightWheel_)
+      .Field("_LeftWheelJoint", &PhotoCar::leftWheelJoint_)
+      .Field("_RightWheelJoint", &PhotoCar::rightWheelJoint_)
+      .Field("_LeftWheelSpring", &PhotoCar::leftWheelSpring_)
+      .Field("_RightWheelSpring", &PhotoCar::rightWheelSpring_)
+      .Field("_TopLight", &PhotoCar::topLight_)
+      .Field("_TopLightPos", &PhotoCar::topLightPos_)
+      .Field("_GCenter", &PhotoCar::gCenter_)
+      .Field("_Body", &PhotoCar::body_)
+      .Field("_BodyCollider", &PhotoCar::bodyCollider_)
+      .Field("_Mask", &PhotoCar::mask_)
+      .Field("_Delete", &PhotoCar::delete_)
       .EnumState("m_State", [](const PhotoCar& p) { return p.m_State; },
                  {{"Default", 0}, {"Open", 1}, {"SureDelete", 2}, {"CanDelete", 3}})
-      .State("m_CarData", [](const PhotoCar& p) { return p.m_CarData ? p.m_CarData->_BodyName : std::string(); });
+      .State("m_CarData", [](const PhotoCar& p) { return p.m_CarData ? p.m_CarData->bodyName_ : std::string(); });
   r.Register<MS_NewCar, MgrScene>("MS_NewCar")
-      .Field("_AddButton", &MS_NewCar::_AddButton)
-      .Field("_Grid", &MS_NewCar::_Grid)
-      .Field("_Points", &MS_NewCar::_Points)
-      .Field("_CarButtonPrefabs", &MS_NewCar::_CarButtonPrefabs)
-      .Field("_DeleteButton", &MS_NewCar::_DeleteButton)
-      .State("_CanDelete", [](const MS_NewCar& s) { return s._CanDelete(); });
+      .Field("_AddButton", &MS_NewCar::addButton_)
+      .Field("_Grid", &MS_NewCar::grid_)
+      .Field("_Points", &MS_NewCar::points_)
+      .Field("_CarButtonPrefabs", &MS_NewCar::carButtonPrefabs_)
+      .Field("_DeleteButton", &MS_NewCar::deleteButton_)
+      .State("_CanDelete", [](const MS_NewCar& s) { return s.CanDelete(); });
 }
 
 void RegisterSceneFlow(engine::Registry& r) {
   r.Register<SplashScreen>("SplashScreen").Field("BrandLogo", &SplashScreen::BrandLogo);
   r.Register<MS_Logo, MgrScene>("MS_Logo").State("m_Click", &MS_Logo::m_Click);
   r.Register<Title, MgrScene>("Title")
-      .Field("_Page1", &Title::_Page1)
-      .Field("_Page2", &Title::_Page2)
-      .Field("_Car", &Title::_Car)
-      .Field("_Play", &Title::_Play)
-      .Field("_Dino", &Title::_Dino)
-      .Field("_Title_EN", &Title::_Title_EN)
-      .Field("_Title_CN", &Title::_Title_CN)
-      .Field("_Title_CN2", &Title::_Title_CN2)
-      .Field("_Shadow", &Title::_Shadow);
+      .Field("_Page1", &Title::page1_)
+      .Field("_Page2", &Title::page2_)
+      .Field("_Car", &Title::car_)
+      .Field("_Play", &Title::play_)
+      .Field("_Dino", &Title::dino_)
+      .Field("_Title_EN", &Title::title_EN_)
+      .Field("_Title_CN", &Title::title_CN_)
+      .Field("_Title_CN2", &Title::title_CN2_)
+      .Field("_Shadow", &Title::shadow_);
   r.Register<MS_SC, MgrScene>("MS_SC");
-  r.Register<CarButton>("CarButton").Field("_ID", &CarButton::_ID).Field("_AudioName", &CarButton::_AudioName);
+  r.Register<CarButton>("CarButton").Field("_ID", &CarButton::id_).Field("_AudioName", &CarButton::audioName_);
   r.Register<MS_SE, MgrScene>("MS_SE").State("_isCanOnClick", &MS_SE::_isCanOnClick);
   r.Register<ExpButton>("ExpButton")
-      .Field("_ExpName", &ExpButton::_ExpName)
+      .Field("_ExpName", &ExpButton::expName_)
       .State("m_Sprites", [](const ExpButton& b) { return static_cast<int>(b.m_Sprites.size()); });
   r.Register<QuitApp>("QuitApp")
-      .Enum("_BackType", &QuitApp::_BackType, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
+      .Enum("_BackType", &QuitApp::backType_, {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}});
   r.Register<ConfirmView>("ConfirmView")
-      .Field("_Chinese", &ConfirmView::_Chinese)
-      .Field("_English", &ConfirmView::_English)
+      .Field("_Chinese", &ConfirmView::chinese_)
+      .Field("_English", &ConfirmView::english_)
       .Field("closeButton", &ConfirmView::closeButton)
       .Field("trueButton", &ConfirmView::trueButton);
   r.Register<NumLockView>("NumLockView")
-      .Field("_Close", &NumLockView::_Close)
-      .Field("_AddNum1", &NumLockView::_AddNum1)
-      .Field("_AddNum2", &NumLockView::_AddNum2)
-      .Field("_QuePos", &NumLockView::_QuePos)
-      .Field("_HiEn", &NumLockView::_HiEn)
-      .Field("_HiCn", &NumLockView::_HiCn)
-      .Field("_Anses", &NumLockView::_Anses)
-      .Field("_AnsNums", &NumLockView::_AnsNums)
-      .Field("_Stars", &NumLockView::_Stars)
+      .Field("_Close", &NumLockView::close_)
+      .Field("_AddNum1", &NumLockView::addNum1_)
+      .Field("_AddNum2", &NumLockView::addNum2_)
+      .Field("_QuePos", &NumLockView::quePos_)
+      .Field("_HiEn", &NumLockView::hiEn_)
+      .Field("_HiCn", &NumLockView::hiCn_)
+      .Field("_Anses", &NumLockView::anses_)
+      .Field("_AnsNums", &NumLockView::ansNums_)
+      .Field("_Stars", &NumLockView::stars_)
       .State("m_TrueAnsID", &NumLockView::m_TrueAnsID)
       .State("m_Decided", &NumLockView::m_Decided)
       .State("m_Round", &NumLockView::m_Round)
       .State("m_Answers", [](const NumLockView& v) { return std::vector<int32_t>(v.m_Answers.begin(), v.m_Answers.end()); });
   r.Register<Home>("Home")
-      .Field("_LockSprite", &Home::_LockSprite)
-      .Field("_UnlockSprite", &Home::_UnlockSprite)
-      .Field("_NextLevel", &Home::_NextLevel)
+      .Field("_LockSprite", &Home::lockSprite_)
+      .Field("_UnlockSprite", &Home::unlockSprite_)
+      .Field("_NextLevel", &Home::nextLevel_)
       .State("m_Lock", &Home::m_Lock)
       .State("m_PressLock", &Home::m_PressLock);
 }

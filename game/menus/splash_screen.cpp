@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 
@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play(clip, false, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play(clip, false, 1, 1);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ engine::Sequence SplashScreen::IE_Splash() {
     engine::TweenPosition::Begin(logo, 0.5f, {p.x, p.y - 15, p.z});
   }
   co_await engine::WaitSeconds{0.5f};
-  if (MgrLevel* level = App::MgrLevel()) level->Load("logo", 0.1f, LoadType::StreamAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load("logo", 0.1f, LoadType::StreamAsync);
 }
 
 }  // namespace game

@@ -13,13 +13,13 @@ namespace game {
 class Title final : public MgrScene {
  public:
   // Designer fields.
-  engine::WeakRef<engine::GameObject> _Page1, _Page2;
-  engine::WeakRef<engine::GameObject> _Car;
-  engine::WeakRef<engine::GameObject> _Play;
-  engine::WeakRef<engine::Animator> _Dino;
-  engine::WeakRef<engine::GameObject> _Title_EN;
-  engine::WeakRef<engine::GameObject> _Title_CN, _Title_CN2;
-  engine::WeakRef<engine::GameObject> _Shadow;
+  engine::WeakRef<engine::GameObject> page1_, page2_;
+  engine::WeakRef<engine::GameObject> car_;
+  engine::WeakRef<engine::GameObject> play_;
+  engine::WeakRef<engine::Animator> dino_;
+  engine::WeakRef<engine::GameObject> title_EN_;
+  engine::WeakRef<engine::GameObject> title_CN_, title_CN2_;
+  engine::WeakRef<engine::GameObject> shadow_;
 
   static constexpr float kPlayDelay = 3.0f;
   static constexpr float kLeapDistance = 160.0f;  // how far the car gets past a page

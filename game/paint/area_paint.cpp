@@ -49,25 +49,25 @@ T* Ensure(engine::GameObject* object) {
 // ---------------------------------------------------------------- surface
 
 std::string AreaPaint::PaintTextureFault() const {
-  if (!_PaintTex) return {};
-  if (_PaintTex->width() == kBodyPictureWidth && _PaintTex->height() == kBodyPictureHeight) return {};
-  return "the paint texture \"" + _PaintTex->name + "\" is " + std::to_string(_PaintTex->width()) + " x " +
-         std::to_string(_PaintTex->height()) + " pixels; a saved body picture is " + std::to_string(kBodyPictureWidth) +
+  if (!paintTex_) return {};
+  if (paintTex_->width() == kBodyPictureWidth && paintTex_->height() == kBodyPictureHeight) return {};
+  return "the paint texture \"" + paintTex_->name + "\" is " + std::to_string(paintTex_->width()) + " x " +
+         std::to_string(paintTex_->height()) + " pixels; a saved body picture is " + std::to_string(kBodyPictureWidth) +
          " x " + std::to_string(kBodyPictureHeight);
 }
 
 void AreaPaint::CreatePaint() {
-  if (!_PaintTex) {
+  if (!paintTex_) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\" has no paint texture");
     return;
   }
   // Alpha-blended, so the transparent outside of the body shows what lies behind it.
   auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
   material->name = "Area Paint";
-  material->mainTexture = _PaintTex;
+  material->mainTexture = paintTex_;
   Ensure<engine::MeshRenderer>(gameObject())->material = material;
 
-  const float w = _PaintTex->width() * 0.01f, h = _PaintTex->height() * 0.01f;
+  const float w = paintTex_->width() * 0.01f, h = paintTex_->height() * 0.01f;
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Mesh Filter";
   mesh->vertices = {{-w / 2, -h / 2, 0}, {-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}};
@@ -78,13 +78,13 @@ void AreaPaint::CreatePaint() {
 }
 
 void AreaPaint::SetPaintTexture(std::shared_ptr<engine::Texture> tex) {
-  _PaintTex = tex;
+  paintTex_ = tex;
   CreatePaint();
   ReadPaintTex(tex);
 }
 
 void AreaPaint::ReadPaintTex(const std::shared_ptr<engine::Texture>& tex) {
-  if (!_PaintTex) {
+  if (!paintTex_) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\" has no paint texture to read into");
     return;
   }
@@ -92,30 +92,30 @@ void AreaPaint::ReadPaintTex(const std::shared_ptr<engine::Texture>& tex) {
   m_Canvas.Upload();
   if (!tex) {
     engine::Log::Warning("AreaPaint on \"" + gameObject()->name() + "\": no texture to read; the paint texture stays");
-  } else if (tex != _PaintTex) {
-    _PaintTex->SetPixels32(tex->GetPixels32());  // logs and keeps the paint texture on a size mismatch
+  } else if (tex != paintTex_) {
+    paintTex_->SetPixels32(tex->GetPixels32());  // logs and keeps the paint texture on a size mismatch
   }
-  _PaintTex->Apply();
-  m_Canvas.PaintOn(_PaintTex);
+  paintTex_->Apply();
+  m_Canvas.PaintOn(paintTex_);
   m_NeedUpdate = false;
 }
 
 // ---------------------------------------------------------------- tools
 
-void AreaPaint::_DrawMode(DrawMode mode) {
+void AreaPaint::SetDrawMode(DrawMode mode) {
   if (mode == DrawMode::Stop) StopEffects();
   m_DrawMode = mode;
 }
 
 void AreaPaint::SetColor(engine::Color32 color) {
   if (auto* ps = m_ParticlePS.Get()) ps->startColor = engine::ToColor(color);
-  _PaintColor = color;
+  paintColor_ = color;
   ApplyColorToBrush(color);
 }
 
 void AreaPaint::SetColor(engine::Color32 mainColor, std::vector<engine::Color32> subColors) {
   if (auto* ps = m_ParticlePS.Get()) ps->startColor = engine::ToColor(mainColor);
-  _PaintColor = mainColor;
+  paintColor_ = mainColor;
   m_CustomColors = std::move(subColors);
   ApplyColorToBrush(mainColor);
 }
@@ -143,7 +143,7 @@ void AreaPaint::SetParticle(std::shared_ptr<engine::Prefab> particlePrefab) {
   }
   m_ParticlePS = ps;
   ps->Stop();
-  ps->startColor = engine::ToColor(_PaintColor);
+  ps->startColor = engine::ToColor(paintColor_);
   m_ParticleStartRate = ps->emissionRate;
   ps->emissionRate = 0;
 }
@@ -173,8 +173,8 @@ void AreaPaint::ReadBrushTex(const std::shared_ptr<engine::Texture>& tex) {
   m_Canvas.ReadBrush(*tex);
 }
 
-void AreaPaint::UsePencil() { UsePencil(_PaintColor, _BrushSize); }
-void AreaPaint::UsePencil(int brushSize) { UsePencil(_PaintColor, brushSize); }
+void AreaPaint::UsePencil() { UsePencil(paintColor_, brushSize_); }
+void AreaPaint::UsePencil(int brushSize) { UsePencil(paintColor_, brushSize); }
 
 void AreaPaint::UsePencil(engine::Color32 color, int brushSize, std::shared_ptr<engine::Prefab> particlePrefab,
                           std::shared_ptr<engine::AudioClip> audioClip) {
@@ -184,7 +184,7 @@ void AreaPaint::UsePencil(engine::Color32 color, int brushSize, std::shared_ptr<
   m_Canvas.MakeRoundBrush(brushSize, color);
 }
 
-void AreaPaint::UseBrush(const std::shared_ptr<engine::Texture>& tex) { UseBrush(tex, _PaintColor); }
+void AreaPaint::UseBrush(const std::shared_ptr<engine::Texture>& tex) { UseBrush(tex, paintColor_); }
 
 void AreaPaint::UseBrush(const std::shared_ptr<engine::Texture>& tex, engine::Color32 color,
                          std::shared_ptr<engine::Prefab> particlePrefab, std::shared_ptr<engine::AudioClip> audioClip) {
@@ -195,7 +195,7 @@ void AreaPaint::UseBrush(const std::shared_ptr<engine::Texture>& tex, engine::Co
   ApplyColorToBrush(color);
 }
 
-void AreaPaint::UseSpray(const std::shared_ptr<engine::Texture>& tex) { UseSpray(tex, _PaintColor); }
+void AreaPaint::UseSpray(const std::shared_ptr<engine::Texture>& tex) { UseSpray(tex, paintColor_); }
 
 void AreaPaint::UseSpray(const std::shared_ptr<engine::Texture>& tex, engine::Color32 color,
                          std::shared_ptr<engine::Prefab> particlePrefab, std::shared_ptr<engine::AudioClip> audioClip) {
@@ -213,7 +213,7 @@ void AreaPaint::UseScatter(const std::shared_ptr<engine::Texture>& tex, std::sha
   SetAudio(std::move(audioClip));
   m_CanCustomColors = false;
   ReadBrushTex(tex);
-  ApplyColorToBrush(_PaintColor);
+  ApplyColorToBrush(paintColor_);
 }
 
 void AreaPaint::UseScatter(const std::shared_ptr<engine::Texture>& tex, std::vector<engine::Color32> colors,
@@ -224,7 +224,7 @@ void AreaPaint::UseScatter(const std::shared_ptr<engine::Texture>& tex, std::vec
   m_CanCustomColors = true;
   m_CustomColors = std::move(colors);
   ReadBrushTex(tex);
-  ApplyColorToBrush(_PaintColor);
+  ApplyColorToBrush(paintColor_);
 }
 
 void AreaPaint::UsePaster(const std::shared_ptr<engine::Texture>& tex, bool autoPaster) {
@@ -246,7 +246,7 @@ void AreaPaint::Paster(engine::Vec3 pos, float /*delay*/) {
 
 void AreaPaint::Start() {
   CreatePaint();
-  ReadPaintTex(_PaintTex);
+  ReadPaintTex(paintTex_);
   UsePencil();
 }
 
@@ -257,7 +257,7 @@ void AreaPaint::Update() { HandleTouch(); }
 void AreaPaint::LateUpdate() { Upload(); }
 
 void AreaPaint::HandleTouch() {
-  if (!_CanPaint()) return;
+  if (!CanPaint()) return;
   if (engine::Input::touchCount() == 0) {
     StopEffects();
     return;
@@ -295,8 +295,8 @@ void AreaPaint::HandleTouch() {
     default:
       break;
   }
-  if (engine::Vec2::Distance(m_UVPos, m_LastUVPos) > static_cast<float>(_BrushSize)) {
-    if (m_DrawMode != DrawMode::Paster) PaintLine(m_LastUVPos, m_UVPos, _BrushSize, [this](int x, int y) { ToolStamp(x, y); });
+  if (engine::Vec2::Distance(m_UVPos, m_LastUVPos) > static_cast<float>(brushSize_)) {
+    if (m_DrawMode != DrawMode::Paster) PaintLine(m_LastUVPos, m_UVPos, brushSize_, [this](int x, int y) { ToolStamp(x, y); });
     m_LastUVPos = m_UVPos;
   }
 }
@@ -304,7 +304,7 @@ void AreaPaint::HandleTouch() {
 bool AreaPaint::HitBody(engine::Vec3 screenPoint) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return false;
-  return engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), m_Hit, 1e30f, _LayerMask);
+  return engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), m_Hit, 1e30f, layerMask_);
 }
 
 engine::Vec2 AreaPaint::HitPixels() const {
@@ -316,7 +316,7 @@ void AreaPaint::PlayEffects() {
   if (m_DrawMode == DrawMode::Paster) return;
   engine::ParticleSystem* ps = m_ParticlePS.Get();
   engine::GameObject* effect = m_ParticleGO.Get();
-  if (_CanParticle && ps && effect) {
+  if (canParticle_ && ps && effect) {
     if (engine::Camera* camera = engine::Camera::main()) {
       const engine::Vec3 pointer = engine::Input::mousePosition();
       effect->transform().SetPosition(camera->ScreenToWorldPoint({pointer.x, pointer.y, 10}));
@@ -325,7 +325,7 @@ void AreaPaint::PlayEffects() {
     StartSequence(IE_RateChange(m_ParticleStartRate));
   }
   engine::AudioSource* source = m_AudioSource.Get();
-  if (_CanAudio && source && source->clip && !source->isPlaying()) source->Play();
+  if (canAudio_ && source && source->clip && !source->isPlaying()) source->Play();
 }
 
 void AreaPaint::StopEffects() {

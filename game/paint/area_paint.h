@@ -35,27 +35,27 @@ class AreaPaint final : public engine::Behaviour {
   std::string PaintTextureFault() const;
 
   // Designer fields.
-  int _LayerMask = engine::Physics::kDefaultRaycastLayers;  // what the touch ray may hit: the paint quad
-  engine::Color32 _PaintColor{255, 0, 0, 255};
-  std::shared_ptr<engine::Texture> _PaintTex;  // the body picture; replaced when a car is loaded
-  bool _CanParticle = true;
-  bool _CanAudio = true;
-  int _BrushSize = 5;  // pencil radius; also the line threshold and stamp spacing of every tool
+  int layerMask_ = engine::Physics::kDefaultRaycastLayers;  // what the touch ray may hit: the paint quad
+  engine::Color32 paintColor_{255, 0, 0, 255};
+  std::shared_ptr<engine::Texture> paintTex_;  // the body picture; replaced when a car is loaded
+  bool canParticle_ = true;
+  bool canAudio_ = true;
+  int brushSize_ = 5;  // pencil radius; also the line threshold and stamp spacing of every tool
 
   // Set while a decoration is dragged: touches then belong to the drag.
   bool m_IsPause = false;
 
-  DrawMode _DrawMode() const { return m_DrawMode; }
+  DrawMode GetDrawMode() const { return m_DrawMode; }
   // Stop silences the tool sound and stops its effect.
-  void _DrawMode(DrawMode mode);
-  bool _CanPaint() const { return !m_IsPause && m_DrawMode != DrawMode::Stop; }
+  void SetDrawMode(DrawMode mode);
+  bool CanPaint() const { return !m_IsPause && m_DrawMode != DrawMode::Stop; }
   void Pause() { m_IsPause = true; }
   void Resume() { m_IsPause = false; }
 
   // Gives the object the material and the quad (100 texture pixels per world unit) that
   // show _PaintTex, and the same quad to its mesh collider for the touch rays.
   void CreatePaint();
-  std::shared_ptr<engine::Texture> GetPaintTexture() const { return _PaintTex; }
+  std::shared_ptr<engine::Texture> GetPaintTexture() const { return paintTex_; }
   // Brings the texture up to date with what was painted this frame (it is otherwise
   // uploaded after all updates): for a save made in the middle of a frame.
   void FlushPaint() { Upload(); }

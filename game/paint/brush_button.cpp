@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/color_bar.h"
@@ -16,11 +16,11 @@ void BrushButton::OnPress(bool isDown) {
   PaintTools* tools = ScenePaintTools();
   if (!isDown || (tools && !tools->ToolsTakeTouches())) return;
   SelectBrush();
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("touch_press", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("touch_press", 1, 1);
 }
 
 void BrushButton::ChangeColor(engine::Color32 color) {
-  for (const auto& ref : _ColorSprites)
+  for (const auto& ref : colorSprites_)
     if (engine::SpriteRenderer* sprite = ref.Get()) sprite->color = engine::ToColor(color);
 }
 
@@ -30,19 +30,19 @@ void BrushButton::SelectBrush() {
   for (BrushButton* button : tools->ToolButtons())
     engine::Tweens::RotateZ(button->gameObject(), button == this ? -45.0f : 0.0f, 0.2f);
   if (AreaPaint* paint = tools->ToolPainter()) {
-    switch (_DrawMode) {
+    switch (drawMode_) {
       case DrawMode::Pencil:
         paint->UsePencil();
         break;
       case DrawMode::Brush:
-        paint->UseBrush(_Brush, paint->_PaintColor);
+        paint->UseBrush(brush_, paint->paintColor_);
         break;
       case DrawMode::Spray:
-        paint->UseSpray(_Brush, paint->_PaintColor);
+        paint->UseSpray(brush_, paint->paintColor_);
         break;
       case DrawMode::Scatter: {
         ColorBar* bar = tools->ToolColorBar();
-        paint->UseScatter(_Brush, bar ? bar->GetSelectSubColors() : std::vector<engine::Color32>{});
+        paint->UseScatter(brush_, bar ? bar->GetSelectSubColors() : std::vector<engine::Color32>{});
         break;
       }
       default:

@@ -15,9 +15,9 @@ namespace game {
 
 class BrushButton final : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  std::vector<engine::WeakRef<engine::SpriteRenderer>> _ColorSprites;  // tinted with the colour
-  DrawMode _DrawMode = DrawMode::Pencil;
-  std::shared_ptr<engine::Texture> _Brush;  // stamp of the brush, spray and scatter
+  std::vector<engine::WeakRef<engine::SpriteRenderer>> colorSprites_;  // tinted with the colour
+  DrawMode drawMode_ = DrawMode::Pencil;
+  std::shared_ptr<engine::Texture> brush_;  // stamp of the brush, spray and scatter
 
   void ChangeColor(engine::Color32 color);
   void SelectBrush();

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
+#include "engine/core/log.h"
 #include "engine/ui/ui_event_listener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/services.h"
 #include "game/paint/area_paint.h"
@@ -24,9 +25,9 @@ int ColorBar::SwatchNumber(const std::string& name) {
 }
 
 void ColorBar::Start() {
-  for (engine::Color32& c : _Colors) c.a = 255;
+  for (engine::Color32& c : colors_) c.a = 255;
   engine::WeakRef<ColorBar> self = this;
-  for (const auto& item : _ColoItems) {
+  for (const auto& item : coloItems_) {
     engine::GameObject* swatch = item.Get();
     if (!swatch) continue;
     auto* listener = engine::UIEventListener::Get(swatch);
@@ -39,7 +40,7 @@ void ColorBar::Start() {
   }
   // The stored choice is outside data: one that names no swatch starts at the first.
   int id = static_cast<int>(PreferenceStore().GetInt(kColorKey, 0));
-  if (id < 0 || id >= static_cast<int>(_Colors.size())) id = 0;
+  if (id < 0 || id >= static_cast<int>(colors_.size())) id = 0;
   SelectColor(id);
 }
 
@@ -54,34 +55,34 @@ void ColorBar::OnSwatchPress(engine::GameObject* swatch, bool isDown) {
   }
   m_CanSelect = true;
   SelectColor(SwatchNumber(swatch->name()));
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("touch_clolor", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("touch_clolor", 1, 1);
 }
 
 void ColorBar::OnSwatchDragOver(engine::GameObject* swatch) {
   if (PaintTools* tools = ScenePaintTools(); tools && !tools->ToolsTakeTouches()) m_CanSelect = false;
   if (!m_CanSelect) return;
   SelectColor(SwatchNumber(swatch->name()));
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("touch_clolor", 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("touch_clolor", 1, 1);
 }
 
 std::vector<engine::Color32> ColorBar::GetSelectSubColors() const {
-  if (m_CurrentID < 0 || m_CurrentID >= static_cast<int>(_SubColors.size())) return {};
-  return _SubColors[m_CurrentID]._Colors;
+  if (m_CurrentID < 0 || m_CurrentID >= static_cast<int>(subColors_.size())) return {};
+  return subColors_[m_CurrentID].colors_;
 }
 
 void ColorBar::SelectColor(int id) {
-  if (id < 0 || id >= static_cast<int>(_Colors.size())) {
-    App::LogWarning("No colour swatch " + std::to_string(id));
+  if (id < 0 || id >= static_cast<int>(colors_.size())) {
+    engine::Log::Warning("No colour swatch " + std::to_string(id));
     return;
   }
   m_CurrentID = id;
-  _CurrentColor = _Colors[id];
-  if (id < static_cast<int>(_ColoItems.size()))
-    if (engine::GameObject* marker = _CurrentItem.Get(); marker && _ColoItems[id])
-      marker->transform().SetPosition(_ColoItems[id]->transform().position());
+  currentColor_ = colors_[id];
+  if (id < static_cast<int>(coloItems_.size()))
+    if (engine::GameObject* marker = currentItem_.Get(); marker && coloItems_[id])
+      marker->transform().SetPosition(coloItems_[id]->transform().position());
   if (PaintTools* tools = ScenePaintTools()) {
-    if (AreaPaint* paint = tools->ToolPainter()) paint->SetColor(_CurrentColor, GetSelectSubColors());
-    for (BrushButton* b : tools->ToolButtons()) b->ChangeColor(_CurrentColor);
+    if (AreaPaint* paint = tools->ToolPainter()) paint->SetColor(currentColor_, GetSelectSubColors());
+    for (BrushButton* b : tools->ToolButtons()) b->ChangeColor(currentColor_);
   }
   PreferenceStore().SetInt(kColorKey, id);
 }

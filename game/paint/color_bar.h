@@ -13,7 +13,7 @@ namespace game {
 
 // The sub-colour palette of one swatch.
 struct SubColor {
-  std::vector<engine::Color32> _Colors;
+  std::vector<engine::Color32> colors_;
 };
 
 class ColorBar final : public engine::Behaviour {
@@ -21,11 +21,11 @@ class ColorBar final : public engine::Behaviour {
   static constexpr const char* kColorKey = "ColorBar_ColorID";
 
   // Swatch n is entry n, named two words apart by one space, the second being n.
-  std::vector<engine::WeakRef<engine::GameObject>> _ColoItems;
-  std::vector<engine::Color32> _Colors;
-  std::vector<SubColor> _SubColors;
-  engine::WeakRef<engine::GameObject> _CurrentItem;  // marker on the selected swatch
-  engine::Color32 _CurrentColor{255, 0, 0, 255};
+  std::vector<engine::WeakRef<engine::GameObject>> coloItems_;
+  std::vector<engine::Color32> colors_;
+  std::vector<SubColor> subColors_;
+  engine::WeakRef<engine::GameObject> currentItem_;  // marker on the selected swatch
+  engine::Color32 currentColor_{255, 0, 0, 255};
 
   bool m_CanSelect = false;
   int m_CurrentID = 0;
@@ -54,10 +54,10 @@ struct FieldCodec<game::SubColor> {
     if (!j.is_object()) return JsonTypeError("an object", j);
     auto it = j.find("_Colors");
     if (it == j.end()) return {};
-    return FieldCodec<std::vector<Color32>>::Read(out._Colors, *it, ctx);
+    return FieldCodec<std::vector<Color32>>::Read(out.colors_, *it, ctx);
   }
   static nlohmann::json Write(const game::SubColor& v) {
-    return nlohmann::json{{"_Colors", FieldCodec<std::vector<Color32>>::Write(v._Colors)}};
+    return nlohmann::json{{"_Colors", FieldCodec<std::vector<Color32>>::Write(v.colors_)}};
   }
   static void Copy(const game::SubColor& from, game::SubColor& to, const RemapContext&) { to = from; }
 };

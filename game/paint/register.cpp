@@ -12,13 +12,13 @@ void RegisterPaintComponents() {
   using A = AreaPaint;
   engine::Registry::Instance()
       .Register<A>("AreaPaint")
-      .LayerMask("_LayerMask", &A::_LayerMask)
-      .Field("_PaintColor", &A::_PaintColor)
-      .Field("_PaintTex", &A::_PaintTex)
-      .Field("_CanParticle", &A::_CanParticle)
-      .Field("_CanAudio", &A::_CanAudio)
-      .Field("_BrushSize", &A::_BrushSize)
-      .EnumState("m_DrawMode", [](const A& a) { return a._DrawMode(); },
+      .LayerMask("_LayerMask", &A::layerMask_)
+      .Field("_PaintColor", &A::paintColor_)
+      .Field("_PaintTex", &A::paintTex_)
+      .Field("_CanParticle", &A::canParticle_)
+      .Field("_CanAudio", &A::canAudio_)
+      .Field("_BrushSize", &A::brushSize_)
+      .EnumState("m_DrawMode", [](const A& a) { return a.GetDrawMode(); },
                  {{"Stop", 0}, {"Pencil", 1}, {"Brush", 2}, {"Spray", 3}, {"Scatter", 4}, {"Paster", 5}})
       .State("m_IsPause", &A::m_IsPause)
       .State("m_AutoPaster", &A::m_AutoPaster)
@@ -29,16 +29,16 @@ void RegisterPaintComponents() {
 
   auto& r = engine::Registry::Instance();
   r.Register<BrushButton>("BrushButton")
-      .Field("_ColorSprites", &BrushButton::_ColorSprites)
-      .Enum("_DrawMode", &BrushButton::_DrawMode,
+      .Field("_ColorSprites", &BrushButton::colorSprites_)
+      .Enum("_DrawMode", &BrushButton::drawMode_,
             {{"Stop", 0}, {"Pencil", 1}, {"Brush", 2}, {"Spray", 3}, {"Scatter", 4}, {"Paster", 5}})
-      .Field("_Brush", &BrushButton::_Brush);
+      .Field("_Brush", &BrushButton::brush_);
   r.Register<ColorBar>("ColorBar")
-      .Field("_ColoItems", &ColorBar::_ColoItems)
-      .Field("_Colors", &ColorBar::_Colors)
-      .Field("_SubColors", &ColorBar::_SubColors)
-      .Field("_CurrentItem", &ColorBar::_CurrentItem)
-      .Field("_CurrentColor", &ColorBar::_CurrentColor)
+      .Field("_ColoItems", &ColorBar::coloItems_)
+      .Field("_Colors", &ColorBar::colors_)
+      .Field("_SubColors", &ColorBar::subColors_)
+      .Field("_CurrentItem", &ColorBar::currentItem_)
+      .Field("_CurrentColor", &ColorBar::currentColor_)
       .State("m_CanSelect", &ColorBar::m_CanSelect)
       .State("m_CurrentID", &ColorBar::m_CurrentID);
 }

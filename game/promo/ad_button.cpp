@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/content/resources.h"
 #include "engine/content/instantiate.h"
+#include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/net/downloads.h"
 #include "engine/platform/application.h"
-#include "engine/ui/ui_button.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/menus/menus_util.h"
 #include "game/promo/ad_picture.h"
@@ -28,39 +29,39 @@ constexpr float kListDelay = 0.1f;
 }  // namespace
 
 std::string AdButton::ChooseAdUrlRoot() {
-  App* app = App::MgrConfig();
+  const AppSettings* app = Mgr::Settings();
   if (!app) return {};
-  if (!app->_AdUrlRoot.empty()) return app->_AdUrlRoot;
-  switch (FamilyOf(app->_ExportType)) {
+  if (!app->adUrlRoot_.empty()) return app->adUrlRoot_;
+  switch (FamilyOf(app->exportType_)) {
     case StoreFamily::Google:
-    case StoreFamily::Amazon: return app->_AdUrlGoogle;
-    case StoreFamily::HuaWei: return app->_AdUrlHuaWei;
-    case StoreFamily::Apple: return app->_CountryCode == "CN" ? app->_AdUrlAppleCN : app->_AdUrlApple;
+    case StoreFamily::Amazon: return app->adUrlGoogle_;
+    case StoreFamily::HuaWei: return app->adUrlHuaWei_;
+    case StoreFamily::Apple: return app->countryCode_ == "CN" ? app->adUrlAppleCN_ : app->adUrlApple_;
   }
   return {};
 }
 
 int32_t AdButton::SelectFeatured(const AdMessage& message, bool& addClick) {
-  App* app = App::MgrConfig();
-  const ExportType channel = app ? app->_ExportType : ExportType::GoogleFree;
-  const int32_t own = app ? app->_AppID : 0;
+  const AppSettings* app = Mgr::Settings();
+  const ExportType channel = app ? app->exportType_ : ExportType::GoogleFree;
+  const int32_t own = app ? app->appID_ : 0;
   addClick = false;
   if (message.Type != 0) {
     std::vector<int32_t> list;
     for (const AdItemMessage& item : message.ADItemMessages) {
       if (!item.RandomAd) continue;
-      AdView::_MaxNum = ChannelMaxNum(message, channel);
+      AdView::maxNum_ = ChannelMaxNum(message, channel);
       if (!StoreLink(item, channel).empty()) list.push_back(item.AppID);
     }
     std::erase(list, own);
-    if (AdView::_MaxNum <= 0) {
+    if (AdView::maxNum_ <= 0) {
       addClick = true;  // the panel opens on the previous selection, if any
       return 0;
     }
-    while (list.size() > static_cast<size_t>(AdView::_MaxNum))
+    while (list.size() > static_cast<size_t>(AdView::maxNum_))
       list.erase(list.begin() + engine::Random::Range(0, static_cast<int>(list.size())));
     // At most one draw per app a list can hold, whatever maximum a list given by hand says.
-    const int32_t draws = std::min(AdView::_MaxNum, static_cast<int32_t>(kMaxAdApps));
+    const int32_t draws = std::min(AdView::maxNum_, static_cast<int32_t>(kMaxAdApps));
     for (int32_t i = 0; i < draws && !list.empty(); ++i) {
       const auto at = list.begin() + engine::Random::Range(0, static_cast<int>(list.size()));
       const int32_t id = *at;
@@ -95,7 +96,7 @@ engine::Sequence AdButton::IE_Start() {
   AdView::AdUrlRoot = ChooseAdUrlRoot();
   if (AdView::AdUrlRoot.empty()) {
     // No server for this build: nothing to promote, and nothing is asked.
-    App::Log("AdButton: no promotion server address for this build.");
+    engine::Log::Info("AdButton: no promotion server address for this build.");
     engine::Destroy(gameObject());
     co_return;
   }
@@ -132,7 +133,7 @@ engine::Sequence AdButton::IE_Start() {
       if (item.AppID == m_Featured) ShowButtonPicture(item);
 
   engine::WeakRef<AdButton> self = this;
-  if (engine::GameObject* button = _Button.Get()) {
+  if (engine::GameObject* button = button_.Get()) {
     engine::UIButton* click = button->GetComponent<engine::UIButton>();
     if (!click) click = button->AddComponent<engine::UIButton>();
     click->AddOnClick([self] {
@@ -144,38 +145,38 @@ engine::Sequence AdButton::IE_Start() {
 void AdButton::ShowButtonPicture(const AdItemMessage& item) {
   const std::string& name = ShowsChinese() ? item.TitleButtonTexNameCn : item.TitleButtonTexNameEn;
   if (!IsPlainFileName(name)) {
-    App::LogWarning("Promotion list: the button picture name \"" + name.substr(0, 40) + "\" of app " +
+    engine::Log::Warning("Promotion list: the button picture name \"" + name.substr(0, 40) + "\" of app " +
                     std::to_string(item.AppID) + " is not a plain file name; skipped.");
     return;
   }
   const std::string url = AdView::AdUrlRoot + "Texture/" + name + ".png";
-  App::Log("AdButton: button picture " + url);
+  engine::Log::Info("AdButton: button picture " + url);
   engine::WeakRef<AdButton> self = this;
   m_PictureDownload = DownloadPicture(url, [self](std::shared_ptr<engine::Texture> texture) {
     AdButton* b = self.Get();
     if (!b) return;
     b->m_PictureDownload = 0;
-    engine::GameObject* button = b->_Button.Get();
+    engine::GameObject* button = b->button_.Get();
     engine::UITexture* widget = button ? button->GetComponent<engine::UITexture>() : nullptr;
     if (!texture || !widget) return;
     widget->texture = texture;
     widget->width = static_cast<float>(texture->width() / 2);
     widget->height = static_cast<float>(texture->height() / 2);
-    if (engine::TweenPosition* tween = b->_Tween.Get()) tween->SetEnabled(true);
+    if (engine::TweenPosition* tween = b->tween_.Get()) tween->SetEnabled(true);
   });
 }
 
 void AdButton::OnClick() {
-  engine::GameObject* button = _Button.Get();
+  engine::GameObject* button = button_.Get();
   if (!button) return;
   if (auto* click = button->GetComponent<engine::UIButton>()) click->ClearOnClick();
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
   if (engine::Application::internetReachable()) {
     auto prefab = engine::Resources::Load<engine::Prefab>("Ad/AdView");
     engine::UIRoot* root = engine::UIRoot::main();
     if (!root) root = engine::UIRoot::Create();
     if (!prefab)
-      App::LogWarning("AdButton: the panel \"Ad/AdView\" is missing.");
+      engine::Log::Warning("AdButton: the panel \"Ad/AdView\" is missing.");
     else if (root)
       engine::UI::AddChild(root->gameObject(), prefab.get());
   }
@@ -185,7 +186,7 @@ void AdButton::OnClick() {
 engine::Sequence AdButton::IE_Rearm() {
   co_await engine::WaitSeconds{kRearm};
   engine::WeakRef<AdButton> self = this;
-  if (engine::GameObject* button = _Button.Get())
+  if (engine::GameObject* button = button_.Get())
     if (auto* click = button->GetComponent<engine::UIButton>())
       click->AddOnClick([self] {
         if (AdButton* b = self.Get()) b->OnClick();

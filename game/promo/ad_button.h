@@ -16,8 +16,8 @@ namespace game {
 
 class AdButton final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Button;
-  engine::WeakRef<engine::TweenPosition> _Tween;
+  engine::WeakRef<engine::GameObject> button_;
+  engine::WeakRef<engine::TweenPosition> tween_;
   int32_t m_Featured = 0;   // the featured app's number, 0 when none
 
   // The base address for this build: _AdUrlRoot when set, else the channel's.

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_prefab.h"
 #include "game/menus/menus_util.h"
@@ -26,11 +27,11 @@ void AdItem::OnDestroy() { CancelPicture(std::exchange(m_Download, 0)); }
 engine::Sequence AdItem::IE_Init(AdItemMessage message) {
   const bool chinese = ShowsChinese();
   m_Message = message;
-  if (engine::UISprite* empty = _Empty.Get())
+  if (engine::UISprite* empty = empty_.Get())
     empty->height = static_cast<float>(chinese ? message.BigAdTexHeightCn : message.BigAdTexHeightEn);
   const std::string& name = chinese ? message.BigAdTexNameCn : message.BigAdTexNameEn;
   if (!IsPlainFileName(name)) {
-    App::LogWarning("Promotion list: the panel picture name \"" + name.substr(0, 40) + "\" of app " +
+    engine::Log::Warning("Promotion list: the panel picture name \"" + name.substr(0, 40) + "\" of app " +
                     std::to_string(message.AppID) + " is not a plain file name; skipped.");
     co_return;
   }
@@ -57,8 +58,8 @@ engine::Sequence AdItem::IE_Init(AdItemMessage message) {
         tex->height = h;
       }
       if (auto* box = gameObject()->GetComponent<engine::BoxCollider2D>()) box->SetSize({w, h});
-      if (engine::UISprite* empty = _Empty.Get()) engine::Destroy(empty->gameObject());
-      if (engine::GameObject* loading = _Loading.Get()) engine::DestroyImmediate(loading);
+      if (engine::UISprite* empty = empty_.Get()) engine::Destroy(empty->gameObject());
+      if (engine::GameObject* loading = loading_.Get()) engine::DestroyImmediate(loading);
       m_Shown = true;
       engine::WeakRef<AdItem> self = this;
       engine::UIButton* button = gameObject()->GetComponent<engine::UIButton>();
@@ -76,10 +77,10 @@ engine::Sequence AdItem::IE_Init(AdItemMessage message) {
 
 void AdItem::OnItemClick() {
   if (!Arrived()) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
-  App* app = App::MgrConfig();
-  const std::string link = app ? StoreLink(*m_Message, app->_ExportType) : std::string();
-  if (MgrPrefab* prefab = App::MgrPrefab())
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
+  const AppSettings* app = Mgr::Settings();
+  const std::string link = app ? StoreLink(*m_Message, app->exportType_) : std::string();
+  if (MgrPrefab* prefab = Mgr::Prefab())
     prefab->CreateNumLockView(
         [link] {
           if (link.empty()) return;

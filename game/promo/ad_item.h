@@ -21,8 +21,8 @@ class AdItem final : public engine::Behaviour {
   static constexpr float kFirstRetry = 1;   // seconds
   static constexpr float kLongestRetry = 30;
 
-  engine::WeakRef<engine::UISprite> _Empty;
-  engine::WeakRef<engine::GameObject> _Loading;
+  engine::WeakRef<engine::UISprite> empty_;
+  engine::WeakRef<engine::GameObject> loading_;
   std::optional<AdItemMessage> m_Message;
   engine::WeakRef<engine::UITexture> m_Tex;
   int32_t m_Attempts = 0;        // picture downloads asked for
@@ -32,7 +32,7 @@ class AdItem final : public engine::Behaviour {
   void Init(AdItemMessage message);
   // The entry's click: the gate, then the app's store page.
   void OnItemClick();
-  bool Arrived() const { return m_Message.has_value() && m_Shown && !_Loading.Get(); }
+  bool Arrived() const { return m_Message.has_value() && m_Shown && !loading_.Get(); }
 
   void Start() override;
   void OnDestroy() override;

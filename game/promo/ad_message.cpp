@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/net/json_record.h"
 
 namespace game {
@@ -64,7 +65,7 @@ const engine::JsonFields<AdMessage>& MessageFields() {
 template <typename T>
 void Cut(std::vector<T>& list, const char* key) {
   if (list.size() <= kMaxAdApps) return;
-  App::LogWarning("Promotion list: \"" + std::string(key) + "\" holds " + std::to_string(list.size()) +
+  engine::Log::Warning("Promotion list: \"" + std::string(key) + "\" holds " + std::to_string(list.size()) +
                   " entries; only the first " + std::to_string(kMaxAdApps) + " are kept.");
   list.resize(kMaxAdApps);
 }
@@ -74,7 +75,7 @@ void Cut(std::vector<T>& list, const char* key) {
 void Clamp(int32_t& value, int32_t low, int32_t high, const std::string& what) {
   if (value >= low && value <= high) return;
   const int32_t kept = value < low ? low : high;
-  App::LogWarning("Promotion list: " + what + " is " + std::to_string(value) + ", outside " + std::to_string(low) +
+  engine::Log::Warning("Promotion list: " + what + " is " + std::to_string(value) + ", outside " + std::to_string(low) +
                   " to " + std::to_string(high) + "; " + std::to_string(kept) + " is used.");
   value = kept;
 }
@@ -108,7 +109,7 @@ std::optional<AdMessage> ReadAdMessage(std::string_view text) {
   if (!doc) return std::nullopt;
   AdMessage message;
   if (!MessageFields().ReadInto(*doc, message)) {
-    App::LogWarning("Promotion list: the document is not an object; nothing is read.");
+    engine::Log::Warning("Promotion list: the document is not an object; nothing is read.");
     return std::nullopt;
   }
   // The colour is an object of its own; a wrong one leaves the default.

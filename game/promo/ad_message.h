@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/app.h"
+#include "game/core/managers.h"
+
 
 namespace game {
 

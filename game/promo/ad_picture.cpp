@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/image/picture.h"
 #include "engine/net/downloads.h"
-#include "game/core/app.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ uint64_t DownloadPicture(const std::string& url, std::function<void(std::shared_
     std::shared_ptr<engine::Texture> texture;
     if (result.ok) {
       texture = TextureFromPicture(result.body);
-      if (!texture) App::LogWarning("Promotion picture refused: " + result.url);
+      if (!texture) engine::Log::Warning("Promotion picture refused: " + result.url);
     }
     if (done) done(std::move(texture));
   };

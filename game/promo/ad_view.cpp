@@ -2,10 +2,11 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_tools.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_prefab.h"
 #include "game/menus/menus_util.h"
@@ -16,18 +17,18 @@ namespace game {
 std::string AdView::AdUrlRoot;
 std::shared_ptr<AdMessage> AdView::Message;
 std::vector<int32_t> AdView::RandomList;
-int32_t AdView::_MaxNum = 0;
+int32_t AdView::maxNum_ = 0;
 
 namespace {
 constexpr float kEntryPause = 0.2f;
 
 int32_t OwnAppID() {
-  App* app = App::MgrConfig();
-  return app ? app->_AppID : 0;
+  const AppSettings* app = Mgr::Settings();
+  return app ? app->appID_ : 0;
 }
 ExportType Channel() {
-  App* app = App::MgrConfig();
-  return app ? app->_ExportType : ExportType::GoogleFree;
+  const AppSettings* app = Mgr::Settings();
+  return app ? app->exportType_ : ExportType::GoogleFree;
 }
 }  // namespace
 
@@ -35,7 +36,7 @@ void AdView::ResetRunState() {
   AdUrlRoot.clear();
   Message.reset();
   RandomList.clear();
-  _MaxNum = 0;
+  maxNum_ = 0;
 }
 
 std::vector<int32_t> AdView::AppList() {
@@ -45,29 +46,29 @@ std::vector<int32_t> AdView::AppList() {
 }
 
 void AdView::Start() {
-  if (engine::UITexture* bg = _BG.Get()) {
+  if (engine::UITexture* bg = bg_.Get()) {
     const AdColor c = Message ? Message->BGColor : AdColor{255, 255, 255, 255};
     bg->color = engine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
   }
   InitAdItems(AppList());
   engine::WeakRef<AdView> self = this;
-  if (engine::GameObject* close = _Close.Get())
+  if (engine::GameObject* close = close_.Get())
     engine::UIEventListener::Get(close)->onPress.Subscribe([self](engine::GameObject*, bool isDown) {
       AdView* view = self.Get();
       if (!view || !isDown) return;
-      if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
+      if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
       engine::GameObject* panel = view->gameObject();
-      if (MgrPrefab* prefab = App::MgrPrefab())
+      if (MgrPrefab* prefab = Mgr::Prefab())
         prefab->Unload(panel);
       else
         engine::Destroy(panel);
     });
   else
-    App::LogWarning("AdView: _Close is not set.");
+    engine::Log::Warning("AdView: _Close is not set.");
 }
 
 void AdView::InitAdItems(std::vector<int32_t> list) {
-  engine::GameObject* moveView = _MoveView.Get();
+  engine::GameObject* moveView = moveView_.Get();
   if (!moveView || !Message) return;
   const int32_t own = OwnAppID();
   if (list.size() == 1) {
@@ -89,7 +90,7 @@ void AdView::InitAdItems(std::vector<int32_t> list) {
 }
 
 engine::GameObject* AdView::AddEntry(const AdItemMessage& message, engine::Vec3 at) {
-  engine::GameObject* entry = engine::UI::AddChild(_MoveView.Get(), _AdItem.get());
+  engine::GameObject* entry = engine::UI::AddChild(moveView_.Get(), adItem_.get());
   if (!entry) return nullptr;
   entry->transform().SetLocalPosition(at);
   if (AdItem* item = entry->GetComponent<AdItem>()) item->Init(message);
@@ -97,7 +98,7 @@ engine::GameObject* AdView::AddEntry(const AdItemMessage& message, engine::Vec3 
 }
 
 void AdView::AddSpace(engine::Vec3 at) {
-  if (engine::GameObject* space = engine::UI::AddChild(_MoveView.Get(), _AdSpace.get()))
+  if (engine::GameObject* space = engine::UI::AddChild(moveView_.Get(), adSpace_.get()))
     space->transform().SetLocalPosition(at);
 }
 

@@ -22,17 +22,17 @@ class AdView final : public engine::Behaviour {
   static std::string AdUrlRoot;                 // base address of the promotion server
   static std::shared_ptr<AdMessage> Message;    // the last list read successfully
   static std::vector<int32_t> RandomList;       // the last random selection, in display order
-  static int32_t _MaxNum;                       // its maximum
+  static int32_t maxNum_;                       // its maximum
   // Back to the state at start (a new run; tests).
   static void ResetRunState();
   // The apps the panel shows: the random selection, or the channel's fixed list.
   static std::vector<int32_t> AppList();
 
-  std::shared_ptr<engine::Prefab> _AdItem;
-  std::shared_ptr<engine::Prefab> _AdSpace;
-  engine::WeakRef<engine::GameObject> _Close;
-  engine::WeakRef<engine::GameObject> _MoveView;
-  engine::WeakRef<engine::UITexture> _BG;
+  std::shared_ptr<engine::Prefab> adItem_;
+  std::shared_ptr<engine::Prefab> adSpace_;
+  engine::WeakRef<engine::GameObject> close_;
+  engine::WeakRef<engine::GameObject> moveView_;
+  engine::WeakRef<engine::UITexture> bg_;
   int32_t pos = 0;
 
   void InitAdItems(std::vector<int32_t> list);

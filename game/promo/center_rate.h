@@ -20,14 +20,14 @@ class CenterRate final : public engine::Behaviour {
   static constexpr const char* kKey = "CenterRateInterval";
   static constexpr float kButtonsDelay = 1;
 
-  engine::WeakRef<engine::GameObject> _All, _OK, _Late;
-  std::vector<engine::WeakRef<engine::GameObject>> _Platforms;  // Google, Amazon, Huawei badges
-  std::vector<engine::WeakRef<engine::GameObject>> _Chinese, _ChineseTr, _English;
-  int32_t _Num = 2;
+  engine::WeakRef<engine::GameObject> all_, ok_, late_;
+  std::vector<engine::WeakRef<engine::GameObject>> platforms_;  // Google, Amazon, Huawei badges
+  std::vector<engine::WeakRef<engine::GameObject>> chinese_, chineseTr_, english_;
+  int32_t num_ = 2;
   bool m_Live = false;  // the buttons answer
 
-  int32_t _RateInterval() const;
-  void _RateInterval(int32_t value);
+  int32_t GetRateInterval() const;
+  void SetRateInterval(int32_t value);
 
   // The page the dialog's rating button opens; empty for the Apple build.
   static std::string RateUrl();

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "game/core/app.h"
+#include "engine/core/log.h"
 #include "game/core/services.h"
 
 namespace game {
@@ -29,9 +29,9 @@ void FireBaseAnalytic::LogEvent(std::string_view name) {
   try {
     Service()->LogEvent(name);
   } catch (const std::exception& e) {
-    App::Log(std::string("FireBaseAnalytic: ") + e.what());
+    engine::Log::Info(std::string("FireBaseAnalytic: ") + e.what());
   } catch (...) {
-    App::Log("FireBaseAnalytic: unknown error");
+    engine::Log::Info("FireBaseAnalytic: unknown error");
   }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/mgr_tool.h"
@@ -14,34 +14,34 @@
 
 namespace game {
 
-int32_t Rate::_RateInterval() const { return static_cast<int32_t>(PreferenceStore().GetInt(kKey, 0)); }
-void Rate::_RateInterval(int32_t value) { PreferenceStore().SetInt(kKey, value); }
+int32_t Rate::GetRateInterval() const { return static_cast<int32_t>(PreferenceStore().GetInt(kKey, 0)); }
+void Rate::SetRateInterval(int32_t value) { PreferenceStore().SetInt(kKey, value); }
 
 std::string Rate::RateUrl() {
-  App* app = App::MgrConfig();
+  const AppSettings* app = Mgr::Settings();
   if (!app) return {};
-  switch (app->_ExportType) {
-    case ExportType::GoogleFree: return app->_RateUrlGoogleFree;
-    case ExportType::GooglePaid: return app->_RateUrlGooglePaid;
-    case ExportType::AmazonFree: return app->_RateUrlAmazonFree;
-    case ExportType::AmazonPaid: return app->_RateUrlAmazonPaid;
-    case ExportType::HuaWeiFree: return app->_RateUrlHuaWeiFree;
-    case ExportType::HuaWeiPaid: return app->_RateUrlHuaWeiPaid;
-    case ExportType::ApplePay: return app->_RateUrlApplePay;
+  switch (app->exportType_) {
+    case ExportType::GoogleFree: return app->rateUrlGoogleFree_;
+    case ExportType::GooglePaid: return app->rateUrlGooglePaid_;
+    case ExportType::AmazonFree: return app->rateUrlAmazonFree_;
+    case ExportType::AmazonPaid: return app->rateUrlAmazonPaid_;
+    case ExportType::HuaWeiFree: return app->rateUrlHuaWeiFree_;
+    case ExportType::HuaWeiPaid: return app->rateUrlHuaWeiPaid_;
+    case ExportType::ApplePay: return app->rateUrlApplePay_;
   }
   return {};
 }
 
 void Rate::Start() {
   Detection::DetectionDeviceModel(OK.Get(), Detection::DeviceType::Rate);
-  const int32_t visits = _RateInterval() + 1;
-  _RateInterval(visits);
-  SetActiveIfAny(_Chinese.Get(), false);
-  SetActiveIfAny(_English.Get(), false);
+  const int32_t visits = GetRateInterval() + 1;
+  SetRateInterval(visits);
+  SetActiveIfAny(chinese_.Get(), false);
+  SetActiveIfAny(english_.Get(), false);
   if (visits < 3) return;
 
   SetActiveIfAny(OK.Get(), true);
-  engine::GameObject* character = ShowsChinese() ? _Chinese.Get() : _English.Get();
+  engine::GameObject* character = ShowsChinese() ? chinese_.Get() : english_.Get();
   SetActiveIfAny(character, true);
   if (character) m_SkeletonAni = character->GetComponentInChildren<engine::SkeletonAnimation>();
   PlayShow();
@@ -62,7 +62,7 @@ void Rate::PlayShow() {
   ani->SetAnimation(0, "chuxian", false);
   ani->AddAnimation(0, "xipaizi", true, 0);
   engine::WeakRef<Rate> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->RandomMethod(
         gameObject(),
         [self] {
@@ -80,17 +80,17 @@ void Rate::PlayRandom(int which) {
 }
 
 void Rate::OnRateClick() {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("button_press");
-  if (MgrTool* tool = App::MgrTool()) tool->TweenShake(OK.Get(), 0);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(OK.Get(), 0);
   engine::WeakRef<Rate> self = this;
   const std::string url = RateUrl();
-  if (MgrPrefab* prefab = App::MgrPrefab())
+  if (MgrPrefab* prefab = Mgr::Prefab())
     prefab->CreateNumLockView(
         [self, url] {
           if (!url.empty()) engine::Application::OpenURL(url);
           Rate* rate = self.Get();
           if (!rate) return;
-          rate->_RateInterval(-3);
+          rate->SetRateInterval(-3);
           engine::Destroy(rate->gameObject());
         },
         OK.Get());

@@ -17,11 +17,11 @@ class Rate final : public engine::Behaviour {
   static constexpr const char* kKey = "RateInterval";
 
   engine::WeakRef<engine::GameObject> OK;
-  engine::WeakRef<engine::GameObject> _Chinese, _English;
+  engine::WeakRef<engine::GameObject> chinese_, english_;
   engine::WeakRef<engine::SkeletonAnimation> m_SkeletonAni;
 
-  int32_t _RateInterval() const;
-  void _RateInterval(int32_t value);
+  int32_t GetRateInterval() const;
+  void SetRateInterval(int32_t value);
 
   // The rating page of the build's channel.
   static std::string RateUrl();

@@ -3,17 +3,17 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
 namespace game {
 
-MS_Exp* Adventure() { return dynamic_cast<MS_Exp*>(App::MgrScene()); }
+MS_Exp* Adventure() { return dynamic_cast<MS_Exp*>(Mgr::Scene()); }
 
 Car* CarOf(const engine::WeakRef<MS_Exp>& scene) {
   MS_Exp* exp = scene.Get();
-  return exp ? exp->_Car.Get() : nullptr;
+  return exp ? exp->car_.Get() : nullptr;
 }
 
 Car* CarByObject(const engine::WeakRef<MS_Exp>& scene, const engine::GameObject* other) {
@@ -32,7 +32,7 @@ Car* CarOfWheel(const engine::WeakRef<MS_Exp>& scene, engine::GameObject* object
   // A wheel's collider may sit on a child of the wheel.
   for (engine::GameObject* o = object; o && o != car->gameObject();
        o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
-    if (o == car->_LeftWheel.Get() || o == car->_RightWheel.Get()) return car;
+    if (o == car->leftWheel_.Get() || o == car->rightWheel_.Get()) return car;
   return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -27,7 +27,7 @@ void Balloon::OnBump() {
   if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetGravityScale(-1);
   StartSequence(IE_LetCarThrough());
   if (engine::Random::Value() > 0.9f)
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("balloon_fly", 0.5f);
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("balloon_fly", 0.5f);
 }
 
 engine::Sequence Balloon::IE_LetCarThrough() {

@@ -26,10 +26,10 @@ bool Tagged(engine::Collider2D* c, const char* tag) { return c && c->IsAlive() &
 }  // namespace
 
 std::string Boat::CheckLandings(const Boat& boat) {
-  if (boat._MinX == boat._MaxX)
-    return "_MinX and _MaxX are both " + std::to_string(boat._MinX) + ": the boat has nowhere to cross to";
-  if (boat._MinX > boat._MaxX)
-    return "_MinX (" + std::to_string(boat._MinX) + ") is right of _MaxX (" + std::to_string(boat._MaxX) +
+  if (boat.minX_ == boat.maxX_)
+    return "_MinX and _MaxX are both " + std::to_string(boat.minX_) + ": the boat has nowhere to cross to";
+  if (boat.minX_ > boat.maxX_)
+    return "_MinX (" + std::to_string(boat.minX_) + ") is right of _MaxX (" + std::to_string(boat.maxX_) +
            "): the landings are the wrong way round";
   return "";
 }
@@ -50,7 +50,7 @@ void Boat::OnDisable() {
 
 void Boat::Start() {
   std::string fault = CheckLandings(*this);
-  if (_MinX == _MaxX) {
+  if (minX_ == maxX_) {
     // It would take the car on board and never land it.
     engine::Log::Warning("Boat \"" + gameObject()->name() + "\" stays moored: " + fault);
     SetEnabled(false);
@@ -64,17 +64,17 @@ engine::Sequence Boat::IE_Start() {
   m_MgrScene = Adventure();
   if (Car* car = CarOf(m_MgrScene)) m_CarRig = car->m_Rigidbody;
   m_Transform = &transform();
-  SetActive(_Left, false);
-  SetActive(_Right, true);
+  SetActive(left_, false);
+  SetActive(right_, true);
 
   engine::WeakRef<Boat> self = this;
-  for (const auto& end : {_Left, _Right})
+  for (const auto& end : {left_, right_})
     if (end)
       Collider2DEvent::Get(end.Get())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
         if (Boat* b = self.Get()) b->OnBoard(other);
       });
-  if (_ExitTri) {
-    Collider2DEvent* deck = Collider2DEvent::Get(_ExitTri.Get());
+  if (exitTri_) {
+    Collider2DEvent* deck = Collider2DEvent::Get(exitTri_.Get());
     deck->Event_TriggerExit2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       if (Boat* b = self.Get()) b->OnExitLeave(other);
     });
@@ -91,17 +91,17 @@ engine::Sequence Boat::IE_Start() {
   co_await engine::WaitSeconds{1};
   engine::Collider2D* own = gameObject()->GetComponent<engine::Collider2D>();
   if (!own) co_return;
-  for (const auto& o : _Ignores)
+  for (const auto& o : ignores_)
     if (o)
       if (engine::Collider2D* c = o->GetComponent<engine::Collider2D>()) engine::Physics2D::IgnoreCollision(own, c, true);
 }
 
 void Boat::OnBoard(engine::Collider2D* other) {
-  if (Tagged(other, "Car")) _State(State::Move);
+  if (Tagged(other, "Car")) SetState(State::Move);
 }
 
 void Boat::OnExitLeave(engine::Collider2D* other) {
-  if (Tagged(other, "ShipPos")) _State(State::Wait);
+  if (Tagged(other, "ShipPos")) SetState(State::Wait);
 }
 
 void Boat::OnExitStay(engine::Collider2D* other) {
@@ -114,31 +114,31 @@ void Boat::OnCarPutBack() {
   const bool home = m_State == State::Wait && transform().position().x == LowX();
   if (home || m_Recalled) return;
   // Whatever it was doing, it hands the car back first; then it sails home empty.
-  if (m_State == State::Move) _State(State::Wait);
+  if (m_State == State::Move) SetState(State::Wait);
   m_Recalled = true;
-  _State(State::Move);
+  SetState(State::Move);
 }
 
-void Boat::_State(State state) {
+void Boat::SetState(State state) {
   if (state == m_State) return;
   engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>();
   Car* car = m_Recalled ? nullptr : CarOf(m_MgrScene);
   if (state == State::Move) {
-    SetActive(_Left, false);
-    SetActive(_Right, false);
+    SetActive(left_, false);
+    SetActive(right_, false);
     if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     const bool fromFirst = transform().position().x == LowX() && !m_Recalled;
     m_DriveState = fromFirst ? DriveState::Right : DriveState::Left;
     if (car) {
-      car->_DriveState(Car::DriveState::Brake);
-      car->_ControlState(Car::ControlState::LostControl);
+      car->SetDriveState(Car::DriveState::Brake);
+      car->SetControlState(Car::ControlState::LostControl);
       car->transform().SetParent(&transform(), true);
     }
   } else {
     if (body) body->SetBodyType(engine::RigidbodyType2D::Static);
     if (car) {
       if (car->transform().parent() == &transform()) car->transform().SetParent(nullptr, true);
-      car->_ControlState(Car::ControlState::PlayerControl);
+      car->SetControlState(Car::ControlState::PlayerControl);
     }
     m_Recalled = false;
   }
@@ -146,12 +146,12 @@ void Boat::_State(State state) {
 }
 
 void Boat::Land(float x, bool leftActive) {
-  SetActive(_Left, leftActive);
-  SetActive(_Right, !leftActive);
+  SetActive(left_, leftActive);
+  SetActive(right_, !leftActive);
   engine::Vec3 p = transform().position();
   p.x = x;
   transform().SetPosition(p);
-  _State(State::Wait);
+  SetState(State::Wait);
 }
 
 void Boat::FixedUpdate() {

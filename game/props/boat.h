@@ -30,12 +30,12 @@ class Boat final : public engine::Behaviour {
   enum class State : int32_t { Wait = 0, Move = 1 };
   enum class DriveState : int32_t { Left = 0, Right = 1, Inertia = 2 };
 
-  std::vector<engine::WeakRef<engine::GameObject>> _Ignores;  // their colliders the boat passes through
-  engine::WeakRef<engine::GameObject> _ExitTri;               // trigger on the deck
-  engine::WeakRef<engine::GameObject> _Left;                  // boarding triggers at the two ends
-  engine::WeakRef<engine::GameObject> _Right;
-  float _MinX = 0;  // world x of the two landings
-  float _MaxX = 0;
+  std::vector<engine::WeakRef<engine::GameObject>> ignores_;  // their colliders the boat passes through
+  engine::WeakRef<engine::GameObject> exitTri_;               // trigger on the deck
+  engine::WeakRef<engine::GameObject> left_;                  // boarding triggers at the two ends
+  engine::WeakRef<engine::GameObject> right_;
+  float minX_ = 0;  // world x of the two landings
+  float maxX_ = 0;
 
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::Transform* m_Transform = nullptr;
@@ -43,15 +43,15 @@ class Boat final : public engine::Behaviour {
   State m_State = State::Wait;
   DriveState m_DriveState = DriveState::Inertia;
 
-  State _State() const { return m_State; }
-  void _State(State state);
-  DriveState _DriveState() const { return m_DriveState; }
-  void _DriveState(DriveState state) { m_DriveState = state; }
+  State GetState() const { return m_State; }
+  void SetState(State state);
+  DriveState GetDriveState() const { return m_DriveState; }
+  void SetDriveState(DriveState state) { m_DriveState = state; }
 
   // The landings in run-time order: a boat authored with them the wrong way round
   // still crosses between them instead of jumping from one to the other every step.
-  float LowX() const { return _MinX < _MaxX ? _MinX : _MaxX; }
-  float HighX() const { return _MinX < _MaxX ? _MaxX : _MinX; }
+  float LowX() const { return minX_ < maxX_ ? minX_ : maxX_; }
+  float HighX() const { return minX_ < maxX_ ? maxX_ : minX_; }
   // What content checks report about the landings ("" when they are sound).
   static std::string CheckLandings(const Boat& boat);
 

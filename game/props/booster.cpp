@@ -18,8 +18,8 @@ void Booster::Start() {
   Collider2DEvent::Get(gameObject())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
     if (Booster* b = self.Get()) b->OnStay(c);
   });
-  if (_PreAcc)
-    Collider2DEvent::Get(_PreAcc.Get())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
+  if (preAcc_)
+    Collider2DEvent::Get(preAcc_.Get())->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
       if (Booster* b = self.Get()) b->OnRunUpStay(c);
     });
 }
@@ -27,7 +27,7 @@ void Booster::Start() {
 void Booster::OnStay(const engine::Collision2D& contact) {
   Car* car = CarOfWheel(m_MgrScene, contact.gameObject);
   if (!car || !car->m_Rigidbody) return;
-  if (Acts(_Direction, car->m_Rigidbody->velocity().x)) car->AccForce(_Force);
+  if (Acts(direction_, car->m_Rigidbody->velocity().x)) car->AccForce(force_);
 }
 
 void Booster::OnRunUpStay(const engine::Collision2D&) {

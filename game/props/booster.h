@@ -20,9 +20,9 @@ class Booster final : public engine::Behaviour {
  public:
   enum class AccDirection : int32_t { Left = 0, Right = 1 };
 
-  AccDirection _Direction = AccDirection::Right;  // the way the car must roll to be pushed
-  float _Force = 0.8f;                            // the car's force ratio, per wheel
-  engine::WeakRef<engine::GameObject> _PreAcc;    // the run-up strip
+  AccDirection direction_ = AccDirection::Right;  // the way the car must roll to be pushed
+  float force_ = 0.8f;                            // the car's force ratio, per wheel
+  engine::WeakRef<engine::GameObject> preAcc_;    // the run-up strip
 
   engine::WeakRef<MS_Exp> m_MgrScene;
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -27,11 +27,11 @@ void Box::Start() {
 void Box::OnHit(engine::GameObject* other) {
   Car* car = CarOf(m_MgrScene);
   if (!car || !other) return;
-  if (other != car->gameObject() && other != car->_LeftWheel.Get() && other != car->_RightWheel.Get()) return;
+  if (other != car->gameObject() && other != car->leftWheel_.Get() && other != car->rightWheel_.Get()) return;
   ++m_Knocks;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(_IsBox ? "hit_box" : "bone_touch");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(isBox_ ? "hit_box" : "bone_touch");
   engine::WeakRef<Box> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(0.1f, [self] {
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
       Box* b = self.Get();
       Car* c = b ? CarOf(b->m_MgrScene) : nullptr;
       if (c) c->IgnoreCollider(b->gameObject()->GetComponent<engine::Collider2D>(), true);

@@ -11,7 +11,7 @@ class MS_Exp;
 
 class Box final : public engine::Behaviour {
  public:
-  bool _IsBox = true;  // false: a bone
+  bool isBox_ = true;  // false: a bone
 
   engine::WeakRef<MS_Exp> m_MgrScene;
   int m_Knocks = 0;  // knocks the car gave it

@@ -4,7 +4,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -27,7 +27,7 @@ void Bubble::Start() {
   if (engine::Animator* animator = m_Animator.Get()) {
     animator->SetEnabled(false);
     engine::WeakRef<engine::Animator> weak = animator;
-    if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(_Delay, [weak] {
+    if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(delay_, [weak] {
         if (engine::Animator* a = weak.Get()) a->SetEnabled(true);
       });
   }
@@ -39,15 +39,15 @@ void Bubble::Start() {
 
 void Bubble::OnEnter(engine::Collider2D* other) {
   Car* car = CarOf(m_MgrScene);
-  if (!car || !other || !other->IsAlive() || other->gameObject() != car->_BodyCollider.Get()) return;
+  if (!car || !other || !other->IsAlive() || other->gameObject() != car->bodyCollider_.Get()) return;
   // Only a bubble still waiting where it was made takes the car.
   if (transform().position().x != m_StartPos.x) return;
   // A car that has arrived or that another prop holds is left alone.
-  if (car->_DriveState() == Car::DriveState::Arrived || car->_ControlState() == Car::ControlState::LostControl) return;
+  if (car->GetDriveState() == Car::DriveState::Arrived || car->GetControlState() == Car::ControlState::LostControl) return;
   // A car already floating in a bubble stays in it: bubbles that rise one after another from
   // one spot would otherwise each hook their spring to it and pull it apart between them.
-  if (car->_ControlState() == Car::ControlState::SystemControl) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("bubble_click2");
+  if (car->GetControlState() == Car::ControlState::SystemControl) return;
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("bubble_click2");
   HoldSpring(true);
   car->Follow(gameObject());
 }
@@ -58,10 +58,10 @@ void Bubble::End() {
   // Carrying means holding the car itself as the one child, still under this bubble's control
   // and not yet arrived: a car taken over since, or at the finish, keeps what it has.
   const bool holdsCar = car && own.childCount() == 1 && own.GetChild(0) == &car->transform();
-  const bool carried = holdsCar && car->_ControlState() == Car::ControlState::SystemControl &&
-                       car->_DriveState() != Car::DriveState::Arrived;
+  const bool carried = holdsCar && car->GetControlState() == Car::ControlState::SystemControl &&
+                       car->GetDriveState() != Car::DriveState::Arrived;
   const bool visible = RendererVisible(gameObject());
-  MgrAudio* audio = App::MgrAudio();
+  MgrAudio* audio = Mgr::Audio();
   if (carried) {
     if (visible && audio) audio->MultPlay("big_bubble_pop");
     car->StopFollow(gameObject());

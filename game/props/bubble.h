@@ -18,7 +18,7 @@ class MS_Exp;
 
 class Bubble final : public engine::Behaviour {
  public:
-  float _Delay = 0;  // seconds before the bubble's animation starts
+  float delay_ = 0;  // seconds before the bubble's animation starts
 
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::WeakRef<engine::Animator> m_Animator;

@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -29,10 +29,10 @@ void SetLocalY(engine::GameObject* o, float y) {
 void CanalLock::Start() {
   m_MgrScene = Adventure();
   m_WaterTris.clear();
-  if (_Water)
-    for (engine::Collider2D* c : _Water->GetComponentsInChildren<engine::Collider2D>(true)) m_WaterTris.push_back(c);
+  if (water_)
+    for (engine::Collider2D* c : water_->GetComponentsInChildren<engine::Collider2D>(true)) m_WaterTris.push_back(c);
   engine::WeakRef<CanalLock> self = this;
-  for (engine::GameObject* trigger : {_UpTri.Get(), _DownTri.Get(), _MidTri.Get()}) {
+  for (engine::GameObject* trigger : {upTri_.Get(), downTri_.Get(), midTri_.Get()}) {
     if (!trigger) continue;
     engine::WeakRef<engine::GameObject> which = trigger;
     Collider2DEvent::Get(trigger)->Event_TriggerEnter2D.Subscribe(
@@ -41,8 +41,8 @@ void CanalLock::Start() {
             lock->OnLevelTrigger(which.Get(), other->gameObject());
         });
   }
-  if (_WaterTri)
-    Collider2DEvent::Get(_WaterTri.Get())->Event_TriggerEnter2D.Subscribe(
+  if (waterTri_)
+    Collider2DEvent::Get(waterTri_.Get())->Event_TriggerEnter2D.Subscribe(
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (CanalLock* lock = self.Get(); lock && other && other->IsAlive()) lock->OnChamber(other->gameObject());
         });
@@ -54,39 +54,39 @@ void CanalLock::Start() {
 
 void CanalLock::OnLevelTrigger(engine::GameObject* trigger, engine::GameObject* other) {
   if (!trigger || m_WaterState == WaterState::MoveUp || !CarByObject(m_MgrScene, other)) return;
-  if (trigger == _UpTri.Get()) {
-    _DoorState(DoorState::Down);
-    _WaterState(WaterState::Up);
-  } else if (trigger == _DownTri.Get()) {
-    _DoorState(DoorState::Up);
-    _WaterState(WaterState::Down);
-  } else if (trigger == _MidTri.Get()) {
-    _DoorState(DoorState::Up);
-    _WaterState(WaterState::Mid);
+  if (trigger == upTri_.Get()) {
+    SetDoorState(DoorState::Down);
+    SetWaterState(WaterState::Up);
+  } else if (trigger == downTri_.Get()) {
+    SetDoorState(DoorState::Up);
+    SetWaterState(WaterState::Down);
+  } else if (trigger == midTri_.Get()) {
+    SetDoorState(DoorState::Up);
+    SetWaterState(WaterState::Mid);
   }
 }
 
 void CanalLock::OnChamber(engine::GameObject* other) {
   if (m_WaterState != WaterState::Down && m_WaterState != WaterState::Mid) return;
-  if (CarByObject(m_MgrScene, other)) _DoorState(DoorState::MoveDown);
+  if (CarByObject(m_MgrScene, other)) SetDoorState(DoorState::MoveDown);
 }
 
-void CanalLock::_DoorState(DoorState state) {
+void CanalLock::SetDoorState(DoorState state) {
   if (state == m_DoorState) return;
   switch (state) {
     case DoorState::Up:
     case DoorState::Down:
-      for (auto& door : _Doors) SetLocalY(door.Get(), state == DoorState::Up ? _DoorUpPos : _DoorDownPos);
+      for (auto& door : doors_) SetLocalY(door.Get(), state == DoorState::Up ? doorUpPos_ : doorDownPos_);
       break;
     case DoorState::MoveDown: {
-      if (MgrAudio* audio = App::MgrAudio()) audio->Play("sluices_close");
-      for (auto& door : _Doors)
+      if (MgrAudio* audio = Mgr::Audio()) audio->Play("sluices_close");
+      for (auto& door : doors_)
         if (engine::GameObject* d = door.Get())
-          engine::TweenPosition::Begin(d, kDoorSeconds, {d->transform().localPosition().x, _DoorDownPos, 0});
+          engine::TweenPosition::Begin(d, kDoorSeconds, {d->transform().localPosition().x, doorDownPos_, 0});
       engine::WeakRef<CanalLock> self = this;
-      if (MgrTool* tool = App::MgrTool())
+      if (MgrTool* tool = Mgr::Tool())
         tool->YieldMethod(kDoorSeconds, [self] {
-          if (CanalLock* lock = self.Get()) lock->_WaterState(WaterState::MoveUp);
+          if (CanalLock* lock = self.Get()) lock->SetWaterState(WaterState::MoveUp);
         });
       break;
     }
@@ -94,36 +94,36 @@ void CanalLock::_DoorState(DoorState state) {
   m_DoorState = state;
 }
 
-void CanalLock::_WaterState(WaterState state) {
+void CanalLock::SetWaterState(WaterState state) {
   if (state == m_WaterState) return;
-  engine::GameObject* water = _Water.Get();
+  engine::GameObject* water = water_.Get();
   switch (state) {
     case WaterState::Up:
-      SetLocalY(water, _WaterUpPos);
+      SetLocalY(water, waterUpPos_);
       break;
     case WaterState::Down:
-      SetLocalY(water, _WaterDownPos);
+      SetLocalY(water, waterDownPos_);
       break;
     case WaterState::Mid:
-      SetLocalY(water, _WaterMidPos);
+      SetLocalY(water, waterMidPos_);
       break;
     case WaterState::MoveUp: {
       SetWaterTriggers(false);
-      if (MgrAudio* audio = App::MgrAudio()) audio->Play("water_grow_loop", true);
-      if (water) engine::TweenPosition::Begin(water, kRiseSeconds, {water->transform().localPosition().x, _WaterUpPos, 0});
+      if (MgrAudio* audio = Mgr::Audio()) audio->Play("water_grow_loop", true);
+      if (water) engine::TweenPosition::Begin(water, kRiseSeconds, {water->transform().localPosition().x, waterUpPos_, 0});
       MS_Exp* exp = m_MgrScene.Get();
-      m_Car = exp ? exp->_Car.Get() : nullptr;
+      m_Car = exp ? exp->car_.Get() : nullptr;
       if (Car* car = m_Car.Get(); car && water) car->transform().SetParent(&water->transform(), true);
       const uint64_t rise = ++m_Rise;
       engine::WeakRef<CanalLock> self = this;
-      if (MgrTool* tool = App::MgrTool())
+      if (MgrTool* tool = Mgr::Tool())
         tool->YieldMethod(kRiseSeconds, [self, rise] {
           CanalLock* lock = self.Get();
           if (!lock || lock->m_Rise != rise) return;
           lock->PutDownCar();
-          lock->_WaterState(WaterState::Up);
+          lock->SetWaterState(WaterState::Up);
           lock->SetWaterTriggers(true);
-          if (MgrAudio* audio = App::MgrAudio()) audio->DestroyAudio("water_grow_loop", 0);
+          if (MgrAudio* audio = Mgr::Audio()) audio->DestroyAudio("water_grow_loop", 0);
         });
       break;
     }
@@ -141,7 +141,7 @@ void CanalLock::PutDownCar() {
   m_Car = nullptr;
   if (!car) return;
   engine::Transform* parent = car->transform().parent();
-  if (parent && _Water && parent == &_Water->transform()) car->transform().SetParent(nullptr, true);
+  if (parent && water_ && parent == &water_->transform()) car->transform().SetParent(nullptr, true);
 }
 
 // A lock that goes while its water carries the car puts the car down rather than

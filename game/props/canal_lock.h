@@ -25,12 +25,12 @@ class CanalLock final : public engine::Behaviour {
   enum class WaterState : int32_t { Up = 0, Down = 1, Mid = 2, MoveUp = 3 };
   enum class DoorState : int32_t { Up = 0, Down = 1, MoveDown = 2 };
 
-  engine::WeakRef<engine::GameObject> _Water;  // the water of the chamber
-  engine::WeakRef<engine::GameObject> _UpTri, _DownTri, _MidTri;  // level triggers; the middle one optional
-  std::vector<engine::WeakRef<engine::GameObject>> _Doors;
-  engine::WeakRef<engine::GameObject> _WaterTri;  // inside the chamber
-  float _WaterUpPos = 0, _WaterDownPos = 0, _WaterMidPos = 0;  // local y of the water
-  float _DoorUpPos = 0, _DoorDownPos = 0;                      // local y of the gates
+  engine::WeakRef<engine::GameObject> water_;  // the water of the chamber
+  engine::WeakRef<engine::GameObject> upTri_, downTri_, midTri_;  // level triggers; the middle one optional
+  std::vector<engine::WeakRef<engine::GameObject>> doors_;
+  engine::WeakRef<engine::GameObject> waterTri_;  // inside the chamber
+  float waterUpPos_ = 0, waterDownPos_ = 0, waterMidPos_ = 0;  // local y of the water
+  float doorUpPos_ = 0, doorDownPos_ = 0;                      // local y of the gates
   engine::WeakRef<MS_Exp> m_MgrScene;
   std::vector<engine::WeakRef<engine::Collider2D>> m_WaterTris;
 
@@ -38,10 +38,10 @@ class CanalLock final : public engine::Behaviour {
   DoorState m_DoorState = DoorState::Up;
   engine::WeakRef<Car> m_Car;  // the car the rising water carries
 
-  WaterState _WaterState() const { return m_WaterState; }
-  void _WaterState(WaterState state);
-  DoorState _DoorState() const { return m_DoorState; }
-  void _DoorState(DoorState state);
+  WaterState GetWaterState() const { return m_WaterState; }
+  void SetWaterState(WaterState state);
+  DoorState GetDoorState() const { return m_DoorState; }
+  void SetDoorState(DoorState state);
 
   void Start() override;
   void OnDestroy() override;

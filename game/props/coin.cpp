@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -18,7 +18,7 @@ void Coin::Awake() {
 
 void Coin::Start() {
   if (MS_Exp* exp = Adventure()) exp->CoinPlaced();
-  engine::GameObject* money = _Money.Get();
+  engine::GameObject* money = money_.Get();
   if (!money) return;
   engine::WeakRef<Coin> self = this;
   Collider2DEvent::Get(money)->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
@@ -28,9 +28,9 @@ void Coin::Start() {
 
 void Coin::OnEnter(engine::Collider2D* other) {
   Car* car = CarByCollider(Adventure(), other);
-  engine::GameObject* money = _Money.Get();
+  engine::GameObject* money = money_.Get();
   if (!car || !money) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("coin_magic");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("coin_magic");
   car->Happy();
   if (MS_Exp* exp = Adventure()) exp->CoinEaten();
   if (auto* animator = money->GetComponent<engine::Animator>()) animator->Play("BeEat");

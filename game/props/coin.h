@@ -13,7 +13,7 @@ namespace game {
 
 class Coin final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Money;  // the coin's trigger collider and animator
+  engine::WeakRef<engine::GameObject> money_;  // the coin's trigger collider and animator
 
   // Animation event at the end of "BeEat".
   void End();

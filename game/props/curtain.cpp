@@ -1,12 +1,12 @@
 #include "game/props/curtain.h"
 
-#include "game/core/app.h"
+#include "engine/core/log.h"
 #include "game/core/relays.h"
 
 namespace game {
 
 void Curtain::Start() {
-  engine::GameObject* proxy = _Alpha.Get();
+  engine::GameObject* proxy = alpha_.Get();
   if (!proxy) return;
   engine::WeakRef<engine::GameObject> self = gameObject();
   VisibleEvent* relay = VisibleEvent::Get(proxy);
@@ -14,7 +14,7 @@ void Curtain::Start() {
     if (engine::GameObject* go = self.Get()) go->SetActive(true);
   });
   relay->Event_BecameInvisible.Subscribe([self] {
-    App::Log("OK");
+    engine::Log::Info("OK");
     if (engine::GameObject* go = self.Get()) go->SetActive(false);
   });
   // At the root the proxy stays active while the curtain itself sleeps.

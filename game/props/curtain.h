@@ -9,7 +9,7 @@ namespace game {
 
 class Curtain final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Alpha;  // the visibility proxy, with a renderer
+  engine::WeakRef<engine::GameObject> alpha_;  // the visibility proxy, with a renderer
 
   void Start() override;
 };

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
 #include "game/core/ae_audio.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
 #include "game/drive/ms_exp.h"
@@ -23,7 +23,7 @@ void Dandelion::Start() {
   m_MgrScene = Adventure();
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
-  if (engine::GameObject* area = _EnterTri.Get()) {
+  if (engine::GameObject* area = enterTri_.Get()) {
     engine::WeakRef<Dandelion> self = this;
     Collider2DEvent::Get(area)->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       if (Dandelion* d = self.Get()) d->OnEnter(other);
@@ -48,7 +48,7 @@ void Dandelion::Blow() {
 void Dandelion::End() {
   engine::Tweens::Fade(gameObject(), 0, 0.3f);
   engine::WeakRef<Dandelion> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(3, [self] {
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(3, [self] {
       if (Dandelion* d = self.Get()) d->Reset();
     });
 }
@@ -59,7 +59,7 @@ void Dandelion::Reset() {
   m_CanFly = true;
   // A car that sets it flying again within this tenth of a second keeps its flight.
   engine::WeakRef<Dandelion> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(0.1f, [self] {
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
       Dandelion* d = self.Get();
       if (d && d->m_CanFly)
         if (engine::Animator* a = d->m_Animator.Get()) a->SetEnabled(false);

@@ -15,7 +15,7 @@ class MS_Exp;
 
 class Dandelion final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _EnterTri;  // the trigger area the car drives into
+  engine::WeakRef<engine::GameObject> enterTri_;  // the trigger area the car drives into
 
   engine::WeakRef<MS_Exp> m_MgrScene;
   engine::WeakRef<engine::Animator> m_Animator;

@@ -4,7 +4,7 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -41,13 +41,13 @@ void DoubleDoor::Start() {
   Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
   relay->Event_TriggerEnter2D.Subscribe(near);
   relay->Event_TriggerStay2D.Subscribe(near);
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(1, [self] {
       DoubleDoor* door = self.Get();
       if (!door) return;
-      for (engine::HingeJoint2D* joint : {door->_LeftJoint.Get(), door->_RightJoint.Get()}) {
+      for (engine::HingeJoint2D* joint : {door->leftJoint_.Get(), door->rightJoint_.Get()}) {
         if (!joint) continue;
-        for (auto& other : door->_IgnoreColliders) machine::IgnoreColliders(joint->gameObject(), other.Get());
+        for (auto& other : door->ignoreColliders_) machine::IgnoreColliders(joint->gameObject(), other.Get());
       }
     });
 }
@@ -59,20 +59,20 @@ void DoubleDoor::OnCarNear(engine::GameObject* other) {
 }
 
 void DoubleDoor::Open() {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("door_open");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("door_open");
   m_OpenFlag = true;
-  SetLimits(_LeftJoint.Get(), LeftOpenLimits());
-  SetLimits(_RightJoint.Get(), RightOpenLimits());
+  SetLimits(leftJoint_.Get(), LeftOpenLimits());
+  SetLimits(rightJoint_.Get(), RightOpenLimits());
   engine::WeakRef<DoubleDoor> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(kOpenSeconds, [self] {
       if (DoubleDoor* door = self.Get()) door->Shut();
     });
 }
 
 void DoubleDoor::Shut() {
-  SetLimits(_LeftJoint.Get(), ShutLimits());
-  SetLimits(_RightJoint.Get(), ShutLimits());
+  SetLimits(leftJoint_.Get(), ShutLimits());
+  SetLimits(rightJoint_.Get(), ShutLimits());
   m_OpenFlag = false;
 }
 

@@ -20,9 +20,9 @@ class MS_Exp;
 
 class DoubleDoor final : public engine::Behaviour {
  public:
-  std::vector<engine::WeakRef<engine::GameObject>> _IgnoreColliders;
-  engine::WeakRef<engine::HingeJoint2D> _LeftJoint;   // its leaf swings through positive angles
-  engine::WeakRef<engine::HingeJoint2D> _RightJoint;  // its leaf through negative ones
+  std::vector<engine::WeakRef<engine::GameObject>> ignoreColliders_;
+  engine::WeakRef<engine::HingeJoint2D> leftJoint_;   // its leaf swings through positive angles
+  engine::WeakRef<engine::HingeJoint2D> rightJoint_;  // its leaf through negative ones
   bool m_OpenFlag = false;
   engine::WeakRef<MS_Exp> m_MgrScene;
 

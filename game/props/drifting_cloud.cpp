@@ -5,7 +5,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 
 namespace game {
@@ -31,9 +31,9 @@ void DriftingCloud::Start() {
   m_Transform = &transform();
   engine::Camera* camera = engine::Camera::main();
   m_Camera = camera ? camera->gameObject() : nullptr;
-  m_Speed = engine::Random::Range(_MinSpeed, _MaxSpeed);
+  m_Speed = engine::Random::Range(minSpeed_, maxSpeed_);
   m_Y = engine::Random::Range(-6.0f, 11.0f);
-  if (camera) _MoveWidth = _MoveWidth / kAuthoredAspect * camera->aspect();
+  if (camera) moveWidth_ = moveWidth_ / kAuthoredAspect * camera->aspect();
 }
 
 void DriftingCloud::FixedUpdate() {
@@ -43,7 +43,7 @@ void DriftingCloud::FixedUpdate() {
   if (!camera) return;
   const float cx = camera->transform().position().x;
   const float x = m_Transform->position().x;
-  const float half = _MoveWidth * 0.5f;
+  const float half = moveWidth_ * 0.5f;
   if (x - cx > half) ReEnter(-0.5f);
   else if (cx - x > half) ReEnter(0.5f);
 }
@@ -53,8 +53,8 @@ void DriftingCloud::PlaceAt(float side) {
   if (!camera) return;
   const engine::Vec3 c = camera->transform().position();
   const float inward = side < 0 ? kInside : -kInside;
-  m_Transform->SetPosition({c.x + _MoveWidth * (side + inward), m_Y + c.y, m_Transform->position().z});
-  m_Speed = engine::Random::Range(_MinSpeed, _MaxSpeed);
+  m_Transform->SetPosition({c.x + moveWidth_ * (side + inward), m_Y + c.y, m_Transform->position().z});
+  m_Speed = engine::Random::Range(minSpeed_, maxSpeed_);
   m_Transform->SetLocalScale(engine::Vec3::One() * engine::Random::Range(0.8f, 1.2f));
 }
 
@@ -65,7 +65,7 @@ void DriftingCloud::ReEnter(float side) {
   if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(false);
   SetTouchable(false);
   engine::WeakRef<DriftingCloud> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(kHiddenFor, [self, side] {
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(kHiddenFor, [self, side] {
       if (DriftingCloud* cloud = self.Get()) cloud->Show(side);
     });
 }

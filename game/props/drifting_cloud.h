@@ -14,9 +14,9 @@ namespace game {
 
 class DriftingCloud final : public engine::Behaviour {
  public:
-  float _MoveWidth = 80;  // authored for a 4:3 screen, widened for the camera's shape
-  float _MinSpeed = 0.1f;
-  float _MaxSpeed = 0.5f;
+  float moveWidth_ = 80;  // authored for a 4:3 screen, widened for the camera's shape
+  float minSpeed_ = 0.1f;
+  float maxSpeed_ = 0.5f;
 
   float m_Speed = 0;
   engine::Transform* m_Transform = nullptr;  // own transform: lives as long as this behaviour

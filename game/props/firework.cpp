@@ -1,7 +1,7 @@
 #include "game/props/firework.h"
 
 #include "engine/particles/particle_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/ms_exp.h"
@@ -24,7 +24,7 @@ void Firework::Start() {
 
 void Firework::OnEnter(engine::Collider2D* other) {
   if (!CarByCollider(m_MgrScene, other)) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->RandomPlay({"fireworks_1", "fireworks_2", "fireworks_3"});
+  if (MgrAudio* audio = Mgr::Audio()) audio->RandomPlay({"fireworks_1", "fireworks_2", "fireworks_3"});
   for (auto& weak : m_Particles)
     if (engine::ParticleSystem* p = weak.Get()) p->Play();
 }

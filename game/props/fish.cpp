@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
 #include "game/props/adventure_car.h"
@@ -27,14 +27,14 @@ void Fish::Awake() {
 
 void Fish::Start() {
   m_Rate = engine::Random::Range(0.5f, 1.0f);
-  if (_IsMother) {
+  if (isMother_) {
     m_Rate = engine::Random::Range(1.1f, 1.4f);
   } else if (auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>()) {
     sprite->sortingOrder = engine::Random::Range(0, 2) == 0 ? kInFront : kBehind;
   }
   m_StartPos = transform().position();
   engine::WeakRef<Fish> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->RandomMethod(gameObject(), [self] {
+  if (MgrTool* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
       if (Fish* f = self.Get()) f->Move();
     }, kSwimTime, kSwimTime);
   VisibleEvent::Get(gameObject())->Event_BecameVisible.Subscribe([self] {
@@ -52,14 +52,14 @@ void Fish::Dart() {
 }
 
 void Fish::Swim(float seconds, engine::Ease ease) {
-  const float dx = engine::Random::Range(_MinRange.x * 0.5f * m_Rate, m_Rate * _MaxRange.x * 0.5f);
+  const float dx = engine::Random::Range(minRange_.x * 0.5f * m_Rate, m_Rate * maxRange_.x * 0.5f);
   const engine::Vec3 here = transform().position();
   const float s = here.x < m_StartPos.x + dx ? 1.0f : -1.0f;  // heads right or left
   transform().SetLocalScale(engine::Vec3{s, 1, 1} * m_Rate);
-  const float dy = engine::Random::Range(_MinRange.y, _MaxRange.y);
-  _TargetPos = {m_StartPos.x + dx, m_StartPos.y + dy, here.z};
-  engine::Tweens::Move(gameObject(), _TargetPos, seconds).SetEase(ease);
-  if (engine::GameObject* young = _Children.Get())
+  const float dy = engine::Random::Range(minRange_.y, maxRange_.y);
+  targetPos_ = {m_StartPos.x + dx, m_StartPos.y + dy, here.z};
+  engine::Tweens::Move(gameObject(), targetPos_, seconds).SetEase(ease);
+  if (engine::GameObject* young = children_.Get())
     for (ChildFish* child : young->GetComponentsInChildren<ChildFish>(true)) child->FollowMe(this);
 }
 
@@ -70,7 +70,7 @@ void ChildFish::FollowMe(Fish* mother) {
   engine::WeakRef<ChildFish> self = this;
   engine::WeakRef<Fish> weakMother = mother;
   const float delay = engine::Random::Range(0.3f, 1.0f);
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(delay, [self, weakMother] {
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(delay, [self, weakMother] {
       ChildFish* c = self.Get();
       Fish* m = weakMother.Get();
       if (c && m) c->Follow(*m);
@@ -82,7 +82,7 @@ void ChildFish::Follow(const Fish& mother) {
   if (m_StartDis == engine::Vec3{}) m_StartDis = transform().position() - motherAt;
   const float facing = mother.transform().localScale().x < 0 ? -1.0f : 1.0f;
   transform().SetLocalScale({m_Rate * facing, m_Rate, m_Rate});
-  const engine::Vec3 target = m_StartDis + mother._TargetPos +
+  const engine::Vec3 target = m_StartDis + mother.targetPos_ +
                               engine::Vec3{engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f), 0};
   engine::Tweens::Move(gameObject(), target, kSwimTime).SetEase(engine::Ease::Linear);
 }

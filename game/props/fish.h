@@ -11,11 +11,11 @@ namespace game {
 
 class Fish final : public engine::Behaviour {
  public:
-  engine::Vec2 _MaxRange{15, 5};
-  engine::Vec2 _MinRange{-15, -5};
-  engine::WeakRef<engine::GameObject> _Children;  // holds the young fish; may be empty
-  bool _IsMother = false;
-  engine::Vec3 _TargetPos;  // the current swim target
+  engine::Vec2 maxRange_{15, 5};
+  engine::Vec2 minRange_{-15, -5};
+  engine::WeakRef<engine::GameObject> children_;  // holds the young fish; may be empty
+  bool isMother_ = false;
+  engine::Vec3 targetPos_;  // the current swim target
 
   engine::Vec3 m_StartPos;
   float m_Rate = 1;

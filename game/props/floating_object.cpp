@@ -4,6 +4,6 @@
 
 namespace game {
 
-engine::Vec3 FloatingObject::m_Pos() const { return transform().TransformPoint({_Center.x, _Center.y, 0}); }
+engine::Vec3 FloatingObject::m_Pos() const { return transform().TransformPoint({center_.x, center_.y, 0}); }
 
 }  // namespace game

@@ -9,11 +9,11 @@ namespace game {
 
 class FloatingObject final : public engine::Behaviour {
  public:
-  engine::Vec2 _Center;         // centre of the float box, own coordinates
-  engine::Vec2 _Size{1, 1};     // the box considered for buoyancy
-  float _Density = 1;           // higher floats lower
-  float _SinikDepth = 0;        // how deep the box's bottom sinks before it is lifted
-  bool _FixRotation = false;    // the water also turns the object upright
+  engine::Vec2 center_;         // centre of the float box, own coordinates
+  engine::Vec2 size_{1, 1};     // the box considered for buoyancy
+  float density_ = 1;           // higher floats lower
+  float sinikDepth_ = 0;        // how deep the box's bottom sinks before it is lifted
+  bool fixRotation_ = false;    // the water also turns the object upright
 
   // World position of _Center.
   engine::Vec3 m_Pos() const;

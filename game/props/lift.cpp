@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -20,7 +20,7 @@ constexpr float kGateSeconds = 0.5f;
 constexpr float kTravelSeconds = 3;
 
 void Later(float seconds, std::function<void()> step) {
-  if (MgrTool* tool = App::MgrTool()) tool->YieldMethod(seconds, std::move(step));
+  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(seconds, std::move(step));
 }
 
 }  // namespace
@@ -28,13 +28,13 @@ void Later(float seconds, std::function<void()> step) {
 void Lift::Start() {
   m_MgrScene = Adventure();
   engine::WeakRef<Lift> self = this;
-  if (_Right)
-    Collider2DEvent::Get(_Right.Get())->Event_ColliderEnter2D.Subscribe(
+  if (right_)
+    Collider2DEvent::Get(right_.Get())->Event_ColliderEnter2D.Subscribe(
         [self](engine::GameObject*, const engine::Collision2D& c) {
           if (Lift* lift = self.Get()) lift->OnTouchRight(c.gameObject);
         });
-  if (_Left)
-    Collider2DEvent::Get(_Left.Get())->Event_ColliderEnter2D.Subscribe(
+  if (left_)
+    Collider2DEvent::Get(left_.Get())->Event_ColliderEnter2D.Subscribe(
         [self](engine::GameObject*, const engine::Collision2D& c) {
           if (Lift* lift = self.Get()) lift->OnTouchLeft(c.gameObject);
         });
@@ -45,21 +45,21 @@ void Lift::Start() {
 }
 
 void Lift::OnTouchRight(engine::GameObject* other) {
-  if (m_State == State::Down && CarByObject(m_MgrScene, other)) _State(State::MoveUp);
+  if (m_State == State::Down && CarByObject(m_MgrScene, other)) SetState(State::MoveUp);
 }
 
 void Lift::OnTouchLeft(engine::GameObject* other) {
-  if (m_State == State::Up && CarByObject(m_MgrScene, other)) _State(State::MoveDown);
+  if (m_State == State::Up && CarByObject(m_MgrScene, other)) SetState(State::MoveDown);
 }
 
 void Lift::OnCarPutBack() {
   Release();
   if (m_State == State::Down) return;
   m_Recalled = true;
-  if (m_State == State::Up) _State(State::MoveDown);
+  if (m_State == State::Up) SetState(State::MoveDown);
 }
 
-void Lift::_State(State state) {
+void Lift::SetState(State state) {
   if (state == m_State) return;
   switch (state) {
     case State::MoveUp:
@@ -67,10 +67,10 @@ void Lift::_State(State state) {
       const bool up = state == State::MoveUp;
       MS_Exp* exp = m_MgrScene.Get();
       // A lift called back for a car that was put back at the start travels without it.
-      m_Car = exp && !m_Recalled ? exp->_Car.Get() : nullptr;
-      machine::TakeCar(m_Car.Get(), _Move.Get());
+      m_Car = exp && !m_Recalled ? exp->car_.Get() : nullptr;
+      machine::TakeCar(m_Car.Get(), move_.Get());
       m_State = state;
-      Travel(up ? _Left.Get() : _Right.Get(), 0, up ? _UpPos : _DownPos, up);
+      Travel(up ? left_.Get() : right_.Get(), 0, up ? upPos_ : downPos_, up);
       return;
     }
     case State::Up:
@@ -78,13 +78,13 @@ void Lift::_State(State state) {
       Release();
       m_State = state;
       if (state == State::Down) m_Recalled = false;
-      else if (m_Recalled) _State(State::MoveDown);
+      else if (m_Recalled) SetState(State::MoveDown);
       return;
   }
 }
 
 void Lift::Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, bool up) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("handle_turn");
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("handle_turn");
   machine::RotateTo(behind, shutAngle, kGateSeconds, engine::Ease::Linear);
   const uint64_t trip = ++m_Trip;
   engine::WeakRef<Lift> self = this;
@@ -95,22 +95,22 @@ void Lift::Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, 
   Later(kGateSeconds, [live, to, up] {
     Lift* lift = live();
     if (!lift) return;
-    if (MgrAudio* audio = App::MgrAudio())
+    if (MgrAudio* audio = Mgr::Audio())
       if (engine::AudioSource* pulley = audio->Play("pulley_metal", true)) pulley->SetTime(0.3f);
-    for (auto& wheel : lift->_Wheels)
+    for (auto& wheel : lift->wheels_)
       machine::RotateTo(wheel.Get(), 2000, kTravelSeconds, engine::Ease::Linear);
-    if (lift->_Move) engine::TweenPosition::Begin(lift->_Move.Get(), kTravelSeconds, to);
+    if (lift->move_) engine::TweenPosition::Begin(lift->move_.Get(), kTravelSeconds, to);
     Later(kTravelSeconds, [live, up] {
       if (!live()) return;
-      if (MgrAudio* audio = App::MgrAudio()) audio->DestroyAudio("pulley_metal", 0);
+      if (MgrAudio* audio = Mgr::Audio()) audio->DestroyAudio("pulley_metal", 0);
       Later(kGateSeconds, [live, up] {
         Lift* arrived = live();
         if (!arrived) return;
-        if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("handle_turn");
-        machine::RotateTo(up ? arrived->_Right.Get() : arrived->_Left.Get(), up ? -90.0f : 90.0f, kGateSeconds,
+        if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("handle_turn");
+        machine::RotateTo(up ? arrived->right_.Get() : arrived->left_.Get(), up ? -90.0f : 90.0f, kGateSeconds,
                           engine::Ease::Linear);
         Later(kGateSeconds, [live, up] {
-          if (Lift* open = live()) open->_State(up ? State::Up : State::Down);
+          if (Lift* open = live()) open->SetState(up ? State::Up : State::Down);
         });
       });
     });
@@ -118,7 +118,7 @@ void Lift::Travel(engine::GameObject* behind, float shutAngle, engine::Vec3 to, 
 }
 
 void Lift::Release() {
-  machine::ReleaseCar(m_Car.Get(), _Move.Get());
+  machine::ReleaseCar(m_Car.Get(), move_.Get());
   m_Car = nullptr;
 }
 

@@ -26,18 +26,18 @@ class Lift final : public engine::Behaviour {
  public:
   enum class State : int32_t { Down = 0, Up = 1, MoveUp = 2, MoveDown = 3 };
 
-  engine::WeakRef<engine::GameObject> _Move;   // the platform
-  engine::WeakRef<engine::GameObject> _Left;   // gate at the platform's left end
-  engine::WeakRef<engine::GameObject> _Right;  // gate at its right end
-  engine::Vec3 _UpPos, _DownPos;               // the platform's local positions
-  std::vector<engine::WeakRef<engine::GameObject>> _Wheels;  // pulley wheels
+  engine::WeakRef<engine::GameObject> move_;   // the platform
+  engine::WeakRef<engine::GameObject> left_;   // gate at the platform's left end
+  engine::WeakRef<engine::GameObject> right_;  // gate at its right end
+  engine::Vec3 upPos_, downPos_;               // the platform's local positions
+  std::vector<engine::WeakRef<engine::GameObject>> wheels_;  // pulley wheels
   engine::WeakRef<MS_Exp> m_MgrScene;
 
   State m_State = State::Down;
   engine::WeakRef<Car> m_Car;  // the car aboard during a trip
 
-  State _State() const { return m_State; }
-  void _State(State state);
+  State GetState() const { return m_State; }
+  void SetState(State state);
 
   void Start() override;
   void OnDestroy() override;

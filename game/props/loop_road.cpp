@@ -2,10 +2,10 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
-#include "engine/physics/rigidbody2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_types.h"
-#include "game/core/app.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 void SetSuspension(Car& car, float frequency) {
-  for (engine::WheelJoint2D* joint : {car._LeftWheelJoint.Get(), car._RightWheelJoint.Get()})
+  for (engine::WheelJoint2D* joint : {car.leftWheelJoint_.Get(), car.rightWheelJoint_.Get()})
     if (joint) joint->SetSuspension({0.7f, frequency, 90});
 }
 
@@ -27,9 +27,9 @@ void SetSuspension(Car& car, float frequency) {
 void LoopRoad::Start() {
   m_MgrScene = Adventure();
   engine::WeakRef<LoopRoad> self = this;
-  for (engine::GameObject* trigger : {_EnterTrigger.Get(), _PoleModeTriLeft.Get(), _PoleModeTriRight.Get(),
-                                      _ExitTriLeft.Get(), _ExitTriRight.Get(), _PreEnterTriLeft.Get(),
-                                      _PreEnterTriRight.Get()}) {
+  for (engine::GameObject* trigger : {enterTrigger_.Get(), poleModeTriLeft_.Get(), poleModeTriRight_.Get(),
+                                      exitTriLeft_.Get(), exitTriRight_.Get(), preEnterTriLeft_.Get(),
+                                      preEnterTriRight_.Get()}) {
     if (!trigger) continue;
     engine::WeakRef<engine::GameObject> which = trigger;
     Collider2DEvent::Get(trigger)->Event_TriggerEnter2D.Subscribe(
@@ -39,7 +39,7 @@ void LoopRoad::Start() {
         });
   }
   if (MS_Exp* exp = m_MgrScene.Get()) {
-    IgnoreBody(exp->_Car.Get());
+    IgnoreBody(exp->car_.Get());
     exp->Event_CarPutBack.Subscribe([self] {
       if (LoopRoad* loop = self.Get()) loop->OnCarPutBack();
     });
@@ -47,21 +47,21 @@ void LoopRoad::Start() {
 }
 
 void LoopRoad::IgnoreBody(Car* car) {
-  if (!car || m_Ignored.Get() == car || !car->_BodyCollider) return;
+  if (!car || m_Ignored.Get() == car || !car->bodyCollider_) return;
   m_Ignored = car;
-  for (engine::Collider2D* body : car->_BodyCollider->GetComponents<engine::Collider2D>()) {
-    if (_Road)
-      for (engine::Collider2D* road : _Road->GetComponents<engine::Collider2D>())
+  for (engine::Collider2D* body : car->bodyCollider_->GetComponents<engine::Collider2D>()) {
+    if (road_)
+      for (engine::Collider2D* road : road_->GetComponents<engine::Collider2D>())
         engine::Physics2D::IgnoreCollision(body, road, true);
-    if (_Pole)
-      for (engine::Collider2D* flap : _Pole->GetComponentsInChildren<engine::Collider2D>(true))
+    if (pole_)
+      for (engine::Collider2D* flap : pole_->GetComponentsInChildren<engine::Collider2D>(true))
         engine::Physics2D::IgnoreCollision(body, flap, true);
   }
 }
 
-void LoopRoad::_PoleState(PoleState state) {
+void LoopRoad::SetPoleState(PoleState state) {
   if (state == m_PoleState) return;
-  machine::RotateTo(_Pole.Get(), state == PoleState::Right ? 19.0f : 147.0f, 0.3f);
+  machine::RotateTo(pole_.Get(), state == PoleState::Right ? 19.0f : 147.0f, 0.3f);
   m_PoleState = state;
 }
 
@@ -70,22 +70,22 @@ void LoopRoad::OnTrigger(engine::GameObject* trigger, engine::GameObject* other)
   if (!car || !trigger) return;
   // A car that came after the first frame has its body let through here, before the loop.
   IgnoreBody(car);
-  if (trigger == _PreEnterTriLeft.Get()) _PoleState(PoleState::Right);
-  if (trigger == _PreEnterTriRight.Get()) _PoleState(PoleState::Left);
-  if (trigger == _PoleModeTriLeft.Get()) _PoleState(PoleState::Left);
-  if (trigger == _PoleModeTriRight.Get()) _PoleState(PoleState::Right);
-  if (trigger == _EnterTrigger.Get()) {
-    if (car->_DriveMode() == Car::DriveMode::Default)
-      if (MgrAudio* audio = App::MgrAudio()) audio->Play("big_circle");
-    car->_DriveMode(Car::DriveMode::Agravic);
+  if (trigger == preEnterTriLeft_.Get()) SetPoleState(PoleState::Right);
+  if (trigger == preEnterTriRight_.Get()) SetPoleState(PoleState::Left);
+  if (trigger == poleModeTriLeft_.Get()) SetPoleState(PoleState::Left);
+  if (trigger == poleModeTriRight_.Get()) SetPoleState(PoleState::Right);
+  if (trigger == enterTrigger_.Get()) {
+    if (car->GetDriveMode() == Car::DriveMode::Default)
+      if (MgrAudio* audio = Mgr::Audio()) audio->Play("big_circle");
+    car->SetDriveMode(Car::DriveMode::Agravic);
     SetSuspension(*car, 15);
     m_Holding = true;
   }
-  if (trigger == _ExitTriLeft.Get() || trigger == _ExitTriRight.Get()) HandBack(*car);
+  if (trigger == exitTriLeft_.Get() || trigger == exitTriRight_.Get()) HandBack(*car);
 }
 
 void LoopRoad::HandBack(Car& car) {
-  car._DriveMode(Car::DriveMode::Default);
+  car.SetDriveMode(Car::DriveMode::Default);
   car.AutoFinger();
   SetSuspension(car, 7);
   m_Holding = false;

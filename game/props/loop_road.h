@@ -19,15 +19,15 @@ class LoopRoad final : public engine::Behaviour {
  public:
   enum class PoleState : int32_t { Left = 0, Right = 1 };
 
-  engine::WeakRef<engine::GameObject> _Pole;  // the switch flap
-  engine::WeakRef<engine::GameObject> _Road;  // the loop
-  engine::WeakRef<engine::GameObject> _EnterTrigger, _PoleModeTriLeft, _PoleModeTriRight, _ExitTriLeft,
-      _ExitTriRight, _PreEnterTriLeft, _PreEnterTriRight;
+  engine::WeakRef<engine::GameObject> pole_;  // the switch flap
+  engine::WeakRef<engine::GameObject> road_;  // the loop
+  engine::WeakRef<engine::GameObject> enterTrigger_, poleModeTriLeft_, poleModeTriRight_, exitTriLeft_,
+      exitTriRight_, preEnterTriLeft_, preEnterTriRight_;
   PoleState m_PoleState = PoleState::Right;
   engine::WeakRef<MS_Exp> m_MgrScene;
 
-  PoleState _PoleState() const { return m_PoleState; }
-  void _PoleState(PoleState state);
+  PoleState GetPoleState() const { return m_PoleState; }
+  void SetPoleState(PoleState state);
 
   void Start() override;
 

@@ -10,14 +10,14 @@ namespace game::machine {
 
 void TakeCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;
-  car->_DriveState(Car::DriveState::Brake);
-  car->_ControlState(Car::ControlState::LostControl);
+  car->SetDriveState(Car::DriveState::Brake);
+  car->SetControlState(Car::ControlState::LostControl);
   if (carrier) car->transform().SetParent(&carrier->transform(), true);
 }
 
 void ReleaseCar(Car* car, engine::GameObject* carrier) {
   if (!car) return;
-  car->_ControlState(Car::ControlState::PlayerControl);
+  car->SetControlState(Car::ControlState::PlayerControl);
   engine::Transform* parent = car->transform().parent();
   if (parent && (!carrier || parent == &carrier->transform())) car->transform().SetParent(nullptr, true);
 }

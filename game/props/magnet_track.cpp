@@ -2,7 +2,7 @@
 
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -16,21 +16,21 @@ namespace magnet {
 namespace {
 
 void Suspend(Car& car, float frequency) {
-  for (auto* joint : {car._LeftWheelJoint.Get(), car._RightWheelJoint.Get()})
+  for (auto* joint : {car.leftWheelJoint_.Get(), car.rightWheelJoint_.Get()})
     if (joint) joint->SetSuspension({0.7f, frequency, 90});
 }
 
 }  // namespace
 
 void Attach(Car& car) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("track_loop", true);
-  car._DriveMode(Car::DriveMode::Agravic);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("track_loop", true);
+  car.SetDriveMode(Car::DriveMode::Agravic);
   Suspend(car, 15);
 }
 
 void Detach(Car& car, bool handOver) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->Stop("track_loop");
-  car._DriveMode(Car::DriveMode::Default);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Stop("track_loop");
+  car.SetDriveMode(Car::DriveMode::Default);
   Suspend(car, 7);
   if (handOver) car.AutoFinger();
 }
@@ -56,7 +56,7 @@ void MagnetTrack::Start() {
   m_MgrScene = Adventure();
   OnTrigger(this, gameObject(), true, &MagnetTrack::OnEnter);
   OnTrigger(this, gameObject(), false, &MagnetTrack::OnLeave);
-  if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrack::OnExit);
+  if (exitTri_) OnTrigger(this, exitTri_.Get(), true, &MagnetTrack::OnExit);
 }
 
 void MagnetTrack::OnEnter(engine::Collider2D* other) {
@@ -74,8 +74,8 @@ void MagnetTrack::OnExit(engine::Collider2D* other) {
 void MagnetTrackTwoExits::Start() {
   m_MgrScene = Adventure();
   OnTrigger(this, gameObject(), true, &MagnetTrackTwoExits::OnEnter);
-  if (_ExitTri) OnTrigger(this, _ExitTri.Get(), true, &MagnetTrackTwoExits::OnExit);
-  if (_ExitTri2) OnTrigger(this, _ExitTri2.Get(), true, &MagnetTrackTwoExits::OnExit);
+  if (exitTri_) OnTrigger(this, exitTri_.Get(), true, &MagnetTrackTwoExits::OnExit);
+  if (exitTri2_) OnTrigger(this, exitTri2_.Get(), true, &MagnetTrackTwoExits::OnExit);
   engine::WeakRef<MagnetTrackTwoExits> self = this;
   if (MS_Exp* exp = m_MgrScene.Get())
     exp->Event_CarPutBack.Subscribe([self] {

@@ -27,7 +27,7 @@ void Detach(Car& car, bool handOver);
 
 class MagnetTrack final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _ExitTri;
+  engine::WeakRef<engine::GameObject> exitTri_;
   engine::WeakRef<MS_Exp> m_MgrScene;
 
   void Start() override;
@@ -40,8 +40,8 @@ class MagnetTrack final : public engine::Behaviour {
 
 class MagnetTrackTwoExits final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _ExitTri;
-  engine::WeakRef<engine::GameObject> _ExitTri2;
+  engine::WeakRef<engine::GameObject> exitTri_;
+  engine::WeakRef<engine::GameObject> exitTri2_;
   engine::WeakRef<MS_Exp> m_MgrScene;
   bool m_Holding = false;  // the car clings to this track
 

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/props/adventure_car.h"
@@ -25,11 +25,11 @@ void Mushroom::Awake() {
 }
 
 void Mushroom::Start() {
-  if (_Land) m_LandPos = _Land->transform().position();
+  if (land_) m_LandPos = land_->transform().position();
   m_StartPos.clear();
-  for (auto& item : _Items) m_StartPos.push_back(item ? item->transform().position() : engine::Vec3{});
+  for (auto& item : items_) m_StartPos.push_back(item ? item->transform().position() : engine::Vec3{});
   engine::WeakRef<Mushroom> self = this;
-  if (MgrTool* tool = App::MgrTool()) tool->RandomMethod(gameObject(), [self] {
+  if (MgrTool* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
       if (Mushroom* m = self.Get()) m->Open();
     }, 2, 5);
 }
@@ -38,14 +38,14 @@ void Mushroom::Open() {
   if (m_IsOpen || !RendererVisible(gameObject())) return;
   m_IsOpen = true;
   if (auto* animator = gameObject()->GetComponent<engine::Animator>()) animator->Play("Open");
-  if (MgrAudio* audio = App::MgrAudio())
+  if (MgrAudio* audio = Mgr::Audio())
     audio->RandomPlay({"cartoon_pop_1", "cartoon_pop_2", "cartoon_pop_3", "cartoon_pop_4"});
 }
 
 void Mushroom::AE_Open() {
-  MgrTool* tool = App::MgrTool();
+  MgrTool* tool = Mgr::Tool();
   engine::WeakRef<Mushroom> self = this;
-  if (engine::GameObject* land = _Land.Get())
+  if (engine::GameObject* land = land_.Get())
     if (auto* body = land->GetComponent<engine::Rigidbody2D>()) {
       body->SetBodyType(engine::RigidbodyType2D::Dynamic);
       body->AddForce({0, 6 * body->mass()}, engine::ForceMode2D::Impulse);
@@ -53,7 +53,7 @@ void Mushroom::AE_Open() {
           if (Mushroom* m = self.Get()) m->PutLandBack();
         });
     }
-  for (auto& weak : _Items) {
+  for (auto& weak : items_) {
     engine::Rigidbody2D* item = weak.Get();
     if (!item) continue;
     item->SetBodyType(engine::RigidbodyType2D::Dynamic);
@@ -73,7 +73,7 @@ void Mushroom::AE_Open() {
 }
 
 void Mushroom::PutLandBack() {
-  engine::GameObject* land = _Land.Get();
+  engine::GameObject* land = land_.Get();
   if (!land) return;
   if (auto* body = land->GetComponent<engine::Rigidbody2D>()) {
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
@@ -84,8 +84,8 @@ void Mushroom::PutLandBack() {
 
 void Mushroom::Reset() {
   m_IsOpen = false;
-  for (size_t i = 0; i < _Items.size() && i < m_StartPos.size(); ++i) {
-    engine::Rigidbody2D* item = _Items[i].Get();
+  for (size_t i = 0; i < items_.size() && i < m_StartPos.size(); ++i) {
+    engine::Rigidbody2D* item = items_[i].Get();
     if (!item) continue;
     item->transform().SetPosition(m_StartPos[i]);
     item->SetBodyType(engine::RigidbodyType2D::Kinematic);

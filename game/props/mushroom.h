@@ -16,8 +16,8 @@ namespace game {
 
 class Mushroom final : public engine::Behaviour {
  public:
-  std::vector<engine::WeakRef<engine::Rigidbody2D>> _Items;  // the pieces thrown out
-  engine::WeakRef<engine::GameObject> _Land;                 // the top, with a rigid body
+  std::vector<engine::WeakRef<engine::Rigidbody2D>> items_;  // the pieces thrown out
+  engine::WeakRef<engine::GameObject> land_;                 // the top, with a rigid body
 
   std::vector<engine::Vec3> m_StartPos;  // world positions of the items
   bool m_IsOpen = false;

@@ -15,7 +15,7 @@ namespace {
 // The collider belongs to the car's body-collider object.
 bool IsCarBody(const engine::WeakRef<MS_Exp>& scene, engine::Collider2D* other) {
   Car* car = CarOf(scene);
-  return car && other && other->IsAlive() && car->_BodyCollider && other->gameObject() == car->_BodyCollider.Get();
+  return car && other && other->IsAlive() && car->bodyCollider_ && other->gameObject() == car->bodyCollider_.Get();
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void PipeEntrance::Start() {
 }
 
 void PipeEntrance::OnEnter(engine::Collider2D* other) {
-  if (_Water && IsCarBody(m_MgrScene, other)) _Water->_Type = Water::Type::Animation;
+  if (water_ && IsCarBody(m_MgrScene, other)) water_->type_ = Water::Type::Animation;
 }
 
 void PipeExit::Start() {
@@ -41,7 +41,7 @@ void PipeExit::Start() {
 }
 
 void PipeExit::OnLeave(engine::Collider2D* other) {
-  if (_Water && IsCarBody(m_MgrScene, other)) _Water->_Type = Water::Type::Interaction;
+  if (water_ && IsCarBody(m_MgrScene, other)) water_->type_ = Water::Type::Interaction;
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ class Water;
 
 class PipeEntrance final : public engine::Behaviour {
  public:
-  engine::WeakRef<Water> _Water;
+  engine::WeakRef<Water> water_;
 
   void Start() override;
 
@@ -28,7 +28,7 @@ class PipeEntrance final : public engine::Behaviour {
 
 class PipeExit final : public engine::Behaviour {
  public:
-  engine::WeakRef<Water> _Water;
+  engine::WeakRef<Water> water_;
 
   void Start() override;
 

@@ -31,12 +31,12 @@ auto SceneOf() {
 void RegisterCarrierComponents() {
   auto& r = engine::Registry::Instance();
   r.Register<Boat>("Boat")
-      .Field("_Ignores", &Boat::_Ignores)
-      .Field("_ExitTri", &Boat::_ExitTri)
-      .Field("_Left", &Boat::_Left)
-      .Field("_Right", &Boat::_Right)
-      .Field("_MinX", &Boat::_MinX, kWorldX)
-      .Field("_MaxX", &Boat::_MaxX, kWorldX)
+      .Field("_Ignores", &Boat::ignores_)
+      .Field("_ExitTri", &Boat::exitTri_)
+      .Field("_Left", &Boat::left_)
+      .Field("_Right", &Boat::right_)
+      .Field("_MinX", &Boat::minX_, kWorldX)
+      .Field("_MaxX", &Boat::maxX_, kWorldX)
       .Needs({"_ExitTri", "_Left", "_Right"})
       .State("m_MgrScene", SceneOf<Boat>())
       .State("m_CarRig", [](const Boat& b) {
@@ -46,26 +46,26 @@ void RegisterCarrierComponents() {
       .EnumState("m_DriveState", &Boat::m_DriveState, kBoatDriveStates)
       .Check(&Boat::CheckLandings);
   r.Register<RocketPickup>("RocketPickup")
-      .Field("_Right", &RocketPickup::_Right)
-      .Field("_DoubleDir", &RocketPickup::_DoubleDir)
-      .Field("_Rate", &RocketPickup::_Rate, {0, 3})
+      .Field("_Right", &RocketPickup::right_)
+      .Field("_DoubleDir", &RocketPickup::doubleDir_)
+      .Field("_Rate", &RocketPickup::rate_, {0, 3})
       .State("m_MgrScene", SceneOf<RocketPickup>());
   r.Register<Booster>("Booster")
-      .Enum("_Direction", &Booster::_Direction, kAccDirections)
-      .Field("_Force", &Booster::_Force, {0, 3})
-      .Field("_PreAcc", &Booster::_PreAcc)
+      .Enum("_Direction", &Booster::direction_, kAccDirections)
+      .Field("_Force", &Booster::force_, {0, 3})
+      .Field("_PreAcc", &Booster::preAcc_)
       .State("m_MgrScene", SceneOf<Booster>());
   r.Register<MagnetTrack>("MagnetTrack")
-      .Field("_ExitTri", &MagnetTrack::_ExitTri)
+      .Field("_ExitTri", &MagnetTrack::exitTri_)
       .Needs({"_ExitTri"})
       .State("m_MgrScene", SceneOf<MagnetTrack>());
   r.Register<MagnetTrackTwoExits>("MagnetTrackTwoExits")
-      .Field("_ExitTri", &MagnetTrackTwoExits::_ExitTri)
-      .Field("_ExitTri2", &MagnetTrackTwoExits::_ExitTri2)
+      .Field("_ExitTri", &MagnetTrackTwoExits::exitTri_)
+      .Field("_ExitTri2", &MagnetTrackTwoExits::exitTri2_)
       .Needs({"_ExitTri", "_ExitTri2"})
       .State("m_MgrScene", SceneOf<MagnetTrackTwoExits>());
-  r.Register<PipeEntrance>("PipeEntrance").Field("_Water", &PipeEntrance::_Water).Needs({"_Water"});
-  r.Register<PipeExit>("PipeExit").Field("_Water", &PipeExit::_Water).Needs({"_Water"});
+  r.Register<PipeEntrance>("PipeEntrance").Field("_Water", &PipeEntrance::water_).Needs({"_Water"});
+  r.Register<PipeExit>("PipeExit").Field("_Water", &PipeExit::water_).Needs({"_Water"});
   r.Register<Balloon>("Balloon");
 }
 

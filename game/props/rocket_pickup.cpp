@@ -3,7 +3,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -44,7 +44,7 @@ void RocketPickup::OnCarEnter(engine::Collider2D* other) {
   if (!car) return;
   const float vx = car->m_Rigidbody ? car->m_Rigidbody->velocity().x : 0.0f;
   float ratio = 0;
-  if (!Kick(_DoubleDir, _Right, _Rate, vx, ratio)) return;
+  if (!Kick(doubleDir_, right_, rate_, vx, ratio)) return;
   // A standing car meets a two-way rocket without a kick: nothing would show where it went.
   if (ratio != 0) car->AccImpulse(ratio);
   Spend();
@@ -54,7 +54,7 @@ void RocketPickup::Spend() {
   engine::Tweens::Fade(gameObject(), 0, 0.15f);
   if (auto* c = gameObject()->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
   engine::WeakRef<engine::GameObject> self = gameObject();
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(3, [self] {
       if (!self) return;
       engine::Tweens::Fade(self.Get(), 1, 0.15f);

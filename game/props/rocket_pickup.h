@@ -16,9 +16,9 @@ class MS_Exp;
 
 class RocketPickup final : public engine::Behaviour {
  public:
-  bool _Right = true;      // the way a one-way rocket kicks
-  bool _DoubleDir = true;  // kicks both ways
-  float _Rate = 1;         // strength of the kick, as the car's impulse ratio
+  bool right_ = true;      // the way a one-way rocket kicks
+  bool doubleDir_ = true;  // kicks both ways
+  float rate_ = 1;         // strength of the kick, as the car's impulse ratio
 
   engine::WeakRef<MS_Exp> m_MgrScene;
 

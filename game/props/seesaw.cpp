@@ -4,7 +4,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -17,20 +17,20 @@ namespace game {
 
 void Seesaw::Start() {
   m_MgrScene = Adventure();
-  if (_Ball) m_BallStartPos = _Ball->transform().position();
-  if (_Body) m_BodyStartAngle = _Body->transform().eulerAngles().z;
+  if (ball_) m_BallStartPos = ball_->transform().position();
+  if (body_) m_BodyStartAngle = body_->transform().eulerAngles().z;
   engine::WeakRef<Seesaw> self = this;
   if (MS_Exp* exp = m_MgrScene.Get())
     exp->Event_CarPutBack.Subscribe([self] {
       if (Seesaw* seesaw = self.Get()) seesaw->OnCarPutBack();
     });
-  if (_Body)
-    Collider2DEvent::Get(_Body.Get())->Event_ColliderEnter2D.Subscribe(
+  if (body_)
+    Collider2DEvent::Get(body_.Get())->Event_ColliderEnter2D.Subscribe(
         [self](engine::GameObject*, const engine::Collision2D& c) {
           if (Seesaw* seesaw = self.Get()) seesaw->OnBodyTouched(c.gameObject);
         });
-  if (_EnterTri)
-    Collider2DEvent::Get(_EnterTri.Get())->Event_TriggerEnter2D.Subscribe(
+  if (enterTri_)
+    Collider2DEvent::Get(enterTri_.Get())->Event_TriggerEnter2D.Subscribe(
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (Seesaw* seesaw = self.Get(); seesaw && other && other->IsAlive()) seesaw->OnEnter(other->gameObject());
         });
@@ -38,7 +38,7 @@ void Seesaw::Start() {
 
 void Seesaw::OnEnter(engine::GameObject* other) {
   Car* car = CarByObject(m_MgrScene, other);
-  engine::GameObject* ball = _Ball.Get();
+  engine::GameObject* ball = ball_.Get();
   if (!car || !ball || !car->m_Rigidbody || car->m_Rigidbody->velocity().x <= 2) return;
   engine::Tweens::Fade(ball, 1, 0.1f);
   if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
@@ -53,12 +53,12 @@ void Seesaw::OnEnter(engine::GameObject* other) {
   for (auto* collider : ball->GetComponents<engine::Collider2D>()) collider->SetEnabled(true);
   const uint64_t drop = ++m_Drop;
   engine::WeakRef<Seesaw> self = this;
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(2, [self, drop] {
       Seesaw* seesaw = self.Get();
-      if (!seesaw || seesaw->m_Drop != drop || !seesaw->_Ball) return;
-      engine::Tweens::Fade(seesaw->_Ball.Get(), 0, 0.3f);
-      if (MgrTool* later = App::MgrTool())
+      if (!seesaw || seesaw->m_Drop != drop || !seesaw->ball_) return;
+      engine::Tweens::Fade(seesaw->ball_.Get(), 0, 0.3f);
+      if (MgrTool* later = Mgr::Tool())
         later->YieldMethod(0.3f, [self, drop] {
           if (Seesaw* faded = self.Get(); faded && faded->m_Drop == drop) faded->Hide();
         });
@@ -66,7 +66,7 @@ void Seesaw::OnEnter(engine::GameObject* other) {
 }
 
 void Seesaw::Hide() {
-  engine::GameObject* ball = _Ball.Get();
+  engine::GameObject* ball = ball_.Get();
   if (!ball) return;
   if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
@@ -79,11 +79,11 @@ void Seesaw::Hide() {
 void Seesaw::OnCarPutBack() {
   if (m_Drop == 0) return;  // no rock has fallen: the board lies as it did
   ++m_Drop;                 // a rock still falling is put away now, not later
-  if (_Ball) {
-    engine::Tweens::Fade(_Ball.Get(), 0, 0.3f);
+  if (ball_) {
+    engine::Tweens::Fade(ball_.Get(), 0, 0.3f);
     Hide();
   }
-  engine::GameObject* board = _Body.Get();
+  engine::GameObject* board = body_.Get();
   if (!board) return;
   const engine::Vec3 e = board->transform().eulerAngles();
   board->transform().SetEulerAngles({e.x, e.y, m_BodyStartAngle});
@@ -94,11 +94,11 @@ void Seesaw::OnCarPutBack() {
 }
 
 void Seesaw::OnBodyTouched(engine::GameObject* other) {
-  if (!other || other != _Ball.Get()) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("rock_impact");
-  if (MgrTool* tool = App::MgrTool())
+  if (!other || other != ball_.Get()) return;
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("rock_impact");
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(0.2f, [] {
-      if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("spring_hit");
+      if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("spring_hit");
     });
 }
 

@@ -17,9 +17,9 @@ class MS_Exp;
 
 class Seesaw final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _EnterTri;
-  engine::WeakRef<engine::GameObject> _Ball;  // the rock: rigid body, collider, sprite
-  engine::WeakRef<engine::GameObject> _Body;  // the board
+  engine::WeakRef<engine::GameObject> enterTri_;
+  engine::WeakRef<engine::GameObject> ball_;  // the rock: rigid body, collider, sprite
+  engine::WeakRef<engine::GameObject> body_;  // the board
   engine::Vec3 m_BallStartPos;
   float m_BodyStartAngle = 0;  // the board's turn about the screen axis on the first frame
   engine::WeakRef<MS_Exp> m_MgrScene;

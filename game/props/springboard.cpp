@@ -1,11 +1,12 @@
 #include "game/props/springboard.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -29,7 +30,7 @@ std::string Springboard::ColumnFault(std::size_t count) {
 
 std::string Springboard::Fault() const {
   std::string fault;
-  for (auto [name, column] : {std::pair{"_LeftSprings", &_LeftSprings}, std::pair{"_RightSprings", &_RightSprings}})
+  for (auto [name, column] : {std::pair{"_LeftSprings", &leftSprings_}, std::pair{"_RightSprings", &rightSprings_}})
     if (std::string f = ColumnFault(column->size()); !f.empty()) fault += (fault.empty() ? "" : "; ") + std::string(name) + ": " + f;
   return fault;
 }
@@ -38,28 +39,28 @@ void Springboard::Start() {
   m_MgrScene = Adventure();
   if (std::string fault = Fault(); !fault.empty()) {
     m_Inert = true;
-    App::LogWarning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
+    engine::Log::Warning("The springboard \"" + gameObject()->Path() + "\" lays out no springs: " + fault);
   } else {
-    if (auto* first = _LeftSprings.front().Get()) m_LeftX = first->transform().position().x;
-    if (auto* first = _RightSprings.front().Get()) m_RightX = first->transform().position().x;
+    if (auto* first = leftSprings_.front().Get()) m_LeftX = first->transform().position().x;
+    if (auto* first = rightSprings_.front().Get()) m_RightX = first->transform().position().x;
   }
   engine::WeakRef<Springboard> self = this;
-  if (_EnterTri)
-    Collider2DEvent::Get(_EnterTri.Get())->Event_TriggerEnter2D.Subscribe(
+  if (enterTri_)
+    Collider2DEvent::Get(enterTri_.Get())->Event_TriggerEnter2D.Subscribe(
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (Springboard* board = self.Get(); board && other && other->IsAlive()) board->OnEnter(other->gameObject());
         });
 }
 
 void Springboard::FixedUpdate() {
-  if (_BridgeSprite && _BridgeSprite->isVisible()) LayOutSprings();
+  if (bridgeSprite_ && bridgeSprite_->isVisible()) LayOutSprings();
 }
 
 void Springboard::LayOutSprings() {
-  if (m_Inert || !_Bridge || !_Bottom) return;
-  const float plankY = _Bridge->transform().position().y;
-  const float h = plankY - _Bottom->transform().position().y;
-  const std::size_t pairs = _LeftSprings.size() / 2;
+  if (m_Inert || !bridge_ || !bottom_) return;
+  const float plankY = bridge_->transform().position().y;
+  const float h = plankY - bottom_->transform().position().y;
+  const std::size_t pairs = leftSprings_.size() / 2;
   if (pairs == 0) return;
   const float s = h / static_cast<float>(pairs);
   auto place = [&](const std::vector<engine::WeakRef<engine::GameObject>>& column, float x) {
@@ -70,8 +71,8 @@ void Springboard::LayOutSprings() {
       piece->transform().SetPosition({x, plankY - s / 2 - s * k, 0});
     }
   };
-  place(_LeftSprings, m_LeftX);
-  place(_RightSprings, m_RightX);
+  place(leftSprings_, m_LeftX);
+  place(rightSprings_, m_RightX);
 }
 
 void Springboard::OnEnter(engine::GameObject* other) {
@@ -79,24 +80,24 @@ void Springboard::OnEnter(engine::GameObject* other) {
   if (!car || !car->m_Rigidbody) return;
   const engine::Vec2 v = car->m_Rigidbody->velocity();
   const bool fromDown = v.y < -3;
-  if ((v.x > 2 || (_DownTri && fromDown)) && Now() - m_Time > 3) {
+  if ((v.x > 2 || (downTri_ && fromDown)) && Now() - m_Time > 3) {
     m_Time = Now();
     SetBridgeMass(10);
     engine::WeakRef<Springboard> self = this;
     engine::WeakRef<Car> thrown = car;
     const float share = fromDown ? 0.3f : 1.0f;
-    MgrTool* tool = App::MgrTool();
+    MgrTool* tool = Mgr::Tool();
     if (!tool) return;
     tool->YieldMethod(0.5f, [self, thrown, share] {
       Springboard* board = self.Get();
       if (!board) return;
-      board->SetBridgeMass(board->_UpMass);
-      if (MgrTool* later = App::MgrTool())
+      board->SetBridgeMass(board->upMass_);
+      if (MgrTool* later = Mgr::Tool())
         later->YieldMethod(0.1f, [self, thrown, share] {
           Springboard* sprung = self.Get();
           Car* flying = thrown.Get();
           if (sprung && flying && flying->m_Rigidbody)
-            flying->m_Rigidbody->AddForce(sprung->_AddForce * share, engine::ForceMode2D::Impulse);
+            flying->m_Rigidbody->AddForce(sprung->addForce_ * share, engine::ForceMode2D::Impulse);
         });
     });
     return;
@@ -105,8 +106,8 @@ void Springboard::OnEnter(engine::GameObject* other) {
 }
 
 void Springboard::SetBridgeMass(float mass) {
-  if (!_Bridge) return;
-  if (auto* body = _Bridge->GetComponent<engine::Rigidbody2D>()) body->SetMass(mass);
+  if (!bridge_) return;
+  if (auto* body = bridge_->GetComponent<engine::Rigidbody2D>()) body->SetMass(mass);
 }
 
 }  // namespace game

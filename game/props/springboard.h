@@ -22,14 +22,14 @@ class MS_Exp;
 class Springboard final : public engine::Behaviour {
  public:
   // Coil pieces of each column, in pairs (both pieces of a pair go to the same place).
-  std::vector<engine::WeakRef<engine::GameObject>> _LeftSprings, _RightSprings;
-  engine::WeakRef<engine::GameObject> _EnterTri;
-  engine::WeakRef<engine::GameObject> _Bottom;  // the foot of the springs
-  engine::WeakRef<engine::GameObject> _Bridge;  // the plank, with a rigid body
-  engine::WeakRef<engine::SpriteRenderer> _BridgeSprite;
-  float _UpMass = 20000;
-  engine::Vec2 _AddForce;  // the throw, an impulse
-  bool _DownTri = false;   // also throw a car that falls onto the plank
+  std::vector<engine::WeakRef<engine::GameObject>> leftSprings_, rightSprings_;
+  engine::WeakRef<engine::GameObject> enterTri_;
+  engine::WeakRef<engine::GameObject> bottom_;  // the foot of the springs
+  engine::WeakRef<engine::GameObject> bridge_;  // the plank, with a rigid body
+  engine::WeakRef<engine::SpriteRenderer> bridgeSprite_;
+  float upMass_ = 20000;
+  engine::Vec2 addForce_;  // the throw, an impulse
+  bool downTri_ = false;   // also throw a car that falls onto the plank
   float m_LeftX = 0, m_RightX = 0;
   float m_Time = 0;  // game time of the last throw
   engine::WeakRef<MS_Exp> m_MgrScene;

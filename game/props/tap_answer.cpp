@@ -9,7 +9,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
 namespace game {
@@ -70,7 +70,7 @@ void TapAnswer::Awake() {
     for (int other = 0; other < 32; ++other) engine::Physics2D::IgnoreLayerCollision(touch, other, true);
 }
 
-engine::GameObject* TapAnswer::Moves() { return _Moves ? _Moves.Get() : gameObject(); }
+engine::GameObject* TapAnswer::Moves() { return moves_ ? moves_.Get() : gameObject(); }
 
 void TapAnswer::OnPress(bool isDown) {
   if (isDown && enabled()) Respond();
@@ -81,24 +81,24 @@ void TapAnswer::Respond() {
   if (m_Answering || !moves) return;
   m_Answering = true;
   ++m_Taps;
-  if (!_Clip.empty())
-    if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(_Clip);
-  if (!_Message.empty()) moves->SendMessage(_Message);
-  const float seconds = MotionAt(_Answer, 0).seconds;
-  if (_Answer != Answer::Message) Move(seconds);
+  if (!clip_.empty())
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip_);
+  if (!message_.empty()) moves->SendMessage(message_);
+  const float seconds = MotionAt(answer_, 0).seconds;
+  if (answer_ != Answer::Message) Move(seconds);
   StartSequence(IE_Done(seconds));
 }
 
 void TapAnswer::Move(float seconds) {
   engine::GameObject* moves = Moves();
   engine::Rigidbody2D* body = DynamicBody(moves);
-  if (body && _Answer == Answer::Hop) {
+  if (body && answer_ == Answer::Hop) {
     const float m = body->mass();
     body->AddForce({0, 7 * m}, engine::ForceMode2D::Impulse);
     body->AddTorque((m_Taps % 2 ? 1.0f : -1.0f) * 0.6f * m, engine::ForceMode2D::Impulse);
     return;
   }
-  if (body && _Answer == Answer::Turn) {
+  if (body && answer_ == Answer::Turn) {
     // Faster the way it already turns, up to a cap, however often it is tapped.
     const float v = body->angularVelocity();
     body->SetAngularVelocity(v >= 0 ? std::min(v + 240, 480.0f) : std::max(v - 240, -480.0f));
@@ -106,7 +106,7 @@ void TapAnswer::Move(float seconds) {
   }
   // Physics owns a moving body's place and turn: any other answer only squashes it. And only
   // what the answer moves is written, so that a cloud drifts on and a fish swims on meanwhile.
-  const Answer answer = body ? Answer::Wobble : _Answer;
+  const Answer answer = body ? Answer::Wobble : answer_;
   const bool squashes = answer == Answer::Bounce || answer == Answer::Wobble || answer == Answer::Puff;
   const bool turns = !body && answer != Answer::Bounce && answer != Answer::Puff;
   const bool lifts = !body && (answer == Answer::Bounce || answer == Answer::Hop);

@@ -18,10 +18,10 @@ class TapAnswer final : public engine::Behaviour, public engine::UIEventHandler 
  public:
   enum class Answer : int { Spin = 0, Shake = 1, Bounce = 2, Wobble = 3, Puff = 4, Turn = 5, Hop = 6, Message = 7 };
 
-  Answer _Answer = Answer::Shake;
-  engine::WeakRef<engine::GameObject> _Moves;  // what answers; the own object when unset
-  std::string _Message;                        // sent to `_Moves` with each answer, when set
-  std::string _Clip;                           // one-shot with each answer, when set
+  Answer answer_ = Answer::Shake;
+  engine::WeakRef<engine::GameObject> moves_;  // what answers; the own object when unset
+  std::string message_;                        // sent to `_Moves` with each answer, when set
+  std::string clip_;                           // one-shot with each answer, when set
 
   int m_Taps = 0;            // answers given
   bool m_Answering = false;  // an answer is under way

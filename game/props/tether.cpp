@@ -10,7 +10,7 @@ void Tether::Awake() { m_Tra = &transform(); }
 
 void Tether::Update() {
   const engine::Vec3 origin = m_Tra->position();
-  for (auto& weak : _Tethers) {
+  for (auto& weak : tethers_) {
     engine::GameObject* part = weak.Get();
     if (!part) continue;
     engine::Transform& t = part->transform();

@@ -14,7 +14,7 @@ class Tether : public engine::Behaviour {
  public:
   Tether() : Tether(0.9f, 0.7f) {}
 
-  std::vector<engine::WeakRef<engine::GameObject>> _Tethers;  // the loose parts held
+  std::vector<engine::WeakRef<engine::GameObject>> tethers_;  // the loose parts held
 
   engine::Transform* m_Tra = nullptr;  // own transform
 

@@ -3,7 +3,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -14,8 +14,8 @@ namespace game {
 
 void TippingPlank::Start() {
   engine::WeakRef<TippingPlank> self = this;
-  if (_LeftTri)
-    Collider2DEvent::Get(_LeftTri.Get())->Event_TriggerEnter2D.Subscribe(
+  if (leftTri_)
+    Collider2DEvent::Get(leftTri_.Get())->Event_TriggerEnter2D.Subscribe(
         [self](engine::GameObject*, engine::Collider2D* other) {
           if (TippingPlank* plank = self.Get(); plank && other && other->IsAlive())
             plank->OnLeftEnter(other->gameObject());
@@ -24,9 +24,9 @@ void TippingPlank::Start() {
       [self](engine::GameObject*, const engine::Collision2D& c) {
         if (TippingPlank* plank = self.Get()) plank->OnPlankTouched(c.gameObject);
       });
-  if (MgrTool* tool = App::MgrTool())
+  if (MgrTool* tool = Mgr::Tool())
     tool->YieldMethod(1, [self] {
-      if (TippingPlank* plank = self.Get()) machine::IgnoreColliders(plank->gameObject(), plank->_Ignore.Get());
+      if (TippingPlank* plank = self.Get()) machine::IgnoreColliders(plank->gameObject(), plank->ignore_.Get());
     });
 }
 
@@ -40,7 +40,7 @@ void TippingPlank::OnLeftEnter(engine::GameObject* other) {
 
 void TippingPlank::OnPlankTouched(engine::GameObject* other) {
   if (!other || !other->CompareTag("Car") || machine::AngleZ(*gameObject()) <= 5) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("rotate_down");
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("rotate_down");
 }
 
 }  // namespace game

@@ -13,8 +13,8 @@ namespace game {
 
 class TippingPlank final : public engine::Behaviour {
  public:
-  engine::WeakRef<engine::GameObject> _Ignore;   // optional: a collider the plank passes through
-  engine::WeakRef<engine::GameObject> _LeftTri;  // the car entering it lets the plank fall
+  engine::WeakRef<engine::GameObject> ignore_;   // optional: a collider the plank passes through
+  engine::WeakRef<engine::GameObject> leftTri_;  // the car entering it lets the plank fall
 
   void Start() override;
 

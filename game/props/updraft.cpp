@@ -1,7 +1,7 @@
 #include "game/props/updraft.h"
 
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -32,13 +32,13 @@ void Updraft::OnEnter(engine::Collider2D* other) {
   Car* car = CarByCollider(m_MgrScene, other);
   if (!car) return;
   m_FloatingBody = car->gameObject()->GetComponent<engine::Rigidbody2D>();
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("alalolo", true);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("alalolo", true);
 }
 
 void Updraft::OnExit(engine::Collider2D* other) {
   if (!CarByCollider(m_MgrScene, other)) return;
   m_FloatingBody = nullptr;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Stop("alalolo");
+  if (MgrAudio* audio = Mgr::Audio()) audio->Stop("alalolo");
 }
 
 void Updraft::FixedUpdate() {

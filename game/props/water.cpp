@@ -7,6 +7,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_range.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/particles/particle_system.h"
@@ -17,7 +18,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
-#include "game/core/app.h"
 #include "game/props/floating_object.h"
 #include "game/props/water_detector.h"
 
@@ -72,54 +72,54 @@ std::string ClipShortName(const engine::AudioClip& clip) {
 }  // namespace
 
 std::string Water::SettingsFault() const {
-  if (_EdgeCount < kMinEdgeCount || _EdgeCount > kMaxEdgeCount)
-    return "_EdgeCount is " + std::to_string(_EdgeCount) + ", a surface has " + std::to_string(kMinEdgeCount) +
+  if (edgeCount_ < kMinEdgeCount || edgeCount_ > kMaxEdgeCount)
+    return "_EdgeCount is " + std::to_string(edgeCount_) + ", a surface has " + std::to_string(kMinEdgeCount) +
            " to " + std::to_string(kMaxEdgeCount) + " segments";
-  if (_IdleWaveNum < 0 || _IdleWaveNum > kMaxIdleWaves)
-    return "_IdleWaveNum is " + std::to_string(_IdleWaveNum) + ", at most " + std::to_string(kMaxIdleWaves) +
+  if (idleWaveNum_ < 0 || idleWaveNum_ > kMaxIdleWaves)
+    return "_IdleWaveNum is " + std::to_string(idleWaveNum_) + ", at most " + std::to_string(kMaxIdleWaves) +
            " idle waves travel at once";
-  if (!(_Tension >= 0 && _Damping >= 0 && _Spread >= 0))
+  if (!(tension_ >= 0 && damping_ >= 0 && spread_ >= 0))
     return "_Tension, _Damping and _Spread must not be negative";
   // The wave law steps the surface explicitly: whether a ripple dies down or grows without
   // end depends on the three settings together, so a small surface is rung and watched.
   Water probe;
-  probe._Tension = _Tension;
-  probe._Damping = _Damping;
-  probe._Spread = _Spread;
+  probe.tension_ = tension_;
+  probe.damping_ = damping_;
+  probe.spread_ = spread_;
   constexpr int n = 32;
   probe.m_NodeCount = n;
   probe.m_NodeFrom = 0;
   probe.m_NodeTo = n;
-  for (std::vector<float>* a : {&probe._NodeYs, &probe._Velocities, &probe._Accelerations, &probe._Tops,
+  for (std::vector<float>* a : {&probe.nodeYs_, &probe.velocities_, &probe.accelerations_, &probe.tops_,
                                 &probe.m_IdleForces, &probe.m_LeftDeltas, &probe.m_RightDeltas})
     a->assign(n, 0.0f);
-  probe._NodeYs[n / 2] = 1;
+  probe.nodeYs_[n / 2] = 1;
   for (int step = 0; step < kProbeSteps; ++step) {
     probe.WaveLaw();
     probe.BufferEdge();
-    for (float y : probe._NodeYs)
+    for (float y : probe.nodeYs_)
       if (!(std::fabs(y) < kProbeLimit))
-        return "_Tension " + engine::RangeNumber(_Tension) + ", _Damping " + engine::RangeNumber(_Damping) +
-               " and _Spread " + engine::RangeNumber(_Spread) + " make a ripple grow without end";
+        return "_Tension " + engine::RangeNumber(tension_) + ", _Damping " + engine::RangeNumber(damping_) +
+               " and _Spread " + engine::RangeNumber(spread_) + " make a ripple grow without end";
   }
   return {};
 }
 
 std::string Water::GeometryFault() const {
   if (std::string fault = SettingsFault(); !fault.empty()) return fault;
-  if (_EdgeCount < kMinEdgeCount)
-    return "_EdgeCount is " + std::to_string(_EdgeCount) + ", a surface needs at least " +
+  if (edgeCount_ < kMinEdgeCount)
+    return "_EdgeCount is " + std::to_string(edgeCount_) + ", a surface needs at least " +
            std::to_string(kMinEdgeCount);
-  if (!(_Size.x > 0) || !(_Size.y > 0)) return "_Size must be wider and higher than nothing";
-  const size_t n = static_cast<size_t>(_EdgeCount) + 1;
-  if (_NodeXs.empty() && _NodeYs.empty() && _Tops.empty() && _Vectors.empty())
+  if (!(size_.x > 0) || !(size_.y > 0)) return "_Size must be wider and higher than nothing";
+  const size_t n = static_cast<size_t>(edgeCount_) + 1;
+  if (nodeXs_.empty() && nodeYs_.empty() && tops_.empty() && vectors_.empty())
     return "no stored geometry (the content bake builds it)";
-  for (const std::vector<float>* a : {&_NodeXs, &_NodeYs, &_Velocities, &_Accelerations, &_Tops, &_Bottoms})
+  for (const std::vector<float>* a : {&nodeXs_, &nodeYs_, &velocities_, &accelerations_, &tops_, &bottoms_})
     if (a->size() != n)
       return "stored arrays of " + std::to_string(a->size()) + " nodes, the settings ask for " + std::to_string(n);
-  if (_Vectors.size() != 2 * n) return "stored mesh vertices do not match the nodes";
-  if (_Shape == Shape::TopEllipse && _ColliderPoints.size() != n) return "no stored outline of the dome";
-  if (!(_NodeXs.back() > _NodeXs.front())) return "stored nodes do not run from left to right";
+  if (vectors_.size() != 2 * n) return "stored mesh vertices do not match the nodes";
+  if (shape_ == Shape::TopEllipse && colliderPoints_.size() != n) return "no stored outline of the dome";
+  if (!(nodeXs_.back() > nodeXs_.front())) return "stored nodes do not run from left to right";
   auto* filter = gameObject() ? gameObject()->GetComponent<engine::MeshFilter>() : nullptr;
   if (!filter || !filter->mesh) return "no stored mesh";
   if (filter->mesh->vertices.size() != 2 * n || !filter->mesh->Check().empty())
@@ -157,14 +157,14 @@ void Water::RemoveTriggers() {
 }
 
 void Water::BuildOutline() {
-  const float w = _Size.x, s = _Size.y;
-  const int e = _EdgeCount;
+  const float w = size_.x, s = size_.y;
+  const int e = edgeCount_;
   const int n = e + 1;
   auto bowl = [s](float d) { return s / 2 - std::sqrt(std::max(0.0f, s * s - d * d)); };
   for (int i = 0; i < n; ++i) {
     const float x = w * static_cast<float>(i) / static_cast<float>(e);  // 0 to W
     float top = s / 2, bottom = -s / 2;
-    switch (_Shape) {
+    switch (shape_) {
       case Shape::Rectangle:
         break;
       case Shape::BottomEllipse:
@@ -182,21 +182,21 @@ void Water::BuildOutline() {
         break;
       }
     }
-    _Tops[i] = top;
-    _Bottoms[i] = bottom;
-    _NodeYs[i] = top;
+    tops_[i] = top;
+    bottoms_[i] = bottom;
+    nodeYs_[i] = top;
   }
 
   auto* box = Ensure<engine::BoxCollider2D>(gameObject());
   auto* polygon = Ensure<engine::PolygonCollider2D>(gameObject());
   box->SetIsTrigger(true);
   polygon->SetIsTrigger(true);
-  if (_Shape == Shape::TopEllipse) {
-    _ColliderPoints.resize(n);
-    for (int i = 0; i < n; ++i) _ColliderPoints[i] = {_NodeXs[i], _Tops[i]};
-    polygon->SetPoints(_ColliderPoints);
+  if (shape_ == Shape::TopEllipse) {
+    colliderPoints_.resize(n);
+    for (int i = 0; i < n; ++i) colliderPoints_[i] = {nodeXs_[i], tops_[i]};
+    polygon->SetPoints(colliderPoints_);
   } else {
-    _ColliderPoints.clear();
+    colliderPoints_.clear();
     box->SetSize({w, s});
     box->SetOffset({0, 0});
     // The polygon covers what the box covers: an exit from a smaller polygon inside the
@@ -206,8 +206,8 @@ void Water::BuildOutline() {
 }
 
 void Water::BuildTriggers() {
-  const float w = _Size.x;
-  const int e = _EdgeCount;
+  const float w = size_.x;
+  const int e = edgeCount_;
   engine::GameObject* self = gameObject();
   for (int k = 0; k < e; ++k) {
     engine::GameObject* column = nullptr;
@@ -218,7 +218,7 @@ void Water::BuildTriggers() {
     }
     column->SetLayer(self->layer());
     column->transform().SetLocalPosition(
-        {-w / 2 + w * (static_cast<float>(k) + 0.5f) / static_cast<float>(e), _Tops[k] - 0.5f, 0});
+        {-w / 2 + w * (static_cast<float>(k) + 0.5f) / static_cast<float>(e), tops_[k] - 0.5f, 0});
     column->transform().SetLocalScale({w / static_cast<float>(e), 1, 1});
     column->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
     column->AddComponent<WaterDetector>();
@@ -227,14 +227,14 @@ void Water::BuildTriggers() {
 }
 
 void Water::CreateWater() {
-  const float w = _Size.x;
-  if (std::string fault = SettingsFault(); !fault.empty() || !(w > 0) || !(_Size.y > 0)) {
-    App::LogWarning("Water " + gameObject()->Path() + ": cannot build a surface of " + std::to_string(_EdgeCount) +
-                    " segments and size " + std::to_string(w) + " x " + std::to_string(_Size.y) +
+  const float w = size_.x;
+  if (std::string fault = SettingsFault(); !fault.empty() || !(w > 0) || !(size_.y > 0)) {
+    engine::Log::Warning("Water " + gameObject()->Path() + ": cannot build a surface of " + std::to_string(edgeCount_) +
+                    " segments and size " + std::to_string(w) + " x " + std::to_string(size_.y) +
                     (fault.empty() ? "" : ": " + fault));
     return;
   }
-  const int e = _EdgeCount;
+  const int e = edgeCount_;
   const int n = e + 1;
   m_NodeCount = n;
   m_IdleForces.assign(n, 0);
@@ -242,27 +242,27 @@ void Water::CreateWater() {
   if (engine::Engine::HasCurrent()) m_CameraTra = engine::Camera::main();
   RemoveTriggers();
 
-  _NodeXs.resize(n);
-  for (int i = 0; i < n; ++i) _NodeXs[i] = -w / 2 + w * static_cast<float>(i) / static_cast<float>(e);
-  _NodeYs.assign(n, 0);
-  _Velocities.assign(n, 0);
-  _Accelerations.assign(n, 0);
-  _Tops.assign(n, 0);
-  _Bottoms.assign(n, 0);
-  m_EdgeUnit = _NodeXs[1] - _NodeXs[0];
-  m_MinX = _NodeXs[0] - 0.5f * m_EdgeUnit * static_cast<float>(_MaxActiveNodes);
-  m_MaxX = _NodeXs[n - 1] + 0.5f * m_EdgeUnit * static_cast<float>(_MaxActiveNodes);
+  nodeXs_.resize(n);
+  for (int i = 0; i < n; ++i) nodeXs_[i] = -w / 2 + w * static_cast<float>(i) / static_cast<float>(e);
+  nodeYs_.assign(n, 0);
+  velocities_.assign(n, 0);
+  accelerations_.assign(n, 0);
+  tops_.assign(n, 0);
+  bottoms_.assign(n, 0);
+  m_EdgeUnit = nodeXs_[1] - nodeXs_[0];
+  m_MinX = nodeXs_[0] - 0.5f * m_EdgeUnit * static_cast<float>(maxActiveNodes_);
+  m_MaxX = nodeXs_[n - 1] + 0.5f * m_EdgeUnit * static_cast<float>(maxActiveNodes_);
   m_NodeFrom = 0;
   m_NodeTo = n;
 
   BuildOutline();
 
-  _Vectors.resize(2 * static_cast<size_t>(n));
+  vectors_.resize(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    _Vectors[2 * i] = {_NodeXs[i], _Bottoms[i], 0};
-    _Vectors[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
+    vectors_[2 * i] = {nodeXs_[i], bottoms_[i], 0};
+    vectors_[2 * i + 1] = {nodeXs_[i], nodeYs_[i], 0};
   }
-  m_Mesh = BuildMesh(_Vectors, e);
+  m_Mesh = BuildMesh(vectors_, e);
   Ensure<engine::MeshFilter>(gameObject())->mesh = m_Mesh;
   auto* renderer = Ensure<engine::MeshRenderer>(gameObject());
   renderer->material = nullptr;  // made from _Color on the first frame
@@ -277,7 +277,7 @@ void Water::CreateWater() {
       UpdateWater();
     }
   }
-  if (_Type == Type::Animation) RemoveTriggers();
+  if (type_ == Type::Animation) RemoveTriggers();
 }
 
 void Water::Start() { Init(); }
@@ -288,10 +288,10 @@ void Water::Init() {
   if (std::string fault = GeometryFault(); !fault.empty()) {
     m_Inert = true;
     m_NodeCount = 0;
-    App::LogWarning("Water " + gameObject()->Path() + " stays still: " + fault);
+    engine::Log::Warning("Water " + gameObject()->Path() + " stays still: " + fault);
     return;
   }
-  m_NodeCount = _EdgeCount + 1;
+  m_NodeCount = edgeCount_ + 1;
   m_IdleForces.assign(m_NodeCount, 0);
   m_Inert = false;
   const int n = m_NodeCount;
@@ -299,15 +299,15 @@ void Water::Init() {
   auto* filter = gameObject()->GetComponent<engine::MeshFilter>();
   m_Mesh = std::make_shared<engine::Mesh>(*filter->mesh);
   m_Mesh->name.clear();
-  m_Mesh->vertices = _Vectors;
+  m_Mesh->vertices = vectors_;
   m_Mesh->MarkChanged();
   filter->mesh = m_Mesh;
   if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>(); renderer && !renderer->material)
-    renderer->material = FlatMaterial(_Color);
+    renderer->material = FlatMaterial(color_);
   m_CameraTra = engine::Camera::main();
-  m_EdgeUnit = _NodeXs[1] - _NodeXs[0];
-  m_MinX = _NodeXs[0] - 0.5f * m_EdgeUnit * static_cast<float>(_MaxActiveNodes);
-  m_MaxX = _NodeXs[n - 1] + 0.5f * m_EdgeUnit * static_cast<float>(_MaxActiveNodes);
+  m_EdgeUnit = nodeXs_[1] - nodeXs_[0];
+  m_MinX = nodeXs_[0] - 0.5f * m_EdgeUnit * static_cast<float>(maxActiveNodes_);
+  m_MaxX = nodeXs_[n - 1] + 0.5f * m_EdgeUnit * static_cast<float>(maxActiveNodes_);
   m_NodeFrom = 0;
   m_NodeTo = n;
   m_LeftDeltas.assign(n, 0);
@@ -324,10 +324,10 @@ void Water::MakeSurfaceLine() {
   const int n = m_NodeCount;
   std::vector<Vec3> strip(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    strip[2 * i] = {_NodeXs[i], _NodeYs[i] - kSurfaceLineDepth, 0};
-    strip[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
+    strip[2 * i] = {nodeXs_[i], nodeYs_[i] - kSurfaceLineDepth, 0};
+    strip[2 * i + 1] = {nodeXs_[i], nodeYs_[i], 0};
   }
-  m_SurfaceLine = BuildMesh(strip, _EdgeCount);
+  m_SurfaceLine = BuildMesh(strip, edgeCount_);
   for (int i = 0; i < n; ++i) {
     m_SurfaceLine->colors[2 * i] = {1, 1, 1, 0};
     m_SurfaceLine->colors[2 * i + 1] = engine::Color::White();
@@ -345,7 +345,7 @@ void Water::MakeSurfaceLine() {
 void Water::FixedUpdate() {
   if (m_Inert || !Started()) return;
   StepSurface(engine::GameTime().fixedDeltaTime);
-  if (_UsePhysics && _Type == Type::Interaction) WaterPhysics();
+  if (usePhysics_ && type_ == Type::Interaction) WaterPhysics();
 }
 
 void Water::StepSurface(float dt) {
@@ -368,28 +368,28 @@ void Water::UpdateRange() {
     m_NodeFrom = m_NodeTo = 0;
     return;
   }
-  if (n < _MaxActiveNodes) {
+  if (n < maxActiveNodes_) {
     m_NodeFrom = 0;
     m_NodeTo = n;
     return;
   }
-  const double half = 0.5 * _MaxActiveNodes * static_cast<double>(m_EdgeUnit);
-  m_NodeFrom = NodeIndex((p - half - _NodeXs[0]) / m_EdgeUnit, n);
-  m_NodeTo = NodeIndex((p + half - _NodeXs[0]) / m_EdgeUnit, n);
+  const double half = 0.5 * maxActiveNodes_ * static_cast<double>(m_EdgeUnit);
+  m_NodeFrom = NodeIndex((p - half - nodeXs_[0]) / m_EdgeUnit, n);
+  m_NodeTo = NodeIndex((p + half - nodeXs_[0]) / m_EdgeUnit, n);
 }
 
 void Water::IdleWave(float dt) {
   const int n = m_NodeCount;
-  if (!IdleWavesFit() || !(_IdleWaveForce > 0)) return;
+  if (!IdleWavesFit() || !(idleWaveForce_ > 0)) return;
   std::fill(m_IdleForces.begin(), m_IdleForces.end(), 0.0f);
-  const int section = n / _IdleWaveNum;
+  const int section = n / idleWaveNum_;
   const float last = static_cast<float>(section - 1);
   // Towards the section's last node without passing it; never behind its first one.
-  const float step = dt * _IdleWavesSpeed;
+  const float step = dt * idleWavesSpeed_;
   m_IdleWaveCounter = std::clamp(std::min(m_IdleWaveCounter + step, last), 0.0f, last);
   const int c = static_cast<int>(m_IdleWaveCounter);
   if (c != m_LastIdleWaveColumn) {
-    for (int j = 0; j < _IdleWaveNum; ++j) m_IdleForces[c + j * section] -= _IdleWaveForce;
+    for (int j = 0; j < idleWaveNum_; ++j) m_IdleForces[c + j * section] -= idleWaveForce_;
     m_LastIdleWaveColumn = c;
   }
   if (m_IdleWaveCounter == last) m_IdleWaveCounter = 0;
@@ -398,19 +398,19 @@ void Water::IdleWave(float dt) {
 bool Water::IdleWavesFit() const {
   // Each idle wave has a stretch of at least ten nodes to itself; counted wide, so no
   // setting can overflow the product.
-  const int64_t n = m_NodeCount > 0 ? m_NodeCount : int64_t{_EdgeCount} + 1;
-  return _IdleWaveNum >= 1 && n >= 10 * int64_t{_IdleWaveNum};
+  const int64_t n = m_NodeCount > 0 ? m_NodeCount : int64_t{edgeCount_} + 1;
+  return idleWaveNum_ >= 1 && n >= 10 * int64_t{idleWaveNum_};
 }
 
 void Water::WaveLaw() {
   const int n = m_NodeCount;
   const int from = m_NodeFrom, to = m_NodeTo;
   if (from >= to) return;
-  float* y = _NodeYs.data();
-  float* v = _Velocities.data();
+  float* y = nodeYs_.data();
+  float* v = velocities_.data();
   for (int i = from; i < to; ++i) {
-    const float a = -(_Tension * (y[i] - _Tops[i]) + v[i] * _Damping + m_IdleForces[i]);
-    _Accelerations[i] = a;
+    const float a = -(tension_ * (y[i] - tops_[i]) + v[i] * damping_ + m_IdleForces[i]);
+    accelerations_[i] = a;
     y[i] += v[i];
     v[i] += a;
   }
@@ -419,12 +419,12 @@ void Water::WaveLaw() {
   for (int pass = 0; pass < kSpreadPasses; ++pass) {
     for (int i = from; i < to; ++i) {
       if (i > 0) {
-        left[i] = _Spread * (y[i] - y[i - 1]);
+        left[i] = spread_ * (y[i] - y[i - 1]);
         if (i == from) v[i - 1] = 0;
         else v[i - 1] += left[i];
       }
       if (i < n - 1) {
-        right[i] = _Spread * (y[i] - y[i + 1]);
+        right[i] = spread_ * (y[i] - y[i + 1]);
         if (i == to - 1) v[i + 1] = 0;
         else v[i + 1] += right[i];
       }
@@ -439,18 +439,18 @@ void Water::WaveLaw() {
 void Water::UpdateWater() {
   const int from = m_NodeFrom, to = m_NodeTo;
   for (int i = from; i < to; ++i) {
-    _Vectors[2 * i] = {_NodeXs[i], _Bottoms[i], 0};
-    _Vectors[2 * i + 1] = {_NodeXs[i], _NodeYs[i], 0};
+    vectors_[2 * i] = {nodeXs_[i], bottoms_[i], 0};
+    vectors_[2 * i + 1] = {nodeXs_[i], nodeYs_[i], 0};
   }
   // Only the window's vertices changed since the last hand-over.
-  if (m_Mesh && m_Mesh->vertices.size() == _Vectors.size() && from < to) {
-    std::copy(_Vectors.begin() + 2 * from, _Vectors.begin() + 2 * to, m_Mesh->vertices.begin() + 2 * from);
+  if (m_Mesh && m_Mesh->vertices.size() == vectors_.size() && from < to) {
+    std::copy(vectors_.begin() + 2 * from, vectors_.begin() + 2 * to, m_Mesh->vertices.begin() + 2 * from);
     m_Mesh->MarkChanged();
   }
-  if (m_SurfaceLine && m_SurfaceLine->vertices.size() == _Vectors.size()) {
+  if (m_SurfaceLine && m_SurfaceLine->vertices.size() == vectors_.size()) {
     for (int i = from; i < to; ++i) {
-      m_SurfaceLine->vertices[2 * i].y = _NodeYs[i] - kSurfaceLineDepth;
-      m_SurfaceLine->vertices[2 * i + 1].y = _NodeYs[i];
+      m_SurfaceLine->vertices[2 * i].y = nodeYs_[i] - kSurfaceLineDepth;
+      m_SurfaceLine->vertices[2 * i + 1].y = nodeYs_[i];
     }
     m_SurfaceLine->MarkChanged();
   }
@@ -461,9 +461,9 @@ void Water::BufferEdge() {
   const int n = m_NodeCount;
   for (int i = 0; i < kBufferedNodes && i < n; ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(kBufferedNodes);
-    _NodeYs[i] = f * (_NodeYs[i] - _Tops[i]) + _Tops[i];
+    nodeYs_[i] = f * (nodeYs_[i] - tops_[i]) + tops_[i];
     const int r = n - 1 - i;
-    _NodeYs[r] = f * (_NodeYs[r] - _Tops[r]) + _Tops[r];
+    nodeYs_[r] = f * (nodeYs_[r] - tops_[r]) + tops_[r];
   }
 }
 
@@ -480,43 +480,43 @@ void Water::DropGone() {
 
 void Water::WaterPhysics() {
   DropGone();
-  const float surface = m_Transform->TransformPoint({_Size.x / 2, _Size.y / 2, 0}).y;
+  const float surface = m_Transform->TransformPoint({size_.x / 2, size_.y / 2, 0}).y;
   for (size_t k = 0; k < m_Rigidbodies.size(); ++k) {
     engine::Rigidbody2D* r = m_Rigidbodies[k].Get();
     FloatingObject* o = m_FloatingObjects[k].Get();
     const float mass = r->mass();
-    const float bottom = o->m_Pos().y - o->_Size.y / 2;
+    const float bottom = o->m_Pos().y - o->size_.y / 2;
     // A flat float box is either under the surface or not.
-    const float depth = o->_Size.y > 0 ? engine::Clamp01((surface - bottom - o->_SinikDepth) / o->_Size.y)
-                                       : (surface - bottom - o->_SinikDepth > 0 ? 1.0f : 0.0f);
+    const float depth = o->size_.y > 0 ? engine::Clamp01((surface - bottom - o->sinikDepth_) / o->size_.y)
+                                       : (surface - bottom - o->sinikDepth_ > 0 ? 1.0f : 0.0f);
     // No density, no lift: an infinite force would throw the body out of the world.
-    const float lift = o->_Density > 0 ? depth * mass * r->gravityScale() * m_Gravity / o->_Density : 0.0f;
-    const Vec2 drag = r->velocity() * (-_Drag * mass);
+    const float lift = o->density_ > 0 ? depth * mass * r->gravityScale() * m_Gravity / o->density_ : 0.0f;
+    const Vec2 drag = r->velocity() * (-drag_ * mass);
     r->AddForce(Vec2{0, lift} + drag);
-    if (o->_FixRotation) r->AddTorque(-SignedAngle(r->rotation()) * mass);
-    r->AddTorque(-r->angularVelocity() * _AngularDrag, engine::ForceMode2D::Force);
+    if (o->fixRotation_) r->AddTorque(-SignedAngle(r->rotation()) * mass);
+    r->AddTorque(-r->angularVelocity() * angularDrag_, engine::ForceMode2D::Force);
   }
 }
 
 void Water::Splash(float xpos, Vec2 velocity) {
-  if (_Type == Type::Animation || m_Inert || !Started()) return;
+  if (type_ == Type::Animation || m_Inert || !Started()) return;
   const int n = m_NodeCount;
   const Vec2 v = velocity * 0.1f;
-  const float vx = std::clamp(v.x * _VelocityScale.x, -0.05f * _MaxVelocity.x, 0.05f * _MaxVelocity.x);
-  const float vy = std::clamp(v.y * _VelocityScale.y, -0.05f * _MaxVelocity.y, 0.05f * _MaxVelocity.y);
-  const float first = _NodeXs[0], last = _NodeXs[n - 1];
+  const float vx = std::clamp(v.x * velocityScale_.x, -0.05f * maxVelocity_.x, 0.05f * maxVelocity_.x);
+  const float vy = std::clamp(v.y * velocityScale_.y, -0.05f * maxVelocity_.y, 0.05f * maxVelocity_.y);
+  const float first = nodeXs_[0], last = nodeXs_[n - 1];
   if (!(xpos >= first && xpos <= last)) return;
   // Float error at the right end can round to N: the last node takes it.
   const int i = std::min(NodeIndex(static_cast<double>(xpos - first) / (last - first) * (n - 1), n), n - 1);
-  _Velocities[i] += vy * 0.8f + std::fabs(vx) * 0.2f;
+  velocities_[i] += vy * 0.8f + std::fabs(vx) * 0.2f;
 
-  if (!_Splash || !(engine::Random::Value() < _SplashRate)) return;
+  if (!splash_ || !(engine::Random::Value() < splashRate_)) return;
   const float life = std::fabs(vx) * 2 + 0.5f + std::fabs(vy) * 4;
   auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>();
   const float now = static_cast<float>(engine::GameTime().time);
-  if (renderer && renderer->isVisible() && _SplashAudio && _Type == Type::Interaction &&
+  if (renderer && renderer->isVisible() && splashAudio_ && type_ == Type::Interaction &&
       now - m_LastWaterAudioTime > engine::Random::Range(0.15f, 0.3f)) {
-    PlayOnBody(_SplashAudio, life * 0.5f);
+    PlayOnBody(splashAudio_, life * 0.5f);
     m_LastWaterAudioTime = now;
   }
   ThrowSpray(i, vx, vy, life);
@@ -534,14 +534,14 @@ void Water::PlayOnBody(const std::shared_ptr<engine::AudioClip>& clip, float vol
 }
 
 void Water::ThrowSpray(int node, float vx, float vy, float life) {
-  const Vec3 at = m_Transform->TransformPoint({_NodeXs[node], _NodeYs[node] - 0.5f, 0});
+  const Vec3 at = m_Transform->TransformPoint({nodeXs_[node], nodeYs_[node] - 0.5f, 0});
   // Our emitters throw along their up axis: tilting it by the clamped angle from the
   // vertical sends the droplets the way the body moves.
   const float tilt = std::clamp(vx * 45, -75.0f, 75.0f);
-  engine::GameObject* spray = engine::Instantiate(*_Splash, at, engine::Quat::Euler(0, 0, -tilt), gameObject());
+  engine::GameObject* spray = engine::Instantiate(*splash_, at, engine::Quat::Euler(0, 0, -tilt), gameObject());
   if (!spray) return;
   if (auto* particles = spray->GetComponent<engine::ParticleSystem>()) {
-    particles->startColor = _Color;
+    particles->startColor = color_;
     const float speed = std::fabs(vy * 2.5f) + 1;
     particles->startSpeed = speed * speed + 5;
     particles->startLifetime = life;
@@ -562,8 +562,8 @@ void Water::OnTriggerEnter2D(engine::Collider2D* other) {
   for (auto& listed : m_FloatingObjects)
     if (listed.Get() == floating) return;
   auto* body = object->GetComponent<engine::Rigidbody2D>();
-  if (_IntoWaterAudio && _Type == Type::Interaction)
-    PlayOnBody(_IntoWaterAudio, body ? body->velocity().Length() * 0.05f : 1.0f);
+  if (intoWaterAudio_ && type_ == Type::Interaction)
+    PlayOnBody(intoWaterAudio_, body ? body->velocity().Length() * 0.05f : 1.0f);
   if (!body) return;  // nothing to lift
   m_Rigidbodies.push_back(body);
   m_FloatingObjects.push_back(floating);

@@ -52,37 +52,37 @@ class Water final : public engine::Behaviour {
   static constexpr int kWarmUpSteps = 60;   // steps run at build time so the stored surface moves
 
   // Settings.
-  Type _Type = Type::Interaction;  // scenery only, or interactive
-  Shape _Shape = Shape::Rectangle;
-  engine::Color _Color{0.18f, 0.53f, 0.87f, 0.6f};  // water and spray
-  engine::Vec2 _Size;                               // width and height, centred on the origin
-  int _EdgeCount = 0;                               // surface segments; N = _EdgeCount + 1 nodes
-  int _MaxActiveNodes = 200;                        // width of the simulated window, in nodes
-  float _Tension = 0.02f;
-  float _Damping = 0.04f;
-  float _Spread = 0.05f;       // share of a height difference passed on per spreading pass
-  int _IdleWaveNum = 0;        // idle waves travelling at once; 0: none
-  float _IdleWaveForce = 0;    // push of an idle wave
-  float _IdleWavesSpeed = 0;   // nodes per second
-  std::shared_ptr<engine::Prefab> _Splash;  // spray effect; none: no spray
-  float _SplashRate = 0.1f;                 // chance that a splash throws spray
-  std::shared_ptr<engine::AudioClip> _SplashAudio;
-  std::shared_ptr<engine::AudioClip> _IntoWaterAudio;
-  engine::Vec2 _VelocityScale{1, 1};
-  engine::Vec2 _MaxVelocity{30, 30};
-  bool _UsePhysics = true;  // floating objects get buoyancy
-  float _Drag = 0.4f;
-  float _AngularDrag = 0.1f;
+  Type type_ = Type::Interaction;  // scenery only, or interactive
+  Shape shape_ = Shape::Rectangle;
+  engine::Color color_{0.18f, 0.53f, 0.87f, 0.6f};  // water and spray
+  engine::Vec2 size_;                               // width and height, centred on the origin
+  int edgeCount_ = 0;                               // surface segments; N = _EdgeCount + 1 nodes
+  int maxActiveNodes_ = 200;                        // width of the simulated window, in nodes
+  float tension_ = 0.02f;
+  float damping_ = 0.04f;
+  float spread_ = 0.05f;       // share of a height difference passed on per spreading pass
+  int idleWaveNum_ = 0;        // idle waves travelling at once; 0: none
+  float idleWaveForce_ = 0;    // push of an idle wave
+  float idleWavesSpeed_ = 0;   // nodes per second
+  std::shared_ptr<engine::Prefab> splash_;  // spray effect; none: no spray
+  float splashRate_ = 0.1f;                 // chance that a splash throws spray
+  std::shared_ptr<engine::AudioClip> splashAudio_;
+  std::shared_ptr<engine::AudioClip> intoWaterAudio_;
+  engine::Vec2 velocityScale_{1, 1};
+  engine::Vec2 maxVelocity_{30, 30};
+  bool usePhysics_ = true;  // floating objects get buoyancy
+  float drag_ = 0.4f;
+  float angularDrag_ = 0.1f;
 
   // Stored geometry, in the body's own coordinates; N entries unless stated.
-  std::vector<float> _NodeXs;
-  std::vector<float> _NodeYs;          // current surface height
-  std::vector<float> _Velocities;      // per physics step
-  std::vector<float> _Accelerations;   // last acceleration
-  std::vector<float> _Tops;            // rest height of the surface
-  std::vector<float> _Bottoms;         // height of the bed
-  std::vector<engine::Vec3> _Vectors;  // 2N mesh vertices: bed, surface, bed, surface, ...
-  std::vector<engine::Vec2> _ColliderPoints;  // outline of the TopEllipse shape
+  std::vector<float> nodeXs_;
+  std::vector<float> nodeYs_;          // current surface height
+  std::vector<float> velocities_;      // per physics step
+  std::vector<float> accelerations_;   // last acceleration
+  std::vector<float> tops_;            // rest height of the surface
+  std::vector<float> bottoms_;         // height of the bed
+  std::vector<engine::Vec3> vectors_;  // 2N mesh vertices: bed, surface, bed, surface, ...
+  std::vector<engine::Vec2> colliderPoints_;  // outline of the TopEllipse shape
 
   // Run-time state.
   float m_Gravity = 0;

@@ -127,9 +127,9 @@ bool BakeBody(json& node, const std::string& path, std::vector<std::string>& fau
     return false;
   }
   water->CreateWater();
-  if (water->_NodeXs.empty()) {
+  if (water->nodeXs_.empty()) {
     faults.push_back(path + ": the water's settings build no surface (_EdgeCount " +
-                     std::to_string(water->_EdgeCount) + ")");
+                     std::to_string(water->edgeCount_) + ")");
     return false;
   }
 
@@ -142,7 +142,7 @@ bool BakeBody(json& node, const std::string& path, std::vector<std::string>& fau
   auto* box = object->GetComponent<engine::BoxCollider2D>();
   json& boxJson = EnsureComponent(node, "BoxCollider2D");
   boxJson["isTrigger"] = true;
-  if (water->_Shape != Water::Shape::TopEllipse) {
+  if (water->shape_ != Water::Shape::TopEllipse) {
     boxJson["size"] = Point(box->size());
     boxJson["offset"] = Point(box->offset());
   }

@@ -1,7 +1,7 @@
 #include "game/props/windmill.h"
 
 #include "engine/physics/physics_types.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 
@@ -11,7 +11,7 @@ void Windmill::Start() {
   Collider2DEvent::Get(gameObject())->Event_ColliderEnter2D.Subscribe(
       [](engine::GameObject*, const engine::Collision2D& c) {
         if (!c.gameObject || !c.gameObject->CompareTag("Car")) return;
-        if (MgrAudio* audio = App::MgrAudio()) audio->RandomPlay({"iron_wheel_rotate_1", "iron_wheel_rotate_2"});
+        if (MgrAudio* audio = Mgr::Audio()) audio->RandomPlay({"iron_wheel_rotate_1", "iron_wheel_rotate_2"});
       });
 }
 

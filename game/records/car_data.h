@@ -14,29 +14,29 @@ namespace game {
 
 // One decoration placed on a car, in the car model's local coordinates.
 struct DecorateData {
-  int32_t _ID = 0;            // index among the templates of its decoration type
-  engine::Vec3 _Pos;          // local position on the car model
-  engine::Quat _Rot;          // local rotation on the car model
-  int32_t _Ord = 0;           // sorting order of its sprite
+  int32_t id_ = 0;            // index among the templates of its decoration type
+  engine::Vec3 pos_;          // local position on the car model
+  engine::Quat rot_;          // local rotation on the car model
+  int32_t ord_ = 0;           // sorting order of its sprite
 };
 
 class CarData final {
  public:
   CarData() = default;
-  explicit CarData(int32_t id) : _ID(id) {}
+  explicit CarData(int32_t id) : id_(id) {}
 
-  int32_t _ID = 0;                // the car body
-  std::string _BodyName;          // painted body picture; empty until first saved
-  int32_t _LeftWheelID = 0;
-  int32_t _RightWheelID = 0;
-  int32_t _TopLightID = -1;       // -1: no roof light
-  std::vector<DecorateData> _Rockets;
-  std::vector<DecorateData> _Smokes;
-  std::vector<DecorateData> _Props;
+  int32_t id_ = 0;                // the car body
+  std::string bodyName_;          // painted body picture; empty until first saved
+  int32_t leftWheelID_ = 0;
+  int32_t rightWheelID_ = 0;
+  int32_t topLightID_ = -1;       // -1: no roof light
+  std::vector<DecorateData> rockets_;
+  std::vector<DecorateData> smokes_;
+  std::vector<DecorateData> props_;
   // The adventures this car has finished: bit n for adventure "expN".
-  int32_t _Badges = 0;
+  int32_t badges_ = 0;
 
-  bool HasBadge(int adventure) const { return adventure > 0 && adventure < 31 && (_Badges >> adventure & 1); }
+  bool HasBadge(int adventure) const { return adventure > 0 && adventure < 31 && (badges_ >> adventure & 1); }
 };
 
 class DecorateDataSerializer final : public engine::Serializer<DecorateData> {

@@ -85,11 +85,11 @@ bool ReadDecorations(const nlohmann::json& car, const char* key, std::vector<Dec
     if (!j.is_object()) return false;
     DecorateData d;
     float pos[3], rot[4];
-    if (!ReadInt(j, "_ID", 0, kMaxPieceId, d._ID) || !ReadFloats(j, "_Pos", 3, pos) || !ReadFloats(j, "_Rot", 4, rot) ||
-        !ReadInt(j, "_Ord", -100000, 100000, d._Ord))
+    if (!ReadInt(j, "_ID", 0, kMaxPieceId, d.id_) || !ReadFloats(j, "_Pos", 3, pos) || !ReadFloats(j, "_Rot", 4, rot) ||
+        !ReadInt(j, "_Ord", -100000, 100000, d.ord_))
       return false;
-    d._Pos = {pos[0], pos[1], pos[2]};
-    d._Rot = {rot[0], rot[1], rot[2], rot[3]};
+    d.pos_ = {pos[0], pos[1], pos[2]};
+    d.rot_ = {rot[0], rot[1], rot[2], rot[3]};
     out.push_back(d);
   }
   return true;
@@ -98,19 +98,19 @@ bool ReadDecorations(const nlohmann::json& car, const char* key, std::vector<Dec
 std::optional<CarData> ReadCar(const nlohmann::json& j) {
   if (!j.is_object()) return std::nullopt;
   CarData car;
-  if (!ReadInt(j, "_ID", 0, kMaxPieceId, car._ID) || !ReadInt(j, "_LeftWheelID", 0, kMaxPieceId, car._LeftWheelID) ||
-      !ReadInt(j, "_RightWheelID", 0, kMaxPieceId, car._RightWheelID) ||
-      !ReadInt(j, "_TopLightID", -1, kMaxPieceId, car._TopLightID) || !ReadDecorations(j, "_Rockets", car._Rockets) ||
-      !ReadDecorations(j, "_Smokes", car._Smokes) || !ReadDecorations(j, "_Props", car._Props))
+  if (!ReadInt(j, "_ID", 0, kMaxPieceId, car.id_) || !ReadInt(j, "_LeftWheelID", 0, kMaxPieceId, car.leftWheelID_) ||
+      !ReadInt(j, "_RightWheelID", 0, kMaxPieceId, car.rightWheelID_) ||
+      !ReadInt(j, "_TopLightID", -1, kMaxPieceId, car.topLightID_) || !ReadDecorations(j, "_Rockets", car.rockets_) ||
+      !ReadDecorations(j, "_Smokes", car.smokes_) || !ReadDecorations(j, "_Props", car.props_))
     return std::nullopt;
   // The finish badges go with the car; a backup from before badges has none.
-  if (j.contains("_Badges") && !ReadInt(j, "_Badges", 0, std::numeric_limits<int32_t>::max(), car._Badges))
+  if (j.contains("_Badges") && !ReadInt(j, "_Badges", 0, std::numeric_limits<int32_t>::max(), car.badges_))
     return std::nullopt;
   // The name is only a date to sort by; it is kept only when it has exactly the form the
   // game gives its pictures, and never becomes a path on its own.
   auto name = j.find("_BodyName");
   if (name != j.end() && name->is_string() && IsBodyPictureName(name->get<std::string>()))
-    car._BodyName = name->get<std::string>();
+    car.bodyName_ = name->get<std::string>();
   return car;
 }
 
@@ -124,7 +124,7 @@ bool SamePicture(const engine::Image& a, const engine::Image& b) {
 }
 
 // The newer of two cars by the date in their picture names (cars without one count as old).
-bool Newer(const CarData& a, const CarData& b) { return a._BodyName > b._BodyName; }
+bool Newer(const CarData& a, const CarData& b) { return a.bodyName_ > b.bodyName_; }
 
 }  // namespace
 
@@ -140,7 +140,7 @@ std::optional<std::vector<uint8_t>> MakeGarageBackup(engine::SavePackage& store,
   entries.push_back({kListEntry, std::vector<uint8_t>(text.begin(), text.end())});
   for (size_t i = 0; i < cars->size(); ++i) {
     const CarData& car = (*cars)[i];
-    std::optional<engine::Image> body = car._BodyName.empty() ? std::nullopt : store.LoadPicture(car._BodyName);
+    std::optional<engine::Image> body = car.bodyName_.empty() ? std::nullopt : store.LoadPicture(car.bodyName_);
     std::optional<std::vector<uint8_t>> png = body ? engine::EncodePng(*body) : std::nullopt;
     if (!png) {
       error = "the picture of car " + std::to_string(i + 1) + " cannot be read";
@@ -233,8 +233,8 @@ BackupOutcome RestoreGarage(engine::SavePackage& store, std::vector<uint8_t> bac
   };
   std::set<std::string> names;
   for (const CarData& car : *garage) {
-    names.insert(car._BodyName);
-    if (std::optional<engine::Image> body = store.LoadPicture(car._BodyName)) known.emplace(hashOf(*body), std::move(*body));
+    names.insert(car.bodyName_);
+    if (std::optional<engine::Image> body = store.LoadPicture(car.bodyName_)) known.emplace(hashOf(*body), std::move(*body));
   }
   std::vector<Restored> fresh;
   for (Restored& r : restored) {
@@ -258,12 +258,12 @@ BackupOutcome RestoreGarage(engine::SavePackage& store, std::vector<uint8_t> bac
   };
   std::time_t when = now;
   for (Restored& r : fresh) {
-    if (r.car._BodyName.empty() || taken(r.car._BodyName)) {
+    if (r.car.bodyName_.empty() || taken(r.car.bodyName_)) {
       std::string name = BodyPictureName(when);
       for (int tries = 0; taken(name) && tries < 100000; ++tries) name = BodyPictureName(++when);
-      r.car._BodyName = name;
+      r.car.bodyName_ = name;
     }
-    names.insert(r.car._BodyName);
+    names.insert(r.car.bodyName_);
   }
 
   // Pictures first, then the list that names them in one transaction: cut short, the garage
@@ -273,11 +273,11 @@ BackupOutcome RestoreGarage(engine::SavePackage& store, std::vector<uint8_t> bac
     for (const std::string& name : written) store.DeletePicture(name);
   };
   for (const Restored& r : fresh) {
-    if (!store.SavePicture(r.car._BodyName, r.body)) {
+    if (!store.SavePicture(r.car.bodyName_, r.body)) {
       undo();
       return Refused(std::string(kNothing) + "a picture could not be written");
     }
-    written.push_back(r.car._BodyName);
+    written.push_back(r.car.bodyName_);
   }
   std::vector<CarData> incoming;
   for (Restored& r : fresh) incoming.push_back(std::move(r.car));

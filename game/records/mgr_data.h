@@ -30,9 +30,9 @@ class MgrData final : public engine::Behaviour {
   static constexpr size_t kMaxCars = 27;
   static constexpr const char* kCarListKey = "CarDatas";
 
-  CarRef _Car = std::make_shared<CarData>();  // the current car
-  std::vector<CarRef> _CarDatas;               // the saved cars, newest first
-  float _Incline = 0;                          // degrees, (-180, 180]; not saved
+  CarRef car_ = std::make_shared<CarData>();  // the current car
+  std::vector<CarRef> carDatas_;               // the saved cars, newest first
+  float incline_ = 0;                          // degrees, (-180, 180]; not saved
 
   bool loaded() const { return m_Loaded; }
   // False when the stored list exists but could not be read: nothing is written over it
@@ -93,5 +93,7 @@ class MgrData final : public engine::Behaviour {
 std::string BodyPictureName(std::time_t when);
 // Whether a file name has that form.
 bool IsBodyPictureName(const std::string& name);
+
+void RegisterRecordsComponents();
 
 }  // namespace game

@@ -11,10 +11,10 @@ nlohmann::ordered_json DecorationsJson(const std::vector<DecorateData>& list) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const DecorateData& d : list) {
     nlohmann::ordered_json j;
-    j["_ID"] = d._ID;
-    j["_Pos"] = {d._Pos.x, d._Pos.y, d._Pos.z};
-    j["_Rot"] = {d._Rot.x, d._Rot.y, d._Rot.z, d._Rot.w};
-    j["_Ord"] = d._Ord;
+    j["_ID"] = d.id_;
+    j["_Pos"] = {d.pos_.x, d.pos_.y, d.pos_.z};
+    j["_Rot"] = {d.rot_.x, d.rot_.y, d.rot_.z, d.rot_.w};
+    j["_Ord"] = d.ord_;
     out.push_back(std::move(j));
   }
   return out;
@@ -26,15 +26,15 @@ nlohmann::ordered_json CarListJson(const std::vector<CarData>& cars) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const CarData& car : cars) {
     nlohmann::ordered_json j;
-    j["_ID"] = car._ID;
-    j["_BodyName"] = car._BodyName;
-    j["_LeftWheelID"] = car._LeftWheelID;
-    j["_RightWheelID"] = car._RightWheelID;
-    j["_TopLightID"] = car._TopLightID;
-    j["_Rockets"] = DecorationsJson(car._Rockets);
-    j["_Smokes"] = DecorationsJson(car._Smokes);
-    j["_Props"] = DecorationsJson(car._Props);
-    j["_Badges"] = car._Badges;
+    j["_ID"] = car.id_;
+    j["_BodyName"] = car.bodyName_;
+    j["_LeftWheelID"] = car.leftWheelID_;
+    j["_RightWheelID"] = car.rightWheelID_;
+    j["_TopLightID"] = car.topLightID_;
+    j["_Rockets"] = DecorationsJson(car.rockets_);
+    j["_Smokes"] = DecorationsJson(car.smokes_);
+    j["_Props"] = DecorationsJson(car.props_);
+    j["_Badges"] = car.badges_;
     out.push_back(std::move(j));
   }
   return out;

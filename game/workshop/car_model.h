@@ -24,17 +24,17 @@ class CarModel final : public engine::Behaviour {
  public:
   enum class RecResult { None = 0, Left = 1, Right = 2, TopLight = 3, FrontLight = 4 };
 
-  engine::WeakRef<engine::WheelJoint2D> _LeftWheelJoint, _RightWheelJoint;
-  engine::WeakRef<Wheel> _LeftWheel, _RightWheel;
-  engine::WeakRef<engine::HingeJoint2D> _LeftSpring, _RightSpring;
-  engine::WeakRef<engine::GameObject> _GCenter;      // the body's centre of mass
-  engine::WeakRef<engine::GameObject> _TopLightPos;
-  engine::WeakRef<Decorate> _TopLight;
-  engine::WeakRef<engine::GameObject> _TopLightHint;
-  engine::WeakRef<AreaPaint> _AreaPaint;
-  std::shared_ptr<engine::Prefab> _DinoPrefab;
-  engine::WeakRef<engine::GameObject> _Rocker;       // the dinosaur's parent
-  engine::WeakRef<engine::GameObject> _Body;         // the body picture
+  engine::WeakRef<engine::WheelJoint2D> leftWheelJoint_, rightWheelJoint_;
+  engine::WeakRef<Wheel> leftWheel_, rightWheel_;
+  engine::WeakRef<engine::HingeJoint2D> leftSpring_, rightSpring_;
+  engine::WeakRef<engine::GameObject> gCenter_;      // the body's centre of mass
+  engine::WeakRef<engine::GameObject> topLightPos_;
+  engine::WeakRef<Decorate> topLight_;
+  engine::WeakRef<engine::GameObject> topLightHint_;
+  engine::WeakRef<AreaPaint> areaPaint_;
+  std::shared_ptr<engine::Prefab> dinoPrefab_;
+  engine::WeakRef<engine::GameObject> rocker_;       // the dinosaur's parent
+  engine::WeakRef<engine::GameObject> body_;         // the body picture
 
   float m_RecWheelDistance = 2;
   float m_RecTopLightDistance = 1.2f;

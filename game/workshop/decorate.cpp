@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/paint/area_paint.h"
@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip, 1, 1);
 }
 
 }  // namespace
@@ -30,12 +30,12 @@ void PlayOnce(const char* clip) {
 void Decorate::Start() {
   if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) engine::Destroy(body);
   m_StartLocalPos = transform().localPosition();
-  m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
+  m_MgrScene = dynamic_cast<MS_Builder*>(Mgr::Scene());
   m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
   m_StartParent = gameObject()->parent();
-  if (_Type == Type::Toplight) return;
-  ListenCarBody(_RecPos.Get(), &Decorate::m_RecPosOverCarBody);
-  ListenCarBody(_RecRange.Get(), &Decorate::m_RecRangeOverCarBody);
+  if (type_ == Type::Toplight) return;
+  ListenCarBody(recPos_.Get(), &Decorate::m_RecPosOverCarBody);
+  ListenCarBody(recRange_.Get(), &Decorate::m_RecRangeOverCarBody);
 }
 
 void Decorate::ListenCarBody(engine::GameObject* trigger, bool Decorate::*flag) {
@@ -65,46 +65,46 @@ void Decorate::OnPress(bool isDown) {
   const bool owned = OwnsEvent(isDown);
   if (!owned) return;  // another finger: the base ignores it too
   MS_Builder* builder = m_MgrScene.Get();
-  CarModel* car = builder ? builder->_CarModel.Get() : nullptr;
+  CarModel* car = builder ? builder->carModel_.Get() : nullptr;
   if (isDown) {
-    if (_Type == Type::Toplight && car)
-      if (engine::GameObject* hint = car->_TopLightHint.Get()) hint->SetActive(true);
+    if (type_ == Type::Toplight && car)
+      if (engine::GameObject* hint = car->topLightHint_.Get()) hint->SetActive(true);
     if (m_State == State::Binding) {
-      if (_Type == Type::Toplight) {
-        if (car) car->_TopLight = nullptr;
+      if (type_ == Type::Toplight) {
+        if (car) car->topLight_ = nullptr;
       } else {
         engine::TweenScale::Begin(gameObject(), 0.15f, {1, 1, 1});
       }
       AddSortingOrder(50);
-      _State(State::Drag);
+      SetState(State::Drag);
     } else if (m_State == State::Carry) {
-      _State(State::PreDrag);
+      SetState(State::PreDrag);
     }
   } else {
     if (builder)
-      if (AreaPaint* paint = builder->_AreaPaint.Get()) paint->m_IsPause = false;
-    if (_Type == Type::Toplight && car)
-      if (engine::GameObject* hint = car->_TopLightHint.Get()) hint->SetActive(false);
+      if (AreaPaint* paint = builder->areaPaint_.Get()) paint->m_IsPause = false;
+    if (type_ == Type::Toplight && car)
+      if (engine::GameObject* hint = car->topLightHint_.Get()) hint->SetActive(false);
   }
   DragObject::OnPress(isDown);
   if (isDown) return;
   switch (m_State) {
     case State::PreDrag:
-      _State(State::Carry);
+      SetState(State::Carry);
       break;
     case State::Drag:
-      if (_Type == Type::Toplight) {
+      if (type_ == Type::Toplight) {
         const CarModel::RecResult r = car ? car->RecDecorateDistance(this) : CarModel::RecResult::None;
         if (r == CarModel::RecResult::TopLight || r == CarModel::RecResult::FrontLight)
           car->BindingDecorate(this);
         else if (r == CarModel::RecResult::None)
-          _State(State::Drop);
+          SetState(State::Drop);
       } else if (m_RecPosOverCarBody) {
-        _State(State::Binding);
+        SetState(State::Binding);
       } else if (m_RecRangeOverCarBody) {
-        _State(State::PreBinding);
+        SetState(State::PreBinding);
       } else {
-        _State(State::Drop);
+        SetState(State::Drop);
       }
       break;
     default:
@@ -117,15 +117,15 @@ void Decorate::OnDrag(engine::Vec2 delta) {
   if (!OwnsEvent(false)) return;
   DragObject::OnDrag(delta);
   if (MS_Builder* builder = m_MgrScene.Get())
-    if (CarModel* car = builder->_CarModel.Get()) car->RecDecorateDistance(this);
+    if (CarModel* car = builder->carModel_.Get()) car->RecDecorateDistance(this);
   if (m_State != State::PreDrag) return;
   // Lifted pieces have no parent: measure in the slot's space.
   engine::Vec3 local = transform().position();
   if (engine::GameObject* slot = m_StartParent.Get()) local = slot->transform().InverseTransformPoint(local);
-  if (engine::Vec3::Distance(local, m_StartLocalPos) > m_PreDragDistance) _State(State::Drag);
+  if (engine::Vec3::Distance(local, m_StartLocalPos) > m_PreDragDistance) SetState(State::Drag);
 }
 
-void Decorate::_State(State state) {
+void Decorate::SetState(State state) {
   if (state == m_State) return;
   const State previous = m_State;
   m_State = state;
@@ -135,7 +135,7 @@ void Decorate::_State(State state) {
 void Decorate::Enter(State state, State previous) {
   engine::GameObject* self = gameObject();
   MS_Builder* builder = m_MgrScene.Get();
-  CarModel* car = builder ? builder->_CarModel.Get() : nullptr;
+  CarModel* car = builder ? builder->carModel_.Get() : nullptr;
   switch (state) {
     case State::Carry: {
       engine::GameObject* slot = m_StartParent.Get();
@@ -158,8 +158,8 @@ void Decorate::Enter(State state, State previous) {
         if (builder) builder->CreateNextDecorate(this);
       } else {
         if (builder)
-          if (AreaPaint* paint = builder->_AreaPaint.Get()) paint->m_IsPause = true;  // the drag must not paint
-        if (_Type == Type::Rocket)
+          if (AreaPaint* paint = builder->areaPaint_.Get()) paint->m_IsPause = true;  // the drag must not paint
+        if (type_ == Type::Rocket)
           if (engine::GameObject* flame = Flame()) engine::TweenScale::Begin(flame, 0.5f, {0, 1, 1});
       }
       break;
@@ -170,17 +170,17 @@ void Decorate::Enter(State state, State previous) {
         body->SetGravityScale(5);
       }
       // A roof light thrown away leaves the car without one: the record must not bring it back.
-      if (_Type == Type::Toplight && car && !car->_TopLight)
-        if (MgrData* data = App::MgrData(); data && data->_Car) data->_Car->_TopLightID = -1;
-      After(1, this, [this] { _State(State::Destroy); });
+      if (type_ == Type::Toplight && car && !car->topLight_)
+        if (MgrData* data = Mgr::Data(); data && data->car_) data->car_->topLightID_ = -1;
+      After(1, this, [this] { SetState(State::Destroy); });
       break;
     case State::PreBinding:
-      if (_Type != Type::Toplight) MagBinding();
+      if (type_ != Type::Toplight) MagBinding();
       break;
     case State::Binding:
       if (auto* body = self->GetComponent<engine::Rigidbody2D>()) engine::Destroy(body);
       if (previous != State::Carry) PlayOnce("confirm_studio");
-      if (_Type == Type::Toplight) {
+      if (type_ == Type::Toplight) {
         if (engine::SpriteRenderer* sprite = m_Sprite ? m_Sprite.Get() : self->GetComponent<engine::SpriteRenderer>())
           sprite->sortingOrder = 34;
       } else {
@@ -188,7 +188,7 @@ void Decorate::Enter(State state, State previous) {
         m_RecRangeOverCarBody = true;
         if (car) transform().SetParent(&car->transform(), true);
         engine::TweenScale::Begin(self, 0.15f, engine::Vec3::One() * 0.9f);
-        if (_Type == Type::Rocket)
+        if (type_ == Type::Rocket)
           if (engine::GameObject* flame = Flame()) {
             flame->transform().SetLocalScale({0, 1, 1});
             engine::TweenScale::Begin(flame, 0.5f, {1, 1, 1});
@@ -204,7 +204,7 @@ void Decorate::Enter(State state, State previous) {
 }
 
 void Decorate::MagBinding() {
-  const engine::GameObject* recPos = _RecPos.Get();
+  const engine::GameObject* recPos = recPos_.Get();
   const engine::Vec2 origin = recPos ? recPos->transform().position().xy() : transform().position().xy();
   const float d = std::sqrt(0.5f);
   const engine::Vec2 directions[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
@@ -212,7 +212,7 @@ void Decorate::MagBinding() {
   bool found = false;
   engine::Vec2 point;
   for (const engine::Vec2& dir : directions) {
-    auto hit = engine::Physics2D::Raycast(origin, dir, m_MaxRayLength, _LayerMask);
+    auto hit = engine::Physics2D::Raycast(origin, dir, m_MaxRayLength, layerMask_);
     if (hit && hit->distance < best) {
       best = hit->distance;
       point = hit->point;
@@ -221,7 +221,7 @@ void Decorate::MagBinding() {
   }
   if (!found) {
     // Nothing of the body around after all: the piece falls like any other let go.
-    _State(State::Drop);
+    SetState(State::Drop);
     return;
   }
   engine::Vec2 offset = point - origin;
@@ -230,11 +230,11 @@ void Decorate::MagBinding() {
   engine::Tweens::Move(gameObject(), transform().position() + engine::Vec3(offset), 0.3f);
   engine::TweenScale::Begin(gameObject(), 0.3f, engine::Vec3::One() * 0.9f);
   After(0.3f, this, [this] {
-    if (m_State == State::PreBinding) _State(State::Binding);
+    if (m_State == State::PreBinding) SetState(State::Binding);
   });
 }
 
-void Decorate::_AppearState(AppearState state) {
+void Decorate::SetAppearState(AppearState state) {
   if (state == m_AppearState) return;
   m_AppearState = state;
   engine::Tweens::Kill(gameObject());

@@ -20,11 +20,11 @@ class Decorate final : public DragObject {
   using AppearState = PieceAppearState;
   enum class Type { Rocket = 0, Smoke = 1, prop = 2, Toplight = 3 };
 
-  Type _Type = Type::Rocket;
-  engine::WeakRef<engine::GameObject> _RecPos;    // attach point, with a trigger
-  engine::WeakRef<engine::GameObject> _RecRange;  // larger trigger: the recognition area
-  int _LayerMask = 0;                             // what the magnetic rays hit
-  int _ID = 0;                                    // index among the templates of its type
+  Type type_ = Type::Rocket;
+  engine::WeakRef<engine::GameObject> recPos_;    // attach point, with a trigger
+  engine::WeakRef<engine::GameObject> recRange_;  // larger trigger: the recognition area
+  int layerMask_ = 0;                             // what the magnetic rays hit
+  int id_ = 0;                                    // index among the templates of its type
 
   State m_State = State::Carry;
   AppearState m_AppearState = AppearState::Appear;
@@ -37,10 +37,10 @@ class Decorate final : public DragObject {
   engine::WeakRef<engine::SpriteRenderer> m_Sprite;
   engine::WeakRef<engine::GameObject> m_StartParent;  // a conveyor slot, or the car
 
-  State _State() const { return m_State; }
-  void _State(State state);
-  AppearState _AppearState() const { return m_AppearState; }
-  void _AppearState(AppearState state);
+  State GetState() const { return m_State; }
+  void SetState(State state);
+  AppearState GetAppearState() const { return m_AppearState; }
+  void SetAppearState(AppearState state);
 
   // Slides the piece onto the nearest body surface found by eight rays from its
   // attach point, then binds it.

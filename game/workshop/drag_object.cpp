@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/workshop/ms_builder.h"
 
 namespace game {
@@ -22,8 +22,8 @@ namespace {
 
 // Once the workshop is being left, what it saved is what stays: no piece moves or binds.
 bool WorkshopLeaving() {
-  const auto* builder = dynamic_cast<const MS_Builder*>(App::MgrScene());
-  return builder && builder->_Leaving();
+  const auto* builder = dynamic_cast<const MS_Builder*>(Mgr::Scene());
+  return builder && builder->IsLeaving();
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ bool DragObject::DragOffset(engine::Vec3& offset, bool recordCurrent) {
   const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
   engine::Vec3 point;
   if (!m_Plane.Raycast(ray.origin, ray.direction, point)) return false;
-  if (recordCurrent) _CurrentPos = point;
+  if (recordCurrent) currentPos_ = point;
   offset = point - m_LastPos;
   m_LastPos = point;
   if (!m_Started) {
@@ -73,8 +73,8 @@ bool DragObject::DragOffset(engine::Vec3& offset, bool recordCurrent) {
   }
   if (offset.x != 0 || offset.y != 0) {
     engine::Vec3 local = m_Transform->InverseTransformDirection(offset);
-    local.x *= _DragScale.x;
-    local.y *= _DragScale.y;
+    local.x *= dragScale_.x;
+    local.y *= dragScale_.y;
     offset = m_Transform->TransformDirection(local);
   }
   return true;

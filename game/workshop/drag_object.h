@@ -24,8 +24,8 @@ struct DragPlane {
 
 class DragObject : public engine::Behaviour, public engine::UIEventHandler {
  public:
-  engine::Vec2 _DragScale{1, 1};  // movement factor along the piece's own x and y
-  engine::Vec3 _CurrentPos;       // world point under the finger at the latest drag
+  engine::Vec2 dragScale_{1, 1};  // movement factor along the piece's own x and y
+  engine::Vec3 currentPos_;       // world point under the finger at the latest drag
 
   engine::Transform* m_Transform = nullptr;
   DragPlane m_Plane;

@@ -1,8 +1,8 @@
 #include "game/workshop/drag_range_object.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "game/core/app.h"
 
 namespace game {
 
@@ -15,26 +15,26 @@ void DragRangeObject::Init() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) {
     // Every camera of the engine is orthographic; without one there is no screen size.
-    App::LogWarning("Main camera is not orthographic camera!");
+    engine::Log::Warning("Main camera is not orthographic camera!");
     return;
   }
   const float height = 2 * camera->orthographicSize;
   const float width = camera->aspect() * camera->orthographicSize * 2;
   engine::Transform& t = transform();
-  if (_MoveRange.x < width) {
-    m_XMoveRange = {_CenterPos.x, _CenterPos.x};
+  if (moveRange_.x < width) {
+    m_XMoveRange = {centerPos_.x, centerPos_.x};
   } else {
-    const float h = (_MoveRange.x - width) / 2;
-    m_XMoveRange = {_CenterPos.x - h, _CenterPos.x + h};
+    const float h = (moveRange_.x - width) / 2;
+    m_XMoveRange = {centerPos_.x - h, centerPos_.x + h};
     const engine::Vec3 p = t.position();
-    if (_Side == Side::Left) t.SetPosition({p.x + h, p.y, 0});
-    if (_Side == Side::Right) t.SetPosition({p.x - h, p.y, 0});
+    if (side_ == Side::Left) t.SetPosition({p.x + h, p.y, 0});
+    if (side_ == Side::Right) t.SetPosition({p.x - h, p.y, 0});
   }
-  if (height > _MoveRange.y) {
-    m_YMoveRange = {_CenterPos.y, _CenterPos.y};
+  if (height > moveRange_.y) {
+    m_YMoveRange = {centerPos_.y, centerPos_.y};
   } else {
-    const float v = (_MoveRange.y - height) / 2;
-    m_YMoveRange = {_CenterPos.y - v, _CenterPos.y + v};
+    const float v = (moveRange_.y - height) / 2;
+    m_YMoveRange = {centerPos_.y - v, centerPos_.y + v};
   }
   m_Pos = t.position();
   m_RePos = t.localPosition();

@@ -11,10 +11,10 @@ class DragRangeObject final : public DragObject {
  public:
   enum class Side { Center = 0, Left = 1, Right = 2 };
 
-  Side _Side = Side::Center;
-  engine::Vec2 _MoveRange;   // width and height of the panned content
-  engine::Vec2 _FixCenter;   // offset of the range centre from the object
-  engine::Vec3 _CenterPos;   // centre of the allowed range, world coordinates
+  Side side_ = Side::Center;
+  engine::Vec2 moveRange_;   // width and height of the panned content
+  engine::Vec2 fixCenter_;   // offset of the range centre from the object
+  engine::Vec3 centerPos_;   // centre of the allowed range, world coordinates
 
   engine::Vec2 m_XMoveRange;  // allowed world x (min, max)
   engine::Vec2 m_YMoveRange;  // allowed world y (min, max)

@@ -6,13 +6,14 @@
 #include "engine/anim/animator.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
 #include "game/core/hint_hand.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
@@ -33,12 +34,12 @@ namespace {
 // A bound piece counts while it is on the car or sliding onto it, not while a finger
 // holds it or it falls away.
 bool OnTheCar(const Decorate& d) {
-  return d._State() == Decorate::State::Binding || d._State() == Decorate::State::PreBinding;
+  return d.GetState() == Decorate::State::Binding || d.GetState() == Decorate::State::PreBinding;
 }
 
 CarData* CurrentCar() {
-  MgrData* data = App::MgrData();
-  return data && data->_Car ? data->_Car.get() : nullptr;
+  MgrData* data = Mgr::Data();
+  return data && data->car_ ? data->car_.get() : nullptr;
 }
 
 // A button fades with every sprite it is drawn with.
@@ -67,12 +68,12 @@ Wheel* WaitingWheel(const std::vector<engine::WeakRef<engine::GameObject>>& pose
   for (const auto& pose : poses)
     if (engine::GameObject* slot = pose.Get())
       for (Wheel* wheel : slot->GetComponentsInChildren<Wheel>(false))
-        if (wheel->_State() == Wheel::State::Carry) return wheel;
+        if (wheel->GetState() == Wheel::State::Carry) return wheel;
   return nullptr;
 }
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip, 1, 1);
 }
 
 }  // namespace
@@ -80,21 +81,21 @@ void PlayOnce(const char* clip) {
 // ---------------------------------------------------------------- start-up
 
 void MS_Builder::OnEnable() {
-  if (!_CarModel) {
+  if (!carModel_) {
     const int id = ShownBody();
-    if (CarData* car = CurrentCar(); car && id >= 0 && id != car->_ID)
-      App::LogWarning("No car body template " + std::to_string(car->_ID) + ": body " + std::to_string(id) +
+    if (CarData* car = CurrentCar(); car && id >= 0 && id != car->id_)
+      engine::Log::Warning("No car body template " + std::to_string(car->id_) + ": body " + std::to_string(id) +
                       " stands in for it");
     if (id >= 0) {
-      engine::GameObject* model = engine::Instantiate(*_CarModelsPrefabs[static_cast<size_t>(id)]);
-      _CarModel = model->GetComponentInChildren<CarModel>(true);
-      _AreaPaint = model->GetComponentInChildren<AreaPaint>(true);
+      engine::GameObject* model = engine::Instantiate(*carModelsPrefabs_[static_cast<size_t>(id)]);
+      carModel_ = model->GetComponentInChildren<CarModel>(true);
+      areaPaint_ = model->GetComponentInChildren<AreaPaint>(true);
     } else {
-      App::LogWarning("The workshop has no car body templates");
+      engine::Log::Warning("The workshop has no car body templates");
     }
   }
   if (!m_Subscribed)
-    if (MgrLevel* level = App::MgrLevel()) {
+    if (MgrLevel* level = Mgr::Level()) {
       engine::WeakRef<MS_Builder> self = this;
       m_BeforeLoadToken = level->Event_BeforeLoad.Subscribe([self](const std::string& name) {
         if (MS_Builder* builder = self.Get()) builder->OnBeforeLoad(name);
@@ -106,14 +107,14 @@ void MS_Builder::OnEnable() {
 void MS_Builder::OnDisable() {}
 
 void MS_Builder::Start() {
-  if (MgrAudio* audio = App::MgrAudio())
+  if (MgrAudio* audio = Mgr::Audio())
     if (engine::AudioSource* music = audio->Play("kids_good_time_34loop", true, 1, 1)) {
       music->volume = 0.2f;
       music->music = true;
     }
   // The tool buttons and the painter set themselves up on this same first frame:
   // the first tool is picked once they all have.
-  if (MgrTool* tool = App::MgrTool()) {
+  if (MgrTool* tool = Mgr::Tool()) {
     engine::WeakRef<MS_Builder> self = this;
     tool->YieldMethod([self] {
       if (MS_Builder* builder = self.Get()) builder->SelectFirstBrush();
@@ -124,7 +125,7 @@ void MS_Builder::Start() {
   InitDecorateLists();
   InitDecorates();
   m_Wheels.clear();
-  if (engine::GameObject* cogs = _Wheel.Get())
+  if (engine::GameObject* cogs = wheel_.Get())
     for (const auto& child : cogs->children())
       if (child->IsAlive()) m_Wheels.push_back(child.get());
   AddHints();
@@ -132,7 +133,7 @@ void MS_Builder::Start() {
 }
 
 void MS_Builder::NudgeBelt() {
-  DragRangeObject* panel = _PaintDrag.Get();
+  DragRangeObject* panel = paintDrag_.Get();
   if (!panel) return;
   const float x = panel->transform().position().x;
   const float towardsLeft = x - panel->m_XMoveRange.x, towardsRight = panel->m_XMoveRange.y - x;
@@ -149,20 +150,20 @@ void MS_Builder::AddHints() {
   engine::WeakRef<MS_Builder> self = this;
   // A new car on the wheel section: the hand drags a wheel from the conveyor to the car,
   // until the child has put one on.
-  const MgrData* data = App::MgrData();
-  const bool newCar = data && data->_Car &&
-                      std::find(data->_CarDatas.begin(), data->_CarDatas.end(), data->_Car) == data->_CarDatas.end();
+  const MgrData* data = Mgr::Data();
+  const bool newCar = data && data->car_ &&
+                      std::find(data->carDatas_.begin(), data->carDatas_.end(), data->car_) == data->carDatas_.end();
   if (newCar)
     HintHand::Create("Wheel Hint", HintHand::Gesture::Drag, kHintDelay, [self](HintAim& aim) {
       MS_Builder* builder = self.Get();
       if (!builder || builder->m_BuilderMode != BuilderMode::Wheel || builder->m_CanWheelRot || builder->m_Leaving)
         return false;
-      const CarModel* car = builder->_CarModel.Get();
-      const Wheel* place = car ? car->_LeftWheel.Get() : nullptr;
+      const CarModel* car = builder->carModel_.Get();
+      const Wheel* place = car ? car->leftWheel_.Get() : nullptr;
       if (!place) return false;
       if (!builder->m_FirstWheel) builder->m_FirstWheel = place->gameObject();
       if (builder->m_FirstWheel.Get() != place->gameObject()) return false;  // the child has put one on
-      Wheel* wheel = WaitingWheel(builder->_WheelPoses);
+      Wheel* wheel = WaitingWheel(builder->wheelPoses_);
       if (!wheel) return false;
       aim.target = wheel->gameObject();
       aim.box = HintHand::BoxOf(wheel->gameObject());
@@ -175,8 +176,8 @@ void MS_Builder::AddHints() {
     MS_Builder* builder = self.Get();
     if (!builder || builder->m_BuilderMode != BuilderMode::Paint || builder->m_CanWheelRot || builder->m_Leaving)
       return false;
-    const DragRangeObject* panel = builder->_PaintDrag.Get();
-    const ColorBar* bar = builder->_ColorBar.Get();
+    const DragRangeObject* panel = builder->paintDrag_.Get();
+    const ColorBar* bar = builder->colorBar_.Get();
     if (!panel || !bar) return false;
     const float x = panel->transform().position().x;
     constexpr float slack = 0.1f;
@@ -193,8 +194,8 @@ void MS_Builder::AddHints() {
 }
 
 void MS_Builder::SelectFirstBrush() {
-  if (!_BrushButtons.empty())
-    if (BrushButton* first = _BrushButtons[0].Get()) first->SelectBrush();
+  if (!brushButtons_.empty())
+    if (BrushButton* first = brushButtons_[0].Get()) first->SelectBrush();
 }
 
 void MS_Builder::FixedUpdate() {
@@ -206,20 +207,20 @@ void MS_Builder::FixedUpdate() {
 
 int MS_Builder::ShownBody() const {
   auto known = [this](int32_t id) {
-    return id >= 0 && static_cast<size_t>(id) < _CarModelsPrefabs.size() && _CarModelsPrefabs[static_cast<size_t>(id)];
+    return id >= 0 && static_cast<size_t>(id) < carModelsPrefabs_.size() && carModelsPrefabs_[static_cast<size_t>(id)];
   };
   CarData* car = CurrentCar();
-  if (!car || known(car->_ID)) return car ? car->_ID : -1;
+  if (!car || known(car->id_)) return car ? car->id_ : -1;
   // A body this game does not know (one a later game added): the first body stands in, as
   // in the garage, and the record keeps its own number when it is saved again.
   return known(0) ? 0 : -1;
 }
 
 void MS_Builder::CheckCarID() {
-  if (ShownBody() != 2 || _DecoratePoses.size() < 4) return;
+  if (ShownBody() != 2 || decoratePoses_.size() < 4) return;
   // This body has no roof light: its slot goes and the other three spread out.
-  if (engine::GameObject* slot = _DecoratePoses[3].Get()) engine::Destroy(slot);
-  engine::GameObject* first = _DecoratePoses[0].Get();
+  if (engine::GameObject* slot = decoratePoses_[3].Get()) engine::Destroy(slot);
+  engine::GameObject* first = decoratePoses_[0].Get();
   engine::GameObject* row = first ? first->parent() : nullptr;
   engine::UIGrid* grid = row ? row->GetComponent<engine::UIGrid>() : nullptr;
   if (!grid) return;
@@ -237,9 +238,9 @@ void MS_Builder::InitModeButton() {
     engine::GameObject* button;
     void (MS_Builder::*handler)();
   };
-  const Entry entries[] = {{_RightModeButton.Get(), &MS_Builder::OnRightClick},
-                           {_LeftModeButton.Get(), &MS_Builder::OnLeftClick},
-                           {_NextLevel.Get(), &MS_Builder::OnNextLevelClick}};
+  const Entry entries[] = {{rightModeButton_.Get(), &MS_Builder::OnRightClick},
+                           {leftModeButton_.Get(), &MS_Builder::OnLeftClick},
+                           {nextLevel_.Get(), &MS_Builder::OnNextLevelClick}};
   engine::WeakRef<MS_Builder> self = this;
   for (const Entry& e : entries) {
     if (!e.button) continue;
@@ -253,7 +254,7 @@ void MS_Builder::InitModeButton() {
 }
 
 void MS_Builder::ClearModeButtons() {
-  for (engine::GameObject* go : {_RightModeButton.Get(), _LeftModeButton.Get(), _NextLevel.Get()})
+  for (engine::GameObject* go : {rightModeButton_.Get(), leftModeButton_.Get(), nextLevel_.Get()})
     if (go)
       if (auto* button = go->GetComponent<engine::UIButton>()) button->ClearOnClick();
 }
@@ -268,8 +269,8 @@ void MS_Builder::OnRightClick() {
     case BuilderMode::Paster: next = BuilderMode::Decorate; break;
     default: return;
   }
-  if (MgrTool* tool = App::MgrTool()) tool->TweenPress(_RightModeButton.Get(), 0.2f, 1.2f);
-  _BuilderMode(next);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(rightModeButton_.Get(), 0.2f, 1.2f);
+  SetBuilderMode(next);
   PlayOnce("press_instudio");
   ClearModeButtons();
 }
@@ -282,31 +283,31 @@ void MS_Builder::OnLeftClick() {
     case BuilderMode::Decorate: next = BuilderMode::Paster; break;
     default: return;
   }
-  if (MgrTool* tool = App::MgrTool()) tool->TweenPress(_LeftModeButton.Get(), 0.2f, 1.2f);
-  _BuilderMode(next);
+  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(leftModeButton_.Get(), 0.2f, 1.2f);
+  SetBuilderMode(next);
   PlayOnce("press_instudio");
   ClearModeButtons();
 }
 
 void MS_Builder::OnNextLevelClick() {
-  engine::GameObject* button = _NextLevel.Get();
+  engine::GameObject* button = nextLevel_.Get();
   if (button) {
     engine::UITweener::Remove<engine::TweenScale>(button);
-    if (MgrTool* tool = App::MgrTool()) {
+    if (MgrTool* tool = Mgr::Tool()) {
       tool->StopScaleTween(button);
       tool->TweenShake(button, 0);
     }
   }
-  _BuilderMode(BuilderMode::End);
+  SetBuilderMode(BuilderMode::End);
   PlayOnce("press_instudio");
   ClearModeButtons();
 }
 
 // ---------------------------------------------------------------- modes
 
-void MS_Builder::_BuilderMode(BuilderMode mode) {
+void MS_Builder::SetBuilderMode(BuilderMode mode) {
   if (mode == m_BuilderMode) return;
-  engine::GameObject* next = _NextLevel.Get();
+  engine::GameObject* next = nextLevel_.Get();
   auto moveNext = [next](float y, float scale) {
     if (!next) return;
     engine::TweenPosition::Begin(next, 0.5f, {next->transform().localPosition().x, y, 0});
@@ -314,46 +315,46 @@ void MS_Builder::_BuilderMode(BuilderMode mode) {
   };
   switch (mode) {
     case BuilderMode::Paint: {
-      if (DragRangeObject* panel = _PaintDrag.Get()) panel->RePos();
-      BrushButton* brush = _CurrentBrush.Get();
-      if (!brush && !_BrushButtons.empty()) brush = _BrushButtons[0].Get();
+      if (DragRangeObject* panel = paintDrag_.Get()) panel->RePos();
+      BrushButton* brush = currentBrush_.Get();
+      if (!brush && !brushButtons_.empty()) brush = brushButtons_[0].Get();
       if (brush) brush->SelectBrush();
-      FadeButton(_LeftModeButton.Get(), 0);
-      SetButtonCollider(_LeftModeButton.Get(), false);
+      FadeButton(leftModeButton_.Get(), 0);
+      SetButtonCollider(leftModeButton_.Get(), false);
       break;
     }
     case BuilderMode::Wheel:
-      if (AreaPaint* paint = _AreaPaint.Get()) paint->_DrawMode(DrawMode::Stop);
-      FadeButton(_LeftModeButton.Get(), 1);
-      SetButtonCollider(_LeftModeButton.Get(), true);
+      if (AreaPaint* paint = areaPaint_.Get()) paint->SetDrawMode(DrawMode::Stop);
+      FadeButton(leftModeButton_.Get(), 1);
+      SetButtonCollider(leftModeButton_.Get(), true);
       break;
     case BuilderMode::Paster:
-      FadeButton(_RightModeButton.Get(), 1);
+      FadeButton(rightModeButton_.Get(), 1);
       moveNext(6.6f, 0.6f);
       break;
     case BuilderMode::Decorate:
-      FadeButton(_RightModeButton.Get(), 0);
+      FadeButton(rightModeButton_.Get(), 0);
       moveNext(0, 1);
       break;
     case BuilderMode::End: {
-      CarModel* car = _CarModel.Get();
+      CarModel* car = carModel_.Get();
       if (car) car->EndAction();
-      if (MgrData* data = App::MgrData(); data && car) {
+      if (MgrData* data = Mgr::Data(); data && car) {
         float z = car->transform().eulerAngles().z;
         if (z > 180) z -= 360;
-        data->_Incline = z;
+        data->incline_ = z;
       }
-      if (MgrLevel* level = App::MgrLevel()) level->Load("selectexp", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load("selectexp", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
       m_BuilderMode = mode;
       return;
     }
   }
   const int index = static_cast<int>(mode);
-  engine::GameObject* carry = _Carry.Get();
-  engine::GameObject* center = index < static_cast<int>(_ModeCenters.size()) ? _ModeCenters[index].Get() : nullptr;
+  engine::GameObject* carry = carry_.Get();
+  engine::GameObject* center = index < static_cast<int>(modeCenters_.size()) ? modeCenters_[index].Get() : nullptr;
   if (carry && center)
     CarryMove(carry->transform().position() - center->transform().position() + engine::Vec3{0, -5.8f, 0});
-  else if (MgrTool* tool = App::MgrTool()) {
+  else if (MgrTool* tool = Mgr::Tool()) {
     // No move will end to arm the arrows again: arm them once this click is over.
     engine::WeakRef<MS_Builder> self = this;
     tool->YieldMethod([self] {
@@ -364,12 +365,12 @@ void MS_Builder::_BuilderMode(BuilderMode mode) {
 }
 
 void MS_Builder::CarryMove(engine::Vec3 target) {
-  engine::GameObject* carry = _Carry.Get();
+  engine::GameObject* carry = carry_.Get();
   if (!carry) return;
   const float x = carry->transform().position().x;
   m_CanWheelRot = true;
   m_WheelRotDir = x < target.x ? -1 : 1;
-  if (MgrAudio* audio = App::MgrAudio()) audio->Play("conveyor_short", false, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->Play("conveyor_short", false, 1, 1);
   // Pieces cannot be grabbed while the conveyor moves.
   m_CarryColliders.clear();
   const int keep = engine::CurrentEngine().NameToLayer("Tether");
@@ -386,7 +387,7 @@ void MS_Builder::CarryMove(engine::Vec3 target) {
     engine::GameObject* go;
     float share, speed;
   };
-  const Layer layers[] = {{_Wall.Get(), 20, 1.5f}, {_BG1.Get(), 10, 3}, {_BG2.Get(), 5, 6}, {_Wheel.Get(), 4, 7.5f}};
+  const Layer layers[] = {{wall_.Get(), 20, 1.5f}, {bg1_.Get(), 10, 3}, {bg2_.Get(), 5, 6}, {wheel_.Get(), 4, 7.5f}};
   for (const Layer& l : layers)
     if (l.go)
       engine::Tweens::MoveAxisBy(l.go, engine::Axis::X, delta / l.share, l.speed)
@@ -415,10 +416,10 @@ std::vector<int>* MS_Builder::Queue(Decorate::Type type) {
 
 const std::vector<std::shared_ptr<engine::Prefab>>* MS_Builder::Prefabs(Decorate::Type type) const {
   switch (type) {
-    case Decorate::Type::Rocket: return &_RocketsPrefabs;
-    case Decorate::Type::Smoke: return &_SmokesPrefabs;
-    case Decorate::Type::prop: return &_PropsPrefabs;
-    case Decorate::Type::Toplight: return &_TopLightsPrefabs;
+    case Decorate::Type::Rocket: return &rocketsPrefabs_;
+    case Decorate::Type::Smoke: return &smokesPrefabs_;
+    case Decorate::Type::prop: return &propsPrefabs_;
+    case Decorate::Type::Toplight: return &topLightsPrefabs_;
   }
   return nullptr;
 }
@@ -434,16 +435,16 @@ void MS_Builder::InitDecorateLists() {
   auto fill = [](std::vector<int>& queue, size_t count, const std::vector<DecorateData>& onCar) {
     for (size_t i = 0; i < count; ++i) queue.push_back(static_cast<int>(i));
     for (const DecorateData& d : onCar) {
-      auto it = std::find(queue.begin(), queue.end(), d._ID);
+      auto it = std::find(queue.begin(), queue.end(), d.id_);
       if (it != queue.end()) queue.erase(it);
     }
   };
-  fill(m_RocketsList, _RocketsPrefabs.size(), car->_Rockets);
-  fill(m_SmokesList, _SmokesPrefabs.size(), car->_Smokes);
-  fill(m_PropsList, _PropsPrefabs.size(), car->_Props);
+  fill(m_RocketsList, rocketsPrefabs_.size(), car->rockets_);
+  fill(m_SmokesList, smokesPrefabs_.size(), car->smokes_);
+  fill(m_PropsList, propsPrefabs_.size(), car->props_);
   if (body == 2) return;  // no roof light on this body
-  for (size_t i = 0; i < _TopLightsPrefabs.size(); ++i)
-    if (static_cast<int>(i) != car->_TopLightID) m_TopLightList.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < topLightsPrefabs_.size(); ++i)
+    if (static_cast<int>(i) != car->topLightID_) m_TopLightList.push_back(static_cast<int>(i));
 }
 
 void MS_Builder::InitDecorates() {
@@ -453,7 +454,7 @@ void MS_Builder::InitDecorates() {
 }
 
 void MS_Builder::CreateNextDecorate(Decorate* d) {
-  if (d) CreateNextDecorate(d->_Type, d->_ID);
+  if (d) CreateNextDecorate(d->type_, d->id_);
 }
 
 void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
@@ -468,7 +469,7 @@ void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
     q->push_back(id);
     id = q->front();
   }
-  engine::GameObject* slot = index < _DecoratePoses.size() ? _DecoratePoses[index].Get() : nullptr;
+  engine::GameObject* slot = index < decoratePoses_.size() ? decoratePoses_[index].Get() : nullptr;
   if (!slot) return;
   m_SlotTaken[index] = true;
   engine::TweenPosition::Begin(slot, 0.5f, {slot->transform().localPosition().x, -5, 0});
@@ -495,15 +496,15 @@ void MS_Builder::CreateNextDecorate(Decorate::Type type, int currentID) {
 
 void MS_Builder::BindingDecorate(Decorate* d) {
   if (!d) return;
-  if (CarModel* car = _CarModel.Get()) car->BindingAction();
-  std::vector<int>* q = Queue(d->_Type);
-  if (auto it = std::find(q->begin(), q->end(), d->_ID); it != q->end()) q->erase(it);
-  if (d->_Type != Decorate::Type::Toplight) AddBindingDecorate(d);
+  if (CarModel* car = carModel_.Get()) car->BindingAction();
+  std::vector<int>* q = Queue(d->type_);
+  if (auto it = std::find(q->begin(), q->end(), d->id_); it != q->end()) q->erase(it);
+  if (d->type_ != Decorate::Type::Toplight) AddBindingDecorate(d);
 }
 
 int MS_Builder::DecorateCompare(const Decorate* a, const Decorate* b) {
   auto height = [](const Decorate* d) {
-    const engine::GameObject* at = d->_RecPos.Get();
+    const engine::GameObject* at = d->recPos_.Get();
     return at ? at->transform().position().y : d->transform().position().y;
   };
   return height(a) > height(b) ? -1 : 1;
@@ -521,7 +522,7 @@ void MS_Builder::AddBindingDecorate(Decorate* d) {
     Decorate* piece = m_BindingDecorates[i].Get();
     const int order = m_MinSpriteOrder + static_cast<int>(i);
     if (auto* sprite = piece->gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = order;
-    if (piece->_Type == Decorate::Type::Rocket)
+    if (piece->type_ == Decorate::Type::Rocket)
       for (const auto& child : piece->gameObject()->children())
         if (child->IsAlive() && child->GetComponentInChildren<engine::Animator>(true))
           if (auto* flame = child->GetComponentInChildren<engine::SpriteRenderer>(true)) {
@@ -533,14 +534,14 @@ void MS_Builder::AddBindingDecorate(Decorate* d) {
 
 void MS_Builder::DestroyDecorate(Decorate* d) {
   if (!d) return;
-  std::vector<int>* q = Queue(d->_Type);
-  if (std::find(q->begin(), q->end(), d->_ID) == q->end()) q->push_back(d->_ID);
-  if (d->_Type == Decorate::Type::Toplight) return;
-  if (!m_SlotTaken[static_cast<size_t>(d->_Type)]) {
+  std::vector<int>* q = Queue(d->type_);
+  if (std::find(q->begin(), q->end(), d->id_) == q->end()) q->push_back(d->id_);
+  if (d->type_ == Decorate::Type::Toplight) return;
+  if (!m_SlotTaken[static_cast<size_t>(d->type_)]) {
     // The slot stands empty: it offers this kind again, not one a finger may still hold.
-    std::erase(*q, d->_ID);
-    q->insert(q->begin(), d->_ID);
-    CreateNextDecorate(d->_Type, -1);
+    std::erase(*q, d->id_);
+    q->insert(q->begin(), d->id_);
+    CreateNextDecorate(d->type_, -1);
   }
   std::erase_if(m_BindingDecorates, [d](const engine::WeakRef<Decorate>& r) { return !r || r.Get() == d; });
 }
@@ -550,55 +551,55 @@ void MS_Builder::DestroyDecorate(Decorate* d) {
 void MS_Builder::SaveDecoratesData() {
   CarData* car = CurrentCar();
   if (!car) return;
-  car->_Rockets.clear();
-  car->_Smokes.clear();
-  car->_Props.clear();
+  car->rockets_.clear();
+  car->smokes_.clear();
+  car->props_.clear();
   std::vector<Decorate*> pieces;
   for (const auto& ref : m_BindingDecorates)
     if (Decorate* d = ref.Get(); d && OnTheCar(*d)) pieces.push_back(d);
   // Offered pieces wait in their slots, so one waiting on the car was rebuilt from the record.
-  if (CarModel* model = _CarModel.Get())
+  if (CarModel* model = carModel_.Get())
     for (Decorate* d : model->gameObject()->GetComponentsInChildren<Decorate>())
-      if (d->_State() == Decorate::State::Carry && d->_Type != Decorate::Type::Toplight) pieces.push_back(d);
+      if (d->GetState() == Decorate::State::Carry && d->type_ != Decorate::Type::Toplight) pieces.push_back(d);
   for (Decorate* d : pieces) {
     DecorateData data;
-    data._ID = d->_ID;
-    data._Pos = d->transform().localPosition();
-    data._Rot = d->transform().localRotation();
-    if (auto* sprite = d->gameObject()->GetComponent<engine::SpriteRenderer>()) data._Ord = sprite->sortingOrder;
-    switch (d->_Type) {
-      case Decorate::Type::Rocket: car->_Rockets.push_back(data); break;
-      case Decorate::Type::Smoke: car->_Smokes.push_back(data); break;
-      case Decorate::Type::prop: car->_Props.push_back(data); break;
+    data.id_ = d->id_;
+    data.pos_ = d->transform().localPosition();
+    data.rot_ = d->transform().localRotation();
+    if (auto* sprite = d->gameObject()->GetComponent<engine::SpriteRenderer>()) data.ord_ = sprite->sortingOrder;
+    switch (d->type_) {
+      case Decorate::Type::Rocket: car->rockets_.push_back(data); break;
+      case Decorate::Type::Smoke: car->smokes_.push_back(data); break;
+      case Decorate::Type::prop: car->props_.push_back(data); break;
       case Decorate::Type::Toplight: break;
     }
   }
 }
 
 void MS_Builder::SaveCar() {
-  MgrData* data = App::MgrData();
-  AreaPaint* paint = _AreaPaint.Get();
-  if (!data || !data->_Car) return;
+  MgrData* data = Mgr::Data();
+  AreaPaint* paint = areaPaint_.Get();
+  if (!data || !data->car_) return;
   SaveDecoratesData();
   if (paint) paint->FlushPaint();
   std::shared_ptr<engine::Texture> body = paint ? paint->GetPaintTexture() : nullptr;
   if (!body) {
-    App::LogWarning("The car has no painted body to save");
+    engine::Log::Warning("The car has no painted body to save");
     return;
   }
   data->SaveCar(TextureToImage(*body));
   ++m_Saves;
 }
 
-AreaPaint* MS_Builder::ToolPainter() const { return _AreaPaint.Get(); }
+AreaPaint* MS_Builder::ToolPainter() const { return areaPaint_.Get(); }
 
-ColorBar* MS_Builder::ToolColorBar() const { return _ColorBar.Get(); }
+ColorBar* MS_Builder::ToolColorBar() const { return colorBar_.Get(); }
 
-void MS_Builder::ToolSelected(BrushButton* button) { _CurrentBrush = button; }
+void MS_Builder::ToolSelected(BrushButton* button) { currentBrush_ = button; }
 
 std::vector<BrushButton*> MS_Builder::ToolButtons() const {
   std::vector<BrushButton*> buttons;
-  for (const auto& ref : _BrushButtons)
+  for (const auto& ref : brushButtons_)
     if (BrushButton* button = ref.Get()) buttons.push_back(button);
   return buttons;
 }
@@ -606,11 +607,11 @@ std::vector<BrushButton*> MS_Builder::ToolButtons() const {
 void MS_Builder::Leave() {
   m_Leaving = true;
   ClearModeButtons();
-  if (AreaPaint* paint = _AreaPaint.Get()) {
+  if (AreaPaint* paint = areaPaint_.Get()) {
     // A sticker let go on the car is shown printed, so it is printed before the save.
     for (engine::GameObject* root : engine::CurrentEngine().activeScene().GetRootGameObjects())
       for (Paster* sticker : root->GetComponentsInChildren<Paster>(true)) sticker->FinishPrint();
-    paint->_DrawMode(DrawMode::Stop);
+    paint->SetDrawMode(DrawMode::Stop);
   }
 }
 
@@ -618,7 +619,7 @@ void MS_Builder::OnBeforeLoad(const std::string& /*levelName*/) {
   Leave();
   SaveCar();
   if (m_Subscribed)
-    if (MgrLevel* level = App::MgrLevel()) level->Event_BeforeLoad.Unsubscribe(m_BeforeLoadToken);
+    if (MgrLevel* level = Mgr::Level()) level->Event_BeforeLoad.Unsubscribe(m_BeforeLoadToken);
   m_Subscribed = false;
 }
 

@@ -30,26 +30,26 @@ class ColorBar;
 class MS_Builder final : public MgrScene, public PaintTools {
  public:
   // Scene-editor fields.
-  std::vector<engine::WeakRef<engine::GameObject>> _ModeCenters;  // section centres, Paint..Decorate
-  engine::WeakRef<engine::GameObject> _LeftModeButton, _RightModeButton;
-  engine::WeakRef<engine::GameObject> _Carry;  // the conveyor
-  engine::WeakRef<engine::GameObject> _Wall, _BG1, _BG2;
-  engine::WeakRef<engine::GameObject> _Wheel;  // parent of the cogwheels
-  engine::WeakRef<engine::GameObject> _NextLevel;
-  engine::WeakRef<DragRangeObject> _PaintDrag;
-  engine::WeakRef<BrushButton> _CurrentBrush;
-  engine::WeakRef<ColorBar> _ColorBar;
-  std::vector<engine::WeakRef<BrushButton>> _BrushButtons;
-  std::vector<engine::WeakRef<engine::GameObject>> _WheelPoses;
-  std::vector<std::shared_ptr<engine::Prefab>> _WheelPrefabs;
-  std::vector<engine::WeakRef<engine::GameObject>> _DecoratePoses;  // by Decorate::Type
-  std::vector<std::shared_ptr<engine::Prefab>> _CarModelsPrefabs;
-  std::vector<std::shared_ptr<engine::Prefab>> _RocketsPrefabs, _SmokesPrefabs, _PropsPrefabs, _TopLightsPrefabs;
+  std::vector<engine::WeakRef<engine::GameObject>> modeCenters_;  // section centres, Paint..Decorate
+  engine::WeakRef<engine::GameObject> leftModeButton_, rightModeButton_;
+  engine::WeakRef<engine::GameObject> carry_;  // the conveyor
+  engine::WeakRef<engine::GameObject> wall_, bg1_, bg2_;
+  engine::WeakRef<engine::GameObject> wheel_;  // parent of the cogwheels
+  engine::WeakRef<engine::GameObject> nextLevel_;
+  engine::WeakRef<DragRangeObject> paintDrag_;
+  engine::WeakRef<BrushButton> currentBrush_;
+  engine::WeakRef<ColorBar> colorBar_;
+  std::vector<engine::WeakRef<BrushButton>> brushButtons_;
+  std::vector<engine::WeakRef<engine::GameObject>> wheelPoses_;
+  std::vector<std::shared_ptr<engine::Prefab>> wheelPrefabs_;
+  std::vector<engine::WeakRef<engine::GameObject>> decoratePoses_;  // by Decorate::Type
+  std::vector<std::shared_ptr<engine::Prefab>> carModelsPrefabs_;
+  std::vector<std::shared_ptr<engine::Prefab>> rocketsPrefabs_, smokesPrefabs_, propsPrefabs_, topLightsPrefabs_;
 
   // Run-time state.
   BuilderMode m_BuilderMode = BuilderMode::Paint;
-  engine::WeakRef<CarModel> _CarModel;
-  engine::WeakRef<AreaPaint> _AreaPaint;
+  engine::WeakRef<CarModel> carModel_;
+  engine::WeakRef<AreaPaint> areaPaint_;
   std::vector<int> m_RocketsList, m_SmokesList, m_PropsList, m_TopLightList;  // offer queues
   // Per decoration type: its slot holds a piece or one is on its way. Two fingers can empty
   // a slot while its queue holds several kinds, so the queue's length cannot tell.
@@ -69,10 +69,10 @@ class MS_Builder final : public MgrScene, public PaintTools {
   engine::WeakRef<engine::GameObject> m_FirstWheel;
   std::optional<float> m_BeltStart;
 
-  bool _Leaving() const { return m_Leaving; }
+  bool IsLeaving() const { return m_Leaving; }
 
-  BuilderMode _BuilderMode() const { return m_BuilderMode; }
-  void _BuilderMode(BuilderMode mode);
+  BuilderMode GetBuilderMode() const { return m_BuilderMode; }
+  void SetBuilderMode(BuilderMode mode);
 
   void CreateNextDecorate(Decorate::Type type, int currentID = -1);
   void CreateNextDecorate(Decorate* d);

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/paint/area_paint.h"
@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip, 1, 1);
 }
 
 bool IsCarBody(const engine::Collider2D* other) { return other && other->gameObject()->name() == "CarBody"; }
@@ -24,7 +24,7 @@ bool IsCarBody(const engine::Collider2D* other) { return other && other->gameObj
 }  // namespace
 
 void Paster::Start() {
-  m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
+  m_MgrScene = dynamic_cast<MS_Builder*>(Mgr::Scene());
   m_StartPos = transform().localPosition();
   m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
 }
@@ -55,12 +55,12 @@ void Paster::OnPress(bool isDown) {
   if (m_CanPaster) {
     m_Printing = true;
     m_PrintPending = true;
-    if (MgrTool* tool = App::MgrTool()) tool->TweenPress(self, 0.2f, 1.2f);
+    if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(self, 0.2f, 1.2f);
     After(0.2f, this, [this] { Print(); });
     After(0.25f, this, [this] {
       m_Printing = false;
       // The sheet never runs out: a new sticker grows where this one was.
-      if (MgrTool* tool = App::MgrTool()) tool->StopScaleTween(gameObject());
+      if (MgrTool* tool = Mgr::Tool()) tool->StopScaleTween(gameObject());
       transform().SetLocalPosition(m_StartPos);
       transform().SetLocalScale({0, 0, 0});
       engine::TweenScale::Begin(gameObject(), 0.2f, engine::Vec3::One() * 0.7f);
@@ -82,11 +82,11 @@ void Paster::Print() {
   PlayOnce("sticker_pullup");
   MS_Builder* builder = m_MgrScene.Get();
   if (!builder) return;
-  if (AreaPaint* paint = builder->_AreaPaint.Get(); paint && _Texture) {
-    paint->UsePaster(_Texture, false);
+  if (AreaPaint* paint = builder->areaPaint_.Get(); paint && texture_) {
+    paint->UsePaster(texture_, false);
     paint->Paster(transform().position());
   }
-  if (CarModel* car = builder->_CarModel.Get()) car->BindingAction();
+  if (CarModel* car = builder->carModel_.Get()) car->BindingAction();
 }
 
 }  // namespace game

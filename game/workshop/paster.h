@@ -16,7 +16,7 @@ class MS_Builder;
 
 class Paster final : public DragObject {
  public:
-  std::shared_ptr<engine::Texture> _Texture;  // the picture printed into the paint
+  std::shared_ptr<engine::Texture> texture_;  // the picture printed into the paint
   engine::WeakRef<MS_Builder> m_MgrScene;
   engine::Vec3 m_StartPos;  // its place on the sheet
   engine::WeakRef<engine::SpriteRenderer> m_Sprite;

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/workshop/car_model.h"
@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 void PlayOnce(const char* clip) {
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay(clip, 1, 1);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(clip, 1, 1);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void PlayOnce(const char* clip) {
 void Wheel::Start() {
   m_StartLocalPos = transform().localPosition();
   if (m_State == State::Carry) m_StartParent = gameObject()->parent();
-  m_MgrScene = dynamic_cast<MS_Builder*>(App::MgrScene());
+  m_MgrScene = dynamic_cast<MS_Builder*>(Mgr::Scene());
   m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>();
 }
 
@@ -46,18 +46,18 @@ void Wheel::OnPress(bool isDown) {
   DragObject::OnPress(isDown);
   if (!owned) return;
   if (isDown) {
-    _State(State::PreDrag);
+    SetState(State::PreDrag);
     return;
   }
   MS_Builder* builder = m_MgrScene.Get();
-  CarModel* car = builder ? builder->_CarModel.Get() : nullptr;
+  CarModel* car = builder ? builder->carModel_.Get() : nullptr;
   const CarModel::RecResult r = car ? car->RecWheelDistance(&transform()) : CarModel::RecResult::None;
   if (r == CarModel::RecResult::Right) {
     car->BindingRight(this);
   } else if (r == CarModel::RecResult::Left) {
     car->BindingLeft(this);
   } else {
-    _State(m_State == State::PreDrag ? State::Carry : State::Drop);
+    SetState(m_State == State::PreDrag ? State::Carry : State::Drop);
   }
 }
 
@@ -65,13 +65,13 @@ void Wheel::OnDrag(engine::Vec2 delta) {
   if (Inert() || !OwnsEvent(false)) return;
   DragObject::OnDrag(delta);
   if (MS_Builder* builder = m_MgrScene.Get())
-    if (CarModel* car = builder->_CarModel.Get()) car->RecWheelDistance(&transform());
+    if (CarModel* car = builder->carModel_.Get()) car->RecWheelDistance(&transform());
   if (m_State == State::PreDrag &&
       engine::Vec3::Distance(transform().localPosition(), m_StartLocalPos) > m_PreDragDistance)
-    _State(State::Drag);
+    SetState(State::Drag);
 }
 
-void Wheel::_State(State state) {
+void Wheel::SetState(State state) {
   if (state == m_State) return;
   const State previous = m_State;
   m_State = state;
@@ -91,20 +91,20 @@ void Wheel::Enter(State state, State previous) {
       AddSortingOrder(10);
       break;
     case State::Drag: {
-      if (engine::GameObject* bottom = _Bottom.Get()) {
+      if (engine::GameObject* bottom = bottom_.Get()) {
         const engine::Vec3 p = bottom->transform().localPosition();
         engine::TweenPosition::Begin(bottom, 0.5f, {p.x, p.y - 2, 0});
       }
       // The replacement rises into the slot whether this wheel is then bound or dropped.
       engine::WeakRef<MS_Builder> builderRef = m_MgrScene;
-      const int id = _ID;
-      After(0.3f, App::MgrTool(), [builderRef, id] {
+      const int id = id_;
+      After(0.3f, Mgr::Tool(), [builderRef, id] {
         MS_Builder* builder = builderRef.Get();
-        if (!builder || id < 0 || id >= static_cast<int>(builder->_WheelPrefabs.size()) ||
-            id >= static_cast<int>(builder->_WheelPoses.size()))
+        if (!builder || id < 0 || id >= static_cast<int>(builder->wheelPrefabs_.size()) ||
+            id >= static_cast<int>(builder->wheelPoses_.size()))
           return;
-        engine::GameObject* slot = builder->_WheelPoses[id].Get();
-        const auto& prefab = builder->_WheelPrefabs[id];
+        engine::GameObject* slot = builder->wheelPoses_[id].Get();
+        const auto& prefab = builder->wheelPrefabs_[id];
         if (!slot || !prefab) return;
         engine::GameObject* copy = engine::Instantiate(*prefab, slot);
         copy->transform().SetLocalPosition({0, -5, 0});
@@ -125,8 +125,8 @@ void Wheel::Enter(State state, State previous) {
       if (previous != State::Carry) PlayOnce("confirm_studio");
       if (auto* collider = self->GetComponent<engine::Collider2D>()) collider->SetIsTrigger(false);
       if (auto* body = self->GetComponent<engine::Rigidbody2D>()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-      MS_Builder* builder = m_MgrScene ? m_MgrScene.Get() : dynamic_cast<MS_Builder*>(App::MgrScene());
-      CarModel* car = builder ? builder->_CarModel.Get() : nullptr;
+      MS_Builder* builder = m_MgrScene ? m_MgrScene.Get() : dynamic_cast<MS_Builder*>(Mgr::Scene());
+      CarModel* car = builder ? builder->carModel_.Get() : nullptr;
       if (car) transform().SetParent(&car->transform(), true);
       if (engine::SpriteRenderer* sprite = m_Sprite ? m_Sprite.Get() : self->GetComponent<engine::SpriteRenderer>())
         sprite->sortingOrder = 76;
@@ -140,7 +140,7 @@ void Wheel::Enter(State state, State previous) {
   }
 }
 
-void Wheel::_AppearState(AppearState state) {
+void Wheel::SetAppearState(AppearState state) {
   if (state == m_AppearState) return;
   m_AppearState = state;
   engine::Tweens::Kill(gameObject());

@@ -18,8 +18,8 @@ class Wheel final : public DragObject {
   using State = PieceState;
   using AppearState = PieceAppearState;
 
-  engine::WeakRef<engine::GameObject> _Bottom;  // the base under the wheel in its slot
-  int _ID = 0;                                  // the wheel kind
+  engine::WeakRef<engine::GameObject> bottom_;  // the base under the wheel in its slot
+  int id_ = 0;                                  // the wheel kind
 
   State m_State = State::Carry;
   AppearState m_AppearState = AppearState::Appear;
@@ -29,10 +29,10 @@ class Wheel final : public DragObject {
   engine::WeakRef<engine::GameObject> m_StartParent;  // the holder
   engine::WeakRef<engine::SpriteRenderer> m_Sprite;
 
-  State _State() const { return m_State; }
-  void _State(State state);
-  AppearState _AppearState() const { return m_AppearState; }
-  void _AppearState(AppearState state);
+  State GetState() const { return m_State; }
+  void SetState(State state);
+  AppearState GetAppearState() const { return m_AppearState; }
+  void SetAppearState(AppearState state);
 
   void Start() override;
 

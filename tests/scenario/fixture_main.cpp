@@ -14,14 +14,14 @@ namespace {
 
 class TapCounter final : public engine::Behaviour {
  public:
-  int _ID = 0;
-  std::string _LoadScene;  // loaded when tapped, if set
+  int id_ = 0;
+  std::string loadScene_;  // loaded when tapped, if set
   int taps = 0;
 
   void Update() override {
     for (int n = test::TouchesBeganOnSprite(*gameObject()); n > 0; --n) {
       ++taps;
-      if (!_LoadScene.empty()) engine::SceneManager::Get().LoadScene(_LoadScene);
+      if (!loadScene_.empty()) engine::SceneManager::Get().LoadScene(loadScene_);
     }
   }
 };
@@ -29,8 +29,8 @@ class TapCounter final : public engine::Behaviour {
 void Register() {
   engine::Registry::Instance()
       .Register<TapCounter, engine::Behaviour>("TapCounter")
-      .Field("_ID", &TapCounter::_ID)
-      .Field("_LoadScene", &TapCounter::_LoadScene)
+      .Field("_ID", &TapCounter::id_)
+      .Field("_LoadScene", &TapCounter::loadScene_)
       .State("taps", &TapCounter::taps);
 }
 

@@ -9,7 +9,8 @@
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
 #include "game/register.h"
@@ -25,7 +26,7 @@ class LoadOnTap final : public engine::Behaviour {
 
   void Update() override {
     for (int n = test::TouchesBeganOnSprite(*gameObject()); n > 0; --n)
-      accepted = game::App::MgrLevel()->Load(target, 0, static_cast<game::LoadType>(style));
+      accepted = game::Mgr::Level()->Load(target, 0, static_cast<game::LoadType>(style));
   }
 };
 

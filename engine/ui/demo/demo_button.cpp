@@ -37,30 +37,30 @@ void DemoButton::OnPress(bool isDown) {
   // Grow for 0.1 s, then settle back; a new press cuts a running pulse short.
   UITweener::Remove<TweenScale>(gameObject());
   transform().SetLocalScale(m_restScale);
-  TweenScale* grow = TweenScale::Begin(gameObject(), 0.1f, m_restScale * _PulseScale);
+  TweenScale* grow = TweenScale::Begin(gameObject(), 0.1f, m_restScale * pulseScale_);
   WeakRef<GameObject> self(gameObject());
   Vec3 rest = m_restScale;
   grow->onFinished.Subscribe([self, rest] {
     if (GameObject* o = self.Get()) TweenScale::Begin(o, 0.15f, rest)->method = "outBack";
   });
-  PlaySound(_PressSound);
+  PlaySound(pressSound_);
 }
 
 void DemoButton::OnClick() {
   ++m_clicks;
-  PlaySound(_ClickSound);
-  GameObject* target = _Target.Get();
-  switch (_Action) {
+  PlaySound(clickSound_);
+  GameObject* target = target_.Get();
+  switch (action_) {
     case Action::None: break;
     case Action::MoveStar:
       if (target) {
         m_starAtEnd = !m_starAtEnd;
-        TweenPosition::Begin(target, 1.2f, m_starAtEnd ? _To : _From)->method = "inOutSine";
+        TweenPosition::Begin(target, 1.2f, m_starAtEnd ? to_ : from_)->method = "inOutSine";
         TweenRotation::Begin(target, 1.2f, {0, 0, m_starAtEnd ? -360.0f : 0.0f});
       }
       break;
     case Action::Animate:
-      if (auto* animator = target ? target->GetComponent<Animator>() : nullptr) animator->Play(_State);
+      if (auto* animator = target ? target->GetComponent<Animator>() : nullptr) animator->Play(state_);
       break;
     case Action::Confetti:
       if (auto* ps = target ? target->GetComponent<ParticleSystem>() : nullptr) {

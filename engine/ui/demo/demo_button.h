@@ -20,13 +20,13 @@ class DemoButton final : public Behaviour, public UIEventHandler {
  public:
   enum class Action { None = 0, MoveStar = 1, Animate = 2, Confetti = 3, Chime = 4 };
 
-  Action _Action = Action::None;
-  std::string _PressSound = "button_press";
-  std::string _ClickSound;               // played on click when set
-  WeakRef<GameObject> _Target;           // the star, the dinosaur or the confetti
-  Vec3 _From, _To;                       // the star's two stops (local positions)
-  std::string _State = "Laugh";          // animator state for Animate
-  float _PulseScale = 1.2f;
+  Action action_ = Action::None;
+  std::string pressSound_ = "button_press";
+  std::string clickSound_;               // played on click when set
+  WeakRef<GameObject> target_;           // the star, the dinosaur or the confetti
+  Vec3 from_, to_;                       // the star's two stops (local positions)
+  std::string state_ = "Laugh";          // animator state for Animate
+  float pulseScale_ = 1.2f;
 
   int clicks() const { return m_clicks; }
 

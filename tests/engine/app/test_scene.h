@@ -18,7 +18,7 @@ enum class WheelState { Idle, Carry, Fitted };
 // Counts the taps that begin on its sprite.
 class TapButton : public engine::Behaviour {
  public:
-  int _ID = 0;
+  int id_ = 0;
   int taps = 0;
   void Update() override { taps += test::TouchesBeganOnSprite(*gameObject()); }
 };
@@ -28,19 +28,19 @@ class BigButton final : public TapButton {};
 class Wheel final : public engine::Behaviour {
  public:
   WheelState m_State = WheelState::Idle;
-  engine::WeakRef<engine::GameObject> _Body;
-  std::vector<engine::WeakRef<engine::GameObject>> _Spokes;
+  engine::WeakRef<engine::GameObject> body_;
+  std::vector<engine::WeakRef<engine::GameObject>> spokes_;
 };
 
 inline void RegisterTestComponents() {
   engine::RegisterRenderComponents();
   auto& registry = engine::Registry::Instance();
-  registry.Register<TapButton, engine::Behaviour>("TapButton").Field("_ID", &TapButton::_ID).State("taps", &TapButton::taps);
+  registry.Register<TapButton, engine::Behaviour>("TapButton").Field("_ID", &TapButton::id_).State("taps", &TapButton::taps);
   registry.Register<BigButton, TapButton>("BigButton");
   registry.Register<Wheel, engine::Behaviour>("Wheel")
       .Enum("m_State", &Wheel::m_State, {{"Idle", 0}, {"Carry", 1}, {"Fitted", 2}})
-      .Field("_Body", &Wheel::_Body)
-      .Field("_Spokes", &Wheel::_Spokes);
+      .Field("_Body", &Wheel::body_)
+      .Field("_Spokes", &Wheel::spokes_);
 }
 
 inline engine::GameObject* AddButton(engine::GameObject* parent, const char* name, int id, engine::Vec3 at,
@@ -50,7 +50,7 @@ inline engine::GameObject* AddButton(engine::GameObject* parent, const char* nam
   auto texture = std::make_shared<engine::Texture>(100, 100);
   o->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite::Create(texture, {0, 0, 100, 100});
   TapButton* b = big ? o->AddComponent<BigButton>() : o->AddComponent<TapButton>();
-  b->_ID = id;
+  b->id_ = id;
   return o;
 }
 
@@ -69,9 +69,9 @@ inline void BuildTitleScene() {
   body->transform().SetPosition({1, -3, 0});
   engine::GameObject* wheel = engine::GameObject::Create("Wheel L", body);
   auto* w = wheel->AddComponent<Wheel>();
-  w->_Body = body;
+  w->body_ = body;
   w->m_State = WheelState::Carry;
-  w->_Spokes = {engine::GameObject::Create("Spoke A", wheel), engine::GameObject::Create("Spoke B", wheel), nullptr};
+  w->spokes_ = {engine::GameObject::Create("Spoke A", wheel), engine::GameObject::Create("Spoke B", wheel), nullptr};
   engine::GameObject* hidden = engine::GameObject::Create("Hidden");
   hidden->SetActive(false);
 }

@@ -153,19 +153,19 @@ TEST_F(ContentFixture, FieldsReadByTheirExactNames) {
   ASSERT_TRUE(car);
   auto* model = car->root->GetComponent<TestCarModel>();
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->_ID, 2);
-  EXPECT_EQ(model->_Name, "beetle");
-  EXPECT_TRUE(model->_Roof);
-  EXPECT_EQ(model->_Type, TestCarModel::Kind::Smoke);
-  EXPECT_EQ(model->_GCenter, (Vec2{0, -0.25f}));
-  EXPECT_NEAR(model->_Tint.r, 1.0f, 1e-6);
-  EXPECT_NEAR(model->_Tint.g, 0x5A / 255.0f, 1e-6);
-  EXPECT_EQ(model->_LeftWheel->name(), "Wheel L");
-  EXPECT_FLOAT_EQ(model->_LeftWheel->GetComponent<TestWheel>()->_Speed, 2.5f);
-  EXPECT_EQ(model->_RightWheel->gameObject()->name(), "Wheel R");
-  ASSERT_EQ(model->_Slots.size(), 2u);
-  EXPECT_EQ(model->_Slots[1]->Path(), "Car/Body/Slot B");
-  EXPECT_EQ(model->_Self.Get(), car->root.get());
+  EXPECT_EQ(model->id_, 2);
+  EXPECT_EQ(model->name_, "beetle");
+  EXPECT_TRUE(model->roof_);
+  EXPECT_EQ(model->type_, TestCarModel::Kind::Smoke);
+  EXPECT_EQ(model->gCenter_, (Vec2{0, -0.25f}));
+  EXPECT_NEAR(model->tint_.r, 1.0f, 1e-6);
+  EXPECT_NEAR(model->tint_.g, 0x5A / 255.0f, 1e-6);
+  EXPECT_EQ(model->leftWheel_->name(), "Wheel L");
+  EXPECT_FLOAT_EQ(model->leftWheel_->GetComponent<TestWheel>()->speed_, 2.5f);
+  EXPECT_EQ(model->rightWheel_->gameObject()->name(), "Wheel R");
+  ASSERT_EQ(model->slots_.size(), 2u);
+  EXPECT_EQ(model->slots_[1]->Path(), "Car/Body/Slot B");
+  EXPECT_EQ(model->self_.Get(), car->root.get());
   EXPECT_EQ(model->awakeCount, 0) << "templates never wake";
 }
 
@@ -184,8 +184,8 @@ TEST_F(ContentFixture, LayerMasksReadLayerNamesOrANumber) {
   ASSERT_TRUE(root);
   const int carBody = engine.NameToLayer("CarBody");
   EXPECT_NE(carBody, paint);
-  EXPECT_EQ(root->GetComponent<TestCarModel>()->_Mask, (1 << carBody) | (1 << paint));
-  EXPECT_EQ(root->transform().GetChild(0)->gameObject()->GetComponent<TestCarModel>()->_Mask, 5);
+  EXPECT_EQ(root->GetComponent<TestCarModel>()->mask_, (1 << carBody) | (1 << paint));
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject()->GetComponent<TestCarModel>()->mask_, 5);
 
   doc = Content::Parse("resources/Prefabs/Bad.json",
                        R"({"name":"Car","components":[{"type":"TestCarModel","_Mask":"CarBody"}]})", errors);
@@ -198,26 +198,26 @@ TEST_F(ContentFixture, LayerMasksReadLayerNamesOrANumber) {
 TEST_F(ContentFixture, CopiesRemapReferencesIntoTheCopy) {
   auto car = Resources::Load<Prefab>("Prefabs/Car");
   GameObject* outside = GameObject::Create("Garage");
-  car->root->GetComponent<TestCarModel>()->_Slots.push_back(outside);  // a reference out of the tree
+  car->root->GetComponent<TestCarModel>()->slots_.push_back(outside);  // a reference out of the tree
 
   GameObject* a = Instantiate(*car, {1, 0, 0}, {});
   GameObject* b = Instantiate(*car);
   auto* ma = a->GetComponent<TestCarModel>();
   auto* mb = b->GetComponent<TestCarModel>();
   EXPECT_EQ(ma->awakeCount, 1);
-  EXPECT_EQ(ma->_LeftWheel.Get(), a->transform().Find("Wheel L")->gameObject());
-  EXPECT_EQ(mb->_LeftWheel.Get(), b->transform().Find("Wheel L")->gameObject());
-  EXPECT_EQ(ma->_RightWheel.Get(), a->transform().Find("Wheel R")->gameObject()->GetComponent<TestWheel>());
-  EXPECT_EQ(ma->_Self.Get(), a);
-  EXPECT_EQ(ma->_Slots[0]->Path(), "Car/Body/Slot A");
-  EXPECT_EQ(ma->_Slots[0].Get(), a->transform().Find("Body/Slot A")->gameObject());
-  EXPECT_EQ(ma->_Slots[2].Get(), outside) << "references out of the copied tree keep their target";
+  EXPECT_EQ(ma->leftWheel_.Get(), a->transform().Find("Wheel L")->gameObject());
+  EXPECT_EQ(mb->leftWheel_.Get(), b->transform().Find("Wheel L")->gameObject());
+  EXPECT_EQ(ma->rightWheel_.Get(), a->transform().Find("Wheel R")->gameObject()->GetComponent<TestWheel>());
+  EXPECT_EQ(ma->self_.Get(), a);
+  EXPECT_EQ(ma->slots_[0]->Path(), "Car/Body/Slot A");
+  EXPECT_EQ(ma->slots_[0].Get(), a->transform().Find("Body/Slot A")->gameObject());
+  EXPECT_EQ(ma->slots_[2].Get(), outside) << "references out of the copied tree keep their target";
   EXPECT_EQ(a->transform().position(), (Vec3{1, 0, 0}));
   EXPECT_EQ(a->tag(), "Car");
 
   // A copy of a live copy remaps onto the new one as well.
   GameObject* c = Instantiate(*a);
-  EXPECT_EQ(c->GetComponent<TestCarModel>()->_Self.Get(), c);
+  EXPECT_EQ(c->GetComponent<TestCarModel>()->self_.Get(), c);
 }
 
 TEST_F(ContentFixture, TemplatesInsideTemplatesTakeOverrides) {
@@ -225,13 +225,13 @@ TEST_F(ContentFixture, TemplatesInsideTemplatesTakeOverrides) {
   ASSERT_TRUE(showroom);
   GameObject* room = Instantiate(*showroom);
   GameObject* red = room->transform().Find("Red Car")->gameObject();
-  EXPECT_EQ(red->GetComponent<TestCarModel>()->_ID, 3);
-  EXPECT_EQ(red->GetComponent<TestCarModel>()->_Name, "beetle");
-  EXPECT_FLOAT_EQ(red->transform().Find("Wheel L")->gameObject()->GetComponent<TestWheel>()->_Speed, 9.0f);
+  EXPECT_EQ(red->GetComponent<TestCarModel>()->id_, 3);
+  EXPECT_EQ(red->GetComponent<TestCarModel>()->name_, "beetle");
+  EXPECT_FLOAT_EQ(red->transform().Find("Wheel L")->gameObject()->GetComponent<TestWheel>()->speed_, 9.0f);
   EXPECT_EQ(red->transform().localPosition(), (Vec3{3, 0, 0}));
   auto* roomModel = room->GetComponent<TestCarModel>();
-  EXPECT_EQ(roomModel->_LeftWheel.Get(), red->transform().Find("Wheel L")->gameObject());
-  EXPECT_EQ(roomModel->_Spare, Resources::Load<Prefab>("Prefabs/Car")) << "one shared template asset";
+  EXPECT_EQ(roomModel->leftWheel_.Get(), red->transform().Find("Wheel L")->gameObject());
+  EXPECT_EQ(roomModel->spare_, Resources::Load<Prefab>("Prefabs/Car")) << "one shared template asset";
 }
 
 TEST_F(ContentFixture, UnusedAssetsAreFreedUsedOnesKept) {
@@ -407,7 +407,7 @@ TEST_F(ContentFixture, SceneLoadsByNameAndReplacesTheOldOne) {
   EXPECT_FALSE(title);
   EXPECT_EQ(loaded, (std::vector<std::string>{"title", "garage"}));
   auto* wall = GameObject::Find("Wall")->GetComponent<TestCarModel>();
-  EXPECT_EQ(wall->_LeftWheel.Get(), GameObject::Find("Parked/Wheel L"));
+  EXPECT_EQ(wall->leftWheel_.Get(), GameObject::Find("Parked/Wheel L"));
   EXPECT_EQ(wall->awakeCount, 1);
 
   EXPECT_EQ(scenes.LoadSceneNow("nowhere"), nullptr);

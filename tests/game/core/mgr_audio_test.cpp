@@ -8,14 +8,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "game/core/ae_audio.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "tests/engine/render/scene_helpers.h"
 #include "tests/game/clip_source.h"
 #include "tests/game/game_fixture.h"
 
-using game::App;
+using game::Mgr;
 using game::MgrAudio;
 
 namespace {
@@ -25,7 +25,7 @@ class AudioTest : public test::GameFixture {
   AudioTest() {
     engine::Resources::AddSource(std::make_shared<test::ClipSource>(
         std::map<std::string, double>{{"two", 2.0}, {"half", 0.5}, {"loop", 1.0}, {"a", 0.3}, {"b", 0.3}, {"c", 0.3}}));
-    audio = App::MgrAudio();
+    audio = Mgr::Audio();
   }
   int Count(const std::string& name) {
     int n = 0;
@@ -168,7 +168,7 @@ TEST_F(AudioTest, APersistentOneShotIsCleanedUpWhenItEndsEvenAfterASceneChange) 
   ASSERT_TRUE(jingle);
   RunUntil(0.5);
   // What the scene loader's clean-up does to the tool kit and the scene.
-  App::MgrTool()->Clear();
+  Mgr::Tool()->Clear();
   audio->Clear();
   engine->ReplaceScenes(engine->CreateScene("next", false));
   EXPECT_TRUE(jingle);

@@ -13,7 +13,7 @@
 #include "engine/net/downloads.h"
 #include "engine/render/register.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
@@ -21,7 +21,7 @@
 #include "tests/game/game_fixture.h"
 #include "tests/game/package_maker.h"
 
-using game::App;
+using game::Mgr;
 using game::MgrBundle;
 using game::MgrPrefab;
 using game::PrefabFrom;
@@ -52,7 +52,7 @@ class PackageTest : public WorkerThreadsTest {
     test::WritePackage(streaming, "Crate",
                        {{"resources/Prefabs/Crate.json", R"({"name":"Crate","children":[{"template":"Prefabs/Plank"}]})"},
                         {"resources/Prefabs/Plank.json", R"({"name":"Plank","position":[0,2,0]})"}});
-    bundles = App::MgrBundle();
+    bundles = Mgr::Bundle();
   }
   ~PackageTest() override { game::SetStreamingAssetsFolder({}); }
   int Errors() const {
@@ -246,7 +246,7 @@ class PrefabTest : public WorkerThreadsTest {
  protected:
   PrefabTest() {
     engine::RegisterRenderComponents();
-    prefabs = App::MgrPrefab();
+    prefabs = Mgr::Prefab();
   }
   MgrPrefab* prefabs = nullptr;
 };
@@ -299,14 +299,14 @@ TEST_F(PrefabTest, FromAPackageTheCopyArrivesFramesLater) {
   const auto streaming = dataDir / "StreamingAssets";
   game::SetStreamingAssetsFolder(streaming);
   test::WritePackage(streaming, "Rocket+2", {{"resources/Prefabs/Rocket 2.json", R"({"name":"Rocket 2"})"}});
-  App::MgrBundle()->m_URL = game::StreamingAssetsURL();
+  Mgr::Bundle()->m_URL = game::StreamingAssetsURL();
   engine::GameObject* made = nullptr;
   prefabs->Create("Rocket 2", {1, 1, 0}, [&](engine::GameObject* o) { made = o; }, PrefabFrom::Bundle);
   EXPECT_EQ(made, nullptr);
   RunUntil([&] { return made != nullptr; });
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->name(), "Rocket 2");
-  EXPECT_FALSE(App::MgrBundle()->Contains("Rocket+2"));
+  EXPECT_FALSE(Mgr::Bundle()->Contains("Rocket+2"));
   game::SetStreamingAssetsFolder({});
 }
 

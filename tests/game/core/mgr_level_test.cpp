@@ -10,18 +10,20 @@
 #include "engine/content/scene_manager.h"
 #include "engine/net/downloads.h"
 #include "engine/platform/background_work.h"
-#include "game/core/app.h"
+#include "engine/ui/ui_sprite.h"
+#include "game/app.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/services.h"
-#include "engine/ui/ui_sprite.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/package_maker.h"
 
 using game::App;
+using game::Mgr;
 using game::FadeScene;
 using game::LoadType;
 using game::MgrLevel;
@@ -89,7 +91,7 @@ class LevelTest : public test::GameFixture {
 };
 
 TEST_F(LevelTest, ASecondLoadInTheSameFrameIsRefused) {
-  MgrLevel* level = App::MgrLevel();
+  MgrLevel* level = Mgr::Level();
   int before = 0;
   level->Event_BeforeLoad.Subscribe([&](const std::string& name) {
     EXPECT_EQ(name, "title");
@@ -125,7 +127,7 @@ TEST_P(LoadingTimeline, FadesOutShowsLoadingThenTheTarget) {
     test::WritePackage(streaming, "title",
                        {{"scenes/title.json", R"({"scene":"title","objects":[{"name":"From The Package"}]})"}});
   }
-  ASSERT_TRUE(App::MgrLevel()->Load("title", 0, c.type));
+  ASSERT_TRUE(Mgr::Level()->Load("title", 0, c.type));
   auto s = Record(3.0);
 
   const double loadingAt = FirstTimeIn(s, "Loading"), titleAt = FirstTimeIn(s, "title");
@@ -196,7 +198,7 @@ TEST_F(LevelTest, AGameStoppedJustAfterASceneComesStillFadesItIn) {
     engine::SceneManager::Get().LoadSceneNow("start");
     Run(30);
     // As the adventure is entered: the loader fades the new scene in.
-    ASSERT_TRUE(App::MgrLevel()->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync)) << bundle;
+    ASSERT_TRUE(Mgr::Level()->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync)) << bundle;
     for (int i = 0; i < 600 && Active() != "title"; ++i) Frame();
     ASSERT_EQ(Active(), "title") << bundle;
     engine->time.timeScale = 0;  // the leave dialog opens at once
@@ -211,7 +213,7 @@ TEST_F(LevelTest, StreamStylesOnAResourceBuildSwitchLikeDefault) {
   for (LoadType type : {LoadType::Default, LoadType::StreamAsync}) {
     engine::SceneManager::Get().LoadSceneNow("start");
     Run(30);  // the loader takes loads again 0.3 s after the last scene came
-    ASSERT_TRUE(App::MgrLevel()->Load("title", 0.1f, type));
+    ASSERT_TRUE(Mgr::Level()->Load("title", 0.1f, type));
     auto s = Record(0.5);
     const double at = FirstTimeIn(s, "title");
     EXPECT_NEAR(at, 0.1 + engine->time.time - 0.5, 3 * kFrame) << static_cast<int>(type);
@@ -223,24 +225,24 @@ TEST_F(LevelTest, TheCleanUpForgetsSoundsPackagesCallsAndWidgets) {
   App::MgrConfig();
   bool pendingRan = false;
   std::vector<std::string> preLoads;
-  App::MgrTool()->YieldMethod(0.5f, [&] { pendingRan = true; });
-  App::MgrAudio()->m_Audios["music"] = nullptr;
+  Mgr::Tool()->YieldMethod(0.5f, [&] { pendingRan = true; });
+  Mgr::Audio()->m_Audios["music"] = nullptr;
   engine::GameObject* persistent = engine::GameObject::Create("Kept Panel");
   engine->DontDestroyOnLoad(persistent);
   engine::WeakRef<engine::UISprite> widget = persistent->AddComponent<engine::UISprite>();
-  App::MgrLevel()->Event_PreLoad.Subscribe([&](const std::string& name) { preLoads.push_back(name); });
+  Mgr::Level()->Event_PreLoad.Subscribe([&](const std::string& name) { preLoads.push_back(name); });
   test::WritePackage(streaming, "Crate", {{"resources/Prefabs/Crate.json", R"({"name":"Crate"})"}});
-  App::MgrBundle()->StartSequence(App::MgrBundle()->IE_LoadBundle("Crate"));
+  Mgr::Bundle()->StartSequence(Mgr::Bundle()->IE_LoadBundle("Crate"));
   Run(5);
-  ASSERT_TRUE(App::MgrBundle()->Contains("Crate"));
+  ASSERT_TRUE(Mgr::Bundle()->Contains("Crate"));
 
-  ASSERT_TRUE(App::MgrLevel()->Load("title", 0.2f));
+  ASSERT_TRUE(Mgr::Level()->Load("title", 0.2f));
   Run(6);
   EXPECT_TRUE(preLoads.empty()) << "the clean-up waits for the delay";
   Run(10);
   EXPECT_THAT(preLoads, ::testing::ElementsAre("title"));
-  EXPECT_TRUE(App::MgrAudio()->m_Audios.empty());
-  EXPECT_FALSE(App::MgrBundle()->Contains("Crate"));
+  EXPECT_TRUE(Mgr::Audio()->m_Audios.empty());
+  EXPECT_FALSE(Mgr::Bundle()->Contains("Crate"));
   EXPECT_FALSE(widget) << "widgets go, also on objects that survive the change";
   EXPECT_TRUE(persistent->IsAlive());
   Run(40);
@@ -270,7 +272,7 @@ TEST_P(FailedLoad, GoesOnAtTheTitle) {
     std::ofstream(streaming / "broken.tcspack", std::ios::binary) << "PK\x03\x04 not a zip at all";
     test::WritePackage(streaming, "hollow", {{"readme.txt", "no scene in here"}});
   }
-  MgrLevel* level = App::MgrLevel();
+  MgrLevel* level = Mgr::Level();
   ASSERT_TRUE(level->Load(c.scene, 0, c.type));
   for (int i = 0; i < 600 && (Active() != "title" || level->m_Loading || Alpha() > 0); ++i) Frame();
   EXPECT_EQ(Active(), "title");
@@ -311,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStyle, FailedLoad, ::testing::ValuesIn(FailedLoadC
 
 TEST_F(LevelTest, WithoutATitleTheGameEndsWithAnError) {
   UseBundles();  // and no package of the title
-  ASSERT_TRUE(App::MgrLevel()->Load("nowhere", 0, LoadType::StreamAsync));
+  ASSERT_TRUE(Mgr::Level()->Load("nowhere", 0, LoadType::StreamAsync));
   for (int i = 0; i < 120 && !engine->quitRequested(); ++i) Frame();
   EXPECT_TRUE(engine->quitRequested());
   EXPECT_EQ(engine->exitCode(), 1);
@@ -319,7 +321,7 @@ TEST_F(LevelTest, WithoutATitleTheGameEndsWithAnError) {
 }
 
 TEST_F(LevelTest, AnUnknownLoadStyleIsRefused) {
-  MgrLevel* level = App::MgrLevel();
+  MgrLevel* level = Mgr::Level();
   int before = 0;
   level->Event_BeforeLoad.Subscribe([&](const std::string&) { ++before; });
   EXPECT_FALSE(level->Load("title", 0, static_cast<LoadType>(8)));
@@ -335,7 +337,7 @@ TEST_F(LevelTest, AnUnknownLoadStyleIsRefused) {
 TEST_F(LevelTest, TheDownloadCacheIsEmptiedAfterEverySceneLoad) {
   const std::vector<uint8_t> bytes = {1, 2, 3};
   ASSERT_TRUE(game::DownloadCache().Store("Wheels", 0, bytes));
-  ASSERT_TRUE(App::MgrLevel()->Load("title", 0, LoadType::FadeAsync));
+  ASSERT_TRUE(Mgr::Level()->Load("title", 0, LoadType::FadeAsync));
   Run(10);
   EXPECT_TRUE(game::DownloadCache().Find("Wheels", 0)) << "kept until a scene has loaded";
   Record(1.0);

@@ -6,11 +6,11 @@
 
 #include "engine/core/random.h"
 #include "engine/gesture/finger_gestures.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_tool.h"
 #include "tests/game/game_fixture.h"
 
-using game::App;
+using game::Mgr;
 using game::MgrTool;
 
 namespace {
@@ -21,7 +21,7 @@ class ToolTest : public test::GameFixture {
  protected:
   ToolTest() {
     engine::Random::Seed(1234);
-    tool = App::MgrTool();
+    tool = Mgr::Tool();
   }
   void RunUntil(double seconds) {
     while (engine->time.time + 1e-6 < seconds) Frames(1);

@@ -60,7 +60,7 @@ TEST_F(RelayTest, ARangeSwitchesItsPropByWhatTheCameraSees) {
   engine::SpriteRenderer* rangeSprite = test::AddSprite("Range", test::SolidSprite({0, 0, 0, 255}));
   engine::GameObject* range = rangeSprite->gameObject();
   range->transform().SetParent(&boat->transform(), false);
-  range->AddComponent<VisibleRange>()->_Target = range;  // any object: the parent is what is toggled
+  range->AddComponent<VisibleRange>()->target_ = range;  // any object: the parent is what is toggled
   engine::GameObject* onScreen = test::AddSprite("Sign", test::SolidSprite({0, 0, 0, 255}))->gameObject();
   onScreen->AddComponent<VisibleRange>();  // no target: it only names itself
   Frames(3);

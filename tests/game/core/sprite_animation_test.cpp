@@ -142,16 +142,16 @@ TEST_F(SpriteAnimationTest, ASingleMatchingPictureNeverChanges) {
   std::vector<Shown> shown = Record(60);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].name, "Solo_1");
-  EXPECT_EQ(anim->_SpriteNames, std::vector<std::string>{"Solo_1"});
+  EXPECT_EQ(anim->spriteNames_, std::vector<std::string>{"Solo_1"});
 }
 
 TEST_F(SpriteAnimationTest, AnEmptyPrefixTakesEveryPictureInNameOrder) {
   auto* anim = Make([](SpriteAnimation& a) { a.m_AutoPlay = false; });
   Frames(1);
-  EXPECT_EQ(anim->_SpriteNames, (std::vector<std::string>{"Idle", "Run_a", "Run_b", "Run_c", "Solo_1"}));
+  EXPECT_EQ(anim->spriteNames_, (std::vector<std::string>{"Idle", "Run_a", "Run_b", "Run_c", "Solo_1"}));
   EXPECT_EQ(anim->m_FixedDeltas, std::vector<float>(5, 0.1f));
   anim->SetNamePrefix("Run_");
-  EXPECT_EQ(anim->_SpriteNames, (std::vector<std::string>{"Run_a", "Run_b", "Run_c"}));
+  EXPECT_EQ(anim->spriteNames_, (std::vector<std::string>{"Run_a", "Run_b", "Run_c"}));
 }
 
 TEST_F(SpriteAnimationTest, PixelPerfectResizesTheWidgetToEachPicture) {

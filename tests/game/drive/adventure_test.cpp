@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
 #include "game/core/relays.h"
@@ -21,7 +22,7 @@ TEST_F(AdventureTest, TheCarStartsAtTheStartPointWithTheCameraOnItAndMusicPlayin
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->gameObject()->tag(), "Car");
   auto* follow = engine::Camera::main()->gameObject()->GetComponent<CameraFollow>();
-  EXPECT_EQ(follow->_Target.Get(), car->gameObject());
+  EXPECT_EQ(follow->target_.Get(), car->gameObject());
   engine::AudioSource* music = exp->m_BGAudio.Get();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->loop);
@@ -29,8 +30,8 @@ TEST_F(AdventureTest, TheCarStartsAtTheStartPointWithTheCameraOnItAndMusicPlayin
   EXPECT_THAT(music->gameObject()->name(), ::testing::StartsWith("Audio:kids_good_time_"));
   exp->EndBGAudio();
   EXPECT_FALSE(music->isPlaying());
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("scene_end"));
-  EXPECT_FLOAT_EQ(game::App::MgrAudio()->GetAudio("scene_end")->volume, 0.5f);
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("scene_end"));
+  EXPECT_FLOAT_EQ(game::Mgr::Audio()->GetAudio("scene_end")->volume, 0.5f);
 }
 
 TEST_F(AdventureTest, AnimatorsRunOnlyOnScreenExceptBubblesAndFlowers) {
@@ -48,9 +49,9 @@ TEST_F(AdventureTest, TheCameraSitsOnTheTargetAfterTheFirstSecond) {
   Drive(game::CarData(0));
   auto* follow = engine::Camera::main()->gameObject()->GetComponent<CameraFollow>();
   EXPECT_FALSE(follow->m_Limit) << "bounds (0, 0) and (0, 0)";
-  follow->_XOffset = 2;
-  follow->_YOffset = -1;
-  car->_DriveState(game::Car::DriveState::Forward);
+  follow->xOffset_ = 2;
+  follow->yOffset_ = -1;
+  car->SetDriveState(game::Car::DriveState::Forward);
   RunFor(2);
   const engine::Vec3 cam = engine::Camera::main()->transform().position();
   EXPECT_NEAR(cam.x, car->transform().position().x + 2, 1e-3);
@@ -65,8 +66,8 @@ CameraFollow* BoundedCamera(engine::Vec2 max, engine::Vec2 min) {
   o->transform().SetPosition({0, 0, -10});
   o->AddComponent<engine::Camera>()->orthographicSize = 10;
   auto* follow = o->AddComponent<CameraFollow>();
-  follow->_MaxXAndY = max;
-  follow->_MinXAndY = min;
+  follow->maxXAndY_ = max;
+  follow->minXAndY_ = min;
   o->SetActive(true);
   return follow;
 }
@@ -82,10 +83,10 @@ TEST_F(AdventureTest, BoundsNarrowOnWideScreensAndStayOnTheirOwnShape) {
     engine::Screen::SetSize(c.width, c.height);
     CameraFollow* follow = BoundedCamera({100, 8}, {-20, -3});
     EXPECT_TRUE(follow->m_Limit);
-    EXPECT_NEAR(follow->_MaxXAndY.x, 100 - c.inward, 1e-3);
-    EXPECT_NEAR(follow->_MinXAndY.x, -20 + c.inward, 1e-3);
-    EXPECT_FLOAT_EQ(follow->_MaxXAndY.y, 8);
-    EXPECT_FLOAT_EQ(follow->_MinXAndY.y, -3);
+    EXPECT_NEAR(follow->maxXAndY_.x, 100 - c.inward, 1e-3);
+    EXPECT_NEAR(follow->minXAndY_.x, -20 + c.inward, 1e-3);
+    EXPECT_FLOAT_EQ(follow->maxXAndY_.y, 8);
+    EXPECT_FLOAT_EQ(follow->minXAndY_.y, -3);
     engine->Destroy(follow->gameObject());
   }
   EXPECT_NEAR((16.0f / 9 - 4.0f / 3) * 10, 4.44f, 0.01f);
@@ -95,9 +96,9 @@ TEST_F(AdventureTest, TheCameraStaysWithinItsBoundsAndTheMinimumWins) {
   engine::Screen::SetSize(1024, 768);
   engine::GameObject* target = engine::GameObject::Create("Target");
   CameraFollow* follow = BoundedCamera({10, 5}, {-10, -5});
-  follow->_Target = target;
+  follow->target_ = target;
   CameraFollow* crossed = BoundedCamera({-1, 5}, {1, 6});
-  crossed->_Target = target;
+  crossed->target_ = target;
   struct Case {
     engine::Vec3 at, expected, crossedExpected;
   };
@@ -118,20 +119,20 @@ TEST_F(AdventureTest, OnlyTheCarsOwnObjectTriggersTheFinish) {
   auto* box = finish->GetComponent<engine::BoxCollider2D>();
   box->SetSize({0.2f, 0.2f});
   // Under the right wheel only.
-  engine::Vec3 wheel = car->_RightWheel->transform().position();
+  engine::Vec3 wheel = car->rightWheel_->transform().position();
   finish->transform().SetPosition({wheel.x, wheel.y - 0.3f, 0});
   car->WakeUp();
   Frames(5);
-  EXPECT_EQ(car->_DriveState(), game::Car::DriveState::Inertia) << "a wheel does not finish";
-  EXPECT_FALSE(game::App::MgrLevel()->m_Loading);
+  EXPECT_EQ(car->GetDriveState(), game::Car::DriveState::Inertia) << "a wheel does not finish";
+  EXPECT_FALSE(game::Mgr::Level()->m_Loading);
   finish->transform().SetPosition(car->transform().position());
   car->WakeUp();
   Frames(5);
-  EXPECT_EQ(car->_DriveState(), game::Car::DriveState::Arrived);
-  EXPECT_TRUE(game::App::MgrLevel()->m_Loading);
-  EXPECT_EQ(game::App::MgrLevel()->m_LevelName, "newcar");
+  EXPECT_EQ(car->GetDriveState(), game::Car::DriveState::Arrived);
+  EXPECT_TRUE(game::Mgr::Level()->m_Loading);
+  EXPECT_EQ(game::Mgr::Level()->m_LevelName, "newcar");
   EXPECT_FALSE(exp->m_BGAudio->isPlaying());
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("scene_end"));
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("scene_end"));
 }
 
 TEST_F(AdventureTest, DrivingThroughThePreFinishAndTheFinishEndsInTheGarage) {
@@ -143,8 +144,8 @@ TEST_F(AdventureTest, DrivingThroughThePreFinishAndTheFinishEndsInTheGarage) {
   for (int i = 0; i < 60 * 15 && engine->activeScene().name() != "newcar"; ++i) {
     Frames(1);
     if (!driven) continue;
-    if (seen.empty() || seen.back() != driven->_DriveState()) seen.push_back(driven->_DriveState());
-    if (arrived < 0 && driven->_DriveState() == State::Arrived) arrived = engine->time.time;
+    if (seen.empty() || seen.back() != driven->GetDriveState()) seen.push_back(driven->GetDriveState());
+    if (arrived < 0 && driven->GetDriveState() == State::Arrived) arrived = engine->time.time;
   }
   EXPECT_THAT(seen, ::testing::ElementsAre(State::Forward, State::PreArrived, State::Arrived));
   EXPECT_EQ(engine->activeScene().name(), "newcar");

@@ -6,6 +6,7 @@
 #include "engine/content/loader.h"
 #include "engine/physics/joints2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/managers.h"
 #include "game/drive/fire.h"
 #include "tests/game/drive/drive_fixture.h"
 
@@ -15,10 +16,10 @@ using BuildTest = test::DriveFixture;
 
 game::DecorateData Deco(int id, engine::Vec3 pos, float degrees, int order) {
   game::DecorateData d;
-  d._ID = id;
-  d._Pos = pos;
-  d._Rot = engine::Quat::Euler(0, 0, degrees);
-  d._Ord = order;
+  d.id_ = id;
+  d.pos_ = pos;
+  d.rot_ = engine::Quat::Euler(0, 0, degrees);
+  d.ord_ = order;
   return d;
 }
 
@@ -31,12 +32,12 @@ std::vector<std::string> ChildNames(const engine::GameObject& o) {
 
 TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   game::CarData record(0);
-  record._LeftWheelID = 1;
-  record._RightWheelID = 0;
-  record._TopLightID = 1;
-  record._Rockets = {Deco(0, {-1.5f, 0.4f, 0}, 30, 7)};
-  record._Smokes = {Deco(0, {-1.8f, -0.2f, 0}, 0, 4)};
-  record._Props = {Deco(1, {0.5f, 0.6f, 0}, -10, 9), Deco(0, {1, 0.6f, 0}, 0, 3)};
+  record.leftWheelID_ = 1;
+  record.rightWheelID_ = 0;
+  record.topLightID_ = 1;
+  record.rockets_ = {Deco(0, {-1.5f, 0.4f, 0}, 30, 7)};
+  record.smokes_ = {Deco(0, {-1.8f, -0.2f, 0}, 0, 4)};
+  record.props_ = {Deco(1, {0.5f, 0.6f, 0}, -10, 9), Deco(0, {1, 0.6f, 0}, 0, 3)};
   Drive(record);
   ASSERT_NE(car, nullptr);
   Frames(1);  // the placeholders go at the end of the first frame
@@ -44,21 +45,21 @@ TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   EXPECT_THAT(ChildNames(*car->gameObject()),
               ::testing::ElementsAre("Body", "CarBody", "GCenter", "Rocker", "TopLightPos", "TerrainDetection", "HuoYan",
                                      "Wheel1", "Wheel0", "Rocket0", "Smoke0", "Prop1", "Prop0"));
-  EXPECT_EQ(car->_LeftWheel->name(), "Wheel1");
-  EXPECT_EQ(car->_RightWheel->name(), "Wheel0");
-  auto* leftBody = car->_LeftWheel->GetComponent<engine::Rigidbody2D>();
-  auto* rightBody = car->_RightWheel->GetComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(car->leftWheel_->name(), "Wheel1");
+  EXPECT_EQ(car->rightWheel_->name(), "Wheel0");
+  auto* leftBody = car->leftWheel_->GetComponent<engine::Rigidbody2D>();
+  auto* rightBody = car->rightWheel_->GetComponent<engine::Rigidbody2D>();
   EXPECT_EQ(car->m_Wheels[0].Get(), leftBody);
   EXPECT_EQ(car->m_Wheels[1].Get(), rightBody);
-  EXPECT_EQ(car->_LeftWheelJoint->connectedBody(), leftBody);
-  EXPECT_EQ(car->_LeftWheelSpring->connectedBody(), leftBody);
-  EXPECT_EQ(car->_RightWheelJoint->connectedBody(), rightBody);
-  EXPECT_EQ(car->_RightWheelSpring->connectedBody(), rightBody);
-  EXPECT_NE(car->_LeftWheelJoint.Get(), car->_RightWheelJoint.Get()) << "the second joint on the same object";
+  EXPECT_EQ(car->leftWheelJoint_->connectedBody(), leftBody);
+  EXPECT_EQ(car->leftWheelSpring_->connectedBody(), leftBody);
+  EXPECT_EQ(car->rightWheelJoint_->connectedBody(), rightBody);
+  EXPECT_EQ(car->rightWheelSpring_->connectedBody(), rightBody);
+  EXPECT_NE(car->leftWheelJoint_.Get(), car->rightWheelJoint_.Get()) << "the second joint on the same object";
 
-  EXPECT_THAT(ChildNames(*car->_TopLightPos), ::testing::ElementsAre("TopLight1"));
-  EXPECT_EQ(car->_TopLight->name(), "TopLight1");
-  EXPECT_EQ(car->_TopLight->transform().localPosition(), (engine::Vec3{}));
+  EXPECT_THAT(ChildNames(*car->topLightPos_), ::testing::ElementsAre("TopLight1"));
+  EXPECT_EQ(car->topLight_->name(), "TopLight1");
+  EXPECT_EQ(car->topLight_->transform().localPosition(), (engine::Vec3{}));
 
   engine::GameObject* rocket = car->gameObject()->transform().Find("Rocket0")->gameObject();
   EXPECT_EQ(rocket->transform().localPosition(), (engine::Vec3{-1.5f, 0.4f, 0}));
@@ -74,12 +75,12 @@ TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   EXPECT_EQ(prop->GetComponent<engine::SpriteRenderer>()->sortingOrder, 9);
   EXPECT_NEAR(prop->transform().localEulerAngles().z, 350, 1e-3);
   EXPECT_EQ(car->gameObject()->transform().Find("Smoke0")->gameObject()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 4);
-  EXPECT_FALSE(car->_HuoYan->activeSelf());
+  EXPECT_FALSE(car->huoYan_->activeSelf());
 
   // The driver sits in the cab, not yet driving.
   engine::Animator* dino = car->m_DinoAnim.Get();
   ASSERT_NE(dino, nullptr);
-  EXPECT_EQ(dino->gameObject()->parent(), car->_Rocker.Get());
+  EXPECT_EQ(dino->gameObject()->parent(), car->rocker_.Get());
   EXPECT_EQ(dino->transform().localPosition(), (engine::Vec3{-3.54f, -1.58f, 0}));
   EXPECT_FALSE(dino->GetBool("IsDriving"));
 
@@ -107,13 +108,13 @@ TEST_F(BuildTest, JointsOnOneObjectAreNamedByTheirPlace) {
   EXPECT_TRUE(errors.empty());
   auto* made = tree->GetComponent<game::Car>();
   auto joints = tree->GetComponents<engine::WheelJoint2D>();
-  EXPECT_EQ(made->_LeftWheelJoint.Get(), joints[0]);
-  EXPECT_EQ(made->_RightWheelJoint.Get(), joints[1]);
+  EXPECT_EQ(made->leftWheelJoint_.Get(), joints[0]);
+  EXPECT_EQ(made->rightWheelJoint_.Get(), joints[1]);
 
   errors.clear();
   tree = load(with("A#1"), errors);
   EXPECT_TRUE(errors.empty()) << "an object whose name ends in #1 is that object";
-  EXPECT_EQ(tree->GetComponent<game::Car>()->_RightWheelJoint->gameObject()->name(), "A#1");
+  EXPECT_EQ(tree->GetComponent<game::Car>()->rightWheelJoint_->gameObject()->name(), "A#1");
 
   errors.clear();
   load(with(".#2"), errors);
@@ -124,8 +125,8 @@ TEST_F(BuildTest, JointsOnOneObjectAreNamedByTheirPlace) {
 TEST_F(BuildTest, NoRoofLightKeepsThePlaceholderAndNoPictureKeepsTheBlankBody) {
   Drive(game::CarData(0));
   ASSERT_NE(car, nullptr);
-  EXPECT_EQ(car->_TopLight->name(), "TopLight");
-  EXPECT_EQ(car->_Body->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank");
+  EXPECT_EQ(car->topLight_->name(), "TopLight");
+  EXPECT_EQ(car->body_->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank");
   EXPECT_FALSE(Logged("warning"));
 }
 
@@ -138,13 +139,13 @@ TEST_F(BuildTest, ThePaintedBodyPictureIsShownTheRightWayUp) {
     picture.rgba[x * 4] = 255;
     picture.rgba[x * 4 + 3] = 255;
   }
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
-  game::App::MgrData()->SaveCar(picture);
-  game::CarData record = *game::App::MgrData()->_Car;
-  ASSERT_FALSE(record._BodyName.empty());
+  game::Mgr::Data()->car_ = std::make_shared<game::CarData>(0);
+  game::Mgr::Data()->SaveCar(picture);
+  game::CarData record = *game::Mgr::Data()->car_;
+  ASSERT_FALSE(record.bodyName_.empty());
   Drive(record);
   ASSERT_NE(car, nullptr);
-  auto sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
+  auto sprite = car->body_->GetComponent<engine::SpriteRenderer>()->sprite;
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->rect.width, 64);
   EXPECT_EQ(sprite->rect.height, 32);
@@ -162,23 +163,23 @@ TEST_F(BuildTest, OddRecordsStillGiveAWholeCar) {
     std::function<void(game::Car&)> check;
   };
   const std::vector<Case> cases = {
-      {"wheel beyond the list", [](game::CarData& r) { r._LeftWheelID = 7; }, "no wheel template 7",
+      {"wheel beyond the list", [](game::CarData& r) { r.leftWheelID_ = 7; }, "no wheel template 7",
        [](game::Car& c) {
-         EXPECT_EQ(c._LeftWheel->name(), "Wheel0");
+         EXPECT_EQ(c.leftWheel_->name(), "Wheel0");
          EXPECT_NE(c.m_Wheels[0].Get(), nullptr);
        }},
-      {"negative wheel", [](game::CarData& r) { r._RightWheelID = -2; }, "no wheel template -2",
-       [](game::Car& c) { EXPECT_EQ(c._RightWheel->name(), "Wheel0"); }},
-      {"roof light beyond the list", [](game::CarData& r) { r._TopLightID = 9; }, "no roof light template 9",
-       [](game::Car& c) { EXPECT_EQ(c._TopLight->name(), "TopLight0"); }},
-      {"rocket beyond the list", [](game::CarData& r) { r._Rockets = {Deco(3, {}, 0, 1)}; }, "no rocket template 3",
+      {"negative wheel", [](game::CarData& r) { r.rightWheelID_ = -2; }, "no wheel template -2",
+       [](game::Car& c) { EXPECT_EQ(c.rightWheel_->name(), "Wheel0"); }},
+      {"roof light beyond the list", [](game::CarData& r) { r.topLightID_ = 9; }, "no roof light template 9",
+       [](game::Car& c) { EXPECT_EQ(c.topLight_->name(), "TopLight0"); }},
+      {"rocket beyond the list", [](game::CarData& r) { r.rockets_ = {Deco(3, {}, 0, 1)}; }, "no rocket template 3",
        [](game::Car& c) { EXPECT_NE(c.transform().Find("Rocket0"), nullptr); }},
-      {"missing body picture", [](game::CarData& r) { r._BodyName = "Body20250101000000.png"; },
+      {"missing body picture", [](game::CarData& r) { r.bodyName_ = "Body20250101000000.png"; },
        "The body picture Body20250101000000.png cannot be read",
-       [](game::Car& c) { EXPECT_EQ(c._Body->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank"); }},
-      {"body picture outside the store", [](game::CarData& r) { r._BodyName = "../../etc/passwd"; },
+       [](game::Car& c) { EXPECT_EQ(c.body_->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank"); }},
+      {"body picture outside the store", [](game::CarData& r) { r.bodyName_ = "../../etc/passwd"; },
        "cannot be read", [](game::Car& c) {
-         EXPECT_EQ(c._Body->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank");
+         EXPECT_EQ(c.body_->GetComponent<engine::SpriteRenderer>()->sprite->name, "Textures/blank");
        }},
   };
   for (const Case& c : cases) {

@@ -41,7 +41,7 @@ class CarSafetyNet : public test::DriveFixture, public ::testing::WithParamInter
     ASSERT_GT(net->m_PutBacks, putBacks) << what << ": the car was not put back";
     from = CarPosition().x;
     // It had driven on from the start: it stands again where it last stood, not there.
-    EXPECT_GT(from, exp->_CarPos->transform().position().x + 10) << what << ": put back at the start";
+    EXPECT_GT(from, exp->carPos_->transform().position().x + 10) << what << ": put back at the start";
     while (engine->time.time < until && CarPosition().x < from + 3) Frames(1);
     EXPECT_GE(CarPosition().x, from + 3) << what << ": the car put back at x " << from << " does not drive on";
   }

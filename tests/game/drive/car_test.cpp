@@ -10,6 +10,7 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/tween/tween.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/drive/camera_follow.h"
 #include "tests/game/drive/drive_fixture.h"
@@ -30,9 +31,9 @@ class CarTest : public test::DriveFixture {
 
 TEST_F(CarTest, StartsAtRestOnItsWheelsUnderThePlayer) {
   ASSERT_NE(car, nullptr);
-  EXPECT_EQ(car->_DriveState(), State::Inertia);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Default);
   EXPECT_TRUE(car->m_TouchCollider);
   EXPECT_NEAR(CarPosition().x, 0, 0.2);
   EXPECT_NEAR(CarPosition().y, 1.4, 0.3) << "resting on its wheels on the ground";
@@ -49,22 +50,22 @@ TEST_F(CarTest, ATouchRightDrivesForwardLeftDrivesBackAndExactlyAtTheCarNothing)
   camera.SetPosition({CarPosition().x, camera.position().y, camera.position().z});
   const float top = static_cast<float>(engine::Screen::height()) - 5;
   Down({640, top});
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "a touch exactly at the car's x";
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "a touch exactly at the car's x";
   EXPECT_FALSE(engine::Tweens::IsTweening(car->gameObject())) << "and no speed fade";
   Up({640, top});
   Down({300, top});
-  EXPECT_EQ(car->_DriveState(), State::Back);
+  EXPECT_EQ(car->GetDriveState(), State::Back);
   RunFor(0.75);
   EXPECT_NEAR(car->m_CurrentSpeed, -9, 0.3) << "half way from -3 to the back speed";
   Up({300, top});
-  EXPECT_EQ(car->_DriveState(), State::Inertia);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia);
   RunFor(1.1);
   EXPECT_NEAR(car->m_CurrentSpeed, 0, 1e-3) << "rolled out over 1 s";
   Roll(0);
   Frames(2);
   camera.SetPosition({CarPosition().x, camera.position().y, camera.position().z});
   Down({900, top});
-  EXPECT_EQ(car->_DriveState(), State::Forward);
+  EXPECT_EQ(car->GetDriveState(), State::Forward);
   RunFor(1.5);
   EXPECT_NEAR(car->m_CurrentSpeed, 15, 1e-3) << "faded from 3 up to the forward speed";
   EXPECT_GT(Body()->velocity().x, 8);
@@ -72,14 +73,14 @@ TEST_F(CarTest, ATouchRightDrivesForwardLeftDrivesBackAndExactlyAtTheCarNothing)
 
 TEST_F(CarTest, ATouchOnTheCarJumpsOnlyWithAWheelOnTheGround) {
   Down(ScreenOf(CarPosition()));
-  EXPECT_EQ(car->_DriveState(), State::Jump);
+  EXPECT_EQ(car->GetDriveState(), State::Jump);
   Frames(2);
   EXPECT_GT(Body()->velocity().y, 3) << "pushed up along its own up axis";
   Up(ScreenOf(CarPosition()));
   RunFor(2);
 
   Down(Beside(300));
-  ASSERT_EQ(car->_DriveState(), State::Forward);
+  ASSERT_EQ(car->GetDriveState(), State::Forward);
   RunFor(0.5);
   Up(Beside(300), 0);  // rolling out: Inertia fades
   Down(Beside(300));
@@ -90,7 +91,7 @@ TEST_F(CarTest, ATouchOnTheCarJumpsOnlyWithAWheelOnTheGround) {
   const float speed = car->m_CurrentSpeed;
   ASSERT_LT(speed, 14) << "the forward fade is still running";
   Down(ScreenOf(CarPosition()), 1);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "no jump in the air";
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "no jump in the air";
   Frames(10);
   EXPECT_FLOAT_EQ(car->m_CurrentSpeed, speed) << "the fade was stopped all the same";
 }
@@ -110,17 +111,17 @@ TEST_F(CarTest, PressingAgainstTheRollBrakesAndTheNextTouchDrives) {
                  Case{State::Inertia, -0.5f, 300, State::Forward, State::Forward}}) {
     SCOPED_TRACE(static_cast<int>(c.before) * 100 + static_cast<int>(c.roll));
     Roll(0);
-    car->_DriveState(c.before);
-    ASSERT_EQ(car->_DriveState(), c.before);
+    car->SetDriveState(c.before);
+    ASSERT_EQ(car->GetDriveState(), c.before);
     Roll(c.roll);
     Down(Beside(c.touch), 0);
-    EXPECT_EQ(car->_DriveState(), c.brakes);
+    EXPECT_EQ(car->GetDriveState(), c.brakes);
     if (c.brakes == State::Brake) {
       EXPECT_TRUE(WheelsLocked());
       EXPECT_FALSE(Dino()->GetBool("IsDriving"));
     }
     Down(Beside(c.touch), 1);  // a second finger, the car still rolling
-    EXPECT_EQ(car->_DriveState(), c.drives);
+    EXPECT_EQ(car->GetDriveState(), c.drives);
     EXPECT_FALSE(WheelsLocked());
     EXPECT_TRUE(Dino()->GetBool("IsDriving"));
     Up(Beside(c.touch), 1);
@@ -133,66 +134,66 @@ TEST_F(CarTest, PressingAgainstTheRollBrakesAndTheNextTouchDrives) {
 TEST_F(CarTest, LiftingOneOfTwoFingersRollsOut) {
   Down(Beside(300), 0);
   Down(Beside(350), 1);
-  ASSERT_EQ(car->_DriveState(), State::Forward);
+  ASSERT_EQ(car->GetDriveState(), State::Forward);
   Up(Beside(350), 1);
-  EXPECT_EQ(car->_DriveState(), State::Inertia);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia);
   EXPECT_EQ(engine::Gestures::fingerCount(), 1);
 }
 
 TEST_F(CarTest, PreArrivedGivesWayOnlyToArrivedAndArrivedToNothing) {
-  car->_DriveState(State::PreArrived);
-  ASSERT_EQ(car->_DriveState(), State::PreArrived);
+  car->SetDriveState(State::PreArrived);
+  ASSERT_EQ(car->GetDriveState(), State::PreArrived);
   EXPECT_FALSE(WheelsLocked());
   for (State v : {State::Forward, State::Back, State::Brake, State::Jump, State::Inertia}) {
-    car->_DriveState(v);
-    EXPECT_EQ(car->_DriveState(), State::PreArrived) << static_cast<int>(v);
+    car->SetDriveState(v);
+    EXPECT_EQ(car->GetDriveState(), State::PreArrived) << static_cast<int>(v);
   }
   Down(Beside(-300));
   Up(Beside(-300));
-  EXPECT_EQ(car->_DriveState(), State::PreArrived) << "fingers no longer count";
+  EXPECT_EQ(car->GetDriveState(), State::PreArrived) << "fingers no longer count";
   RunFor(1.5);
   EXPECT_NEAR(car->m_CurrentSpeed, 15, 1e-3) << "it drives on by itself";
 
-  car->_DriveState(State::Arrived);
-  EXPECT_EQ(car->_DriveState(), State::Arrived);
+  car->SetDriveState(State::Arrived);
+  EXPECT_EQ(car->GetDriveState(), State::Arrived);
   EXPECT_TRUE(WheelsLocked());
   for (State v : {State::Forward, State::Back, State::Brake, State::Jump, State::Inertia, State::PreArrived}) {
-    car->_DriveState(v);
-    EXPECT_EQ(car->_DriveState(), State::Arrived) << static_cast<int>(v);
+    car->SetDriveState(v);
+    EXPECT_EQ(car->GetDriveState(), State::Arrived) << static_cast<int>(v);
   }
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("engine_stop"));
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("engine_stop"));
   RunFor(1.1);
   EXPECT_EQ(Dino()->currentState(), "Laugh") << "the driver laughs a second later";
 }
 
 TEST_F(CarTest, UnderLostControlTheWheelsStayLockedUntilTheNextTouch) {
-  car->_DriveState(State::Brake);
-  car->_ControlState(Car::ControlState::LostControl);
+  car->SetDriveState(State::Brake);
+  car->SetControlState(Car::ControlState::LostControl);
   Down(Beside(300));
   Up(Beside(300));
-  EXPECT_EQ(car->_DriveState(), State::Brake);
+  EXPECT_EQ(car->GetDriveState(), State::Brake);
   RunFor(1);
   EXPECT_TRUE(WheelsLocked());
-  car->_ControlState(Car::ControlState::PlayerControl);
+  car->SetControlState(Car::ControlState::PlayerControl);
   Frames(5);
-  EXPECT_EQ(car->_DriveState(), State::Brake) << "control back, still braking";
+  EXPECT_EQ(car->GetDriveState(), State::Brake) << "control back, still braking";
   EXPECT_TRUE(WheelsLocked());
   Down(Beside(300));
-  EXPECT_EQ(car->_DriveState(), State::Forward);
+  EXPECT_EQ(car->GetDriveState(), State::Forward);
   EXPECT_FALSE(WheelsLocked());
 }
 
 TEST_F(CarTest, UnderSystemControlTheCarDoesNotDrive) {
-  car->_DriveState(State::Forward);
+  car->SetDriveState(State::Forward);
   RunFor(1.5);
-  car->_ControlState(Car::ControlState::SystemControl);
+  car->SetControlState(Car::ControlState::SystemControl);
   Roll(0);
   Frames(3);
   EXPECT_LT(std::fabs(LeftWheel()->velocity().x), 1) << "the wheels are not driven";
 }
 
 TEST_F(CarTest, AFasterCarIsNotSlowedButASlowerOneIsDriven) {
-  car->_DriveState(State::Forward);
+  car->SetDriveState(State::Forward);
   RunFor(1.5);
   ASSERT_NEAR(car->m_CurrentSpeed, 15, 1e-3);
   Roll(25);
@@ -209,7 +210,7 @@ TEST_F(CarTest, EngineVolumeFollowsTheSpeedAndFallsSilentAtTheFinish) {
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->loop);
   EXPECT_FLOAT_EQ(loop->volume, 0.3f) << "at rest";
-  car->_ControlState(Car::ControlState::SystemControl);
+  car->SetControlState(Car::ControlState::SystemControl);
   struct Case {
     float speed, volume;
   };
@@ -218,8 +219,8 @@ TEST_F(CarTest, EngineVolumeFollowsTheSpeedAndFallsSilentAtTheFinish) {
     car->AudioListener();
     EXPECT_NEAR(loop->volume, c.volume, 1e-4) << c.speed;
   }
-  car->_ControlState(Car::ControlState::PlayerControl);
-  car->_DriveState(State::Arrived);
+  car->SetControlState(Car::ControlState::PlayerControl);
+  car->SetDriveState(State::Arrived);
   Body()->SetVelocity({10, 0});
   car->AudioListener();
   EXPECT_FLOAT_EQ(loop->volume, 0);
@@ -273,49 +274,49 @@ TEST_F(CarTest, AHappyDuringWindPlaysNothingAndStillBlocksTheLaugh) {
 
 TEST_F(CarTest, AgravicFromStandstillFadesForwardAndKeepsItsDirection) {
   Roll(0);
-  car->_DriveMode(Car::DriveMode::Agravic);
+  car->SetDriveMode(Car::DriveMode::Agravic);
   EXPECT_EQ(car->m_AgravicDirection, (engine::Vec2{1, 0}));
   EXPECT_FLOAT_EQ(Body()->gravityScale(), 0);
   EXPECT_FLOAT_EQ(LeftWheel()->gravityScale(), 0);
   EXPECT_TRUE(Dino()->GetBool("IsDriving"));
   RunFor(0.5);
   EXPECT_GT(car->m_CurrentSpeed, 5) << "towards +15";
-  car->_DriveState(State::Back);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "no drive-state writes in this mode";
+  car->SetDriveState(State::Back);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "no drive-state writes in this mode";
 
-  car->_DriveMode(Car::DriveMode::Default);
+  car->SetDriveMode(Car::DriveMode::Default);
   EXPECT_FLOAT_EQ(Body()->gravityScale(), 1);
   Roll(-4);
-  car->_DriveMode(Car::DriveMode::Agravic);
+  car->SetDriveMode(Car::DriveMode::Agravic);
   EXPECT_EQ(car->m_AgravicDirection, (engine::Vec2{-1, 0}));
-  car->_DriveMode(Car::DriveMode::Default);
+  car->SetDriveMode(Car::DriveMode::Default);
   Roll(0);
-  car->_DriveMode(Car::DriveMode::Agravic);
+  car->SetDriveMode(Car::DriveMode::Agravic);
   EXPECT_EQ(car->m_AgravicDirection, (engine::Vec2{-1, 0})) << "standstill keeps the last direction";
 }
 
 TEST_F(CarTest, AutoFingerPicksUpTheFingersOnTheScreen) {
-  car->_DriveMode(Car::DriveMode::Agravic);
+  car->SetDriveMode(Car::DriveMode::Agravic);
   Down({1000, 300});
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "fingers do not count on a magnet track";
-  car->_DriveMode(Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "fingers do not count on a magnet track";
+  car->SetDriveMode(Car::DriveMode::Default);
   car->AutoFinger();
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "a finger on the right half of the screen";
-  car->_DriveMode(Car::DriveMode::Agravic);
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "a finger on the right half of the screen";
+  car->SetDriveMode(Car::DriveMode::Agravic);
   Up({1000, 300});
-  EXPECT_EQ(car->_DriveState(), State::Forward);
-  car->_DriveMode(Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveState(), State::Forward);
+  car->SetDriveMode(Car::DriveMode::Default);
   car->AutoFinger();
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "no finger left";
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "no finger left";
   Down({200, 300});
-  car->_DriveState(State::Inertia);
+  car->SetDriveState(State::Inertia);
   car->AutoFinger();
-  EXPECT_EQ(car->_DriveState(), State::Back) << "a finger on the left half";
+  EXPECT_EQ(car->GetDriveState(), State::Back) << "a finger on the left half";
 }
 
 TEST_F(CarTest, StuckOnItsRoofItGoesBackToTheStartUprightWithItsVelocity) {
   // Held by no one, so nothing rights it: lying on the roof some way along.
-  car->_ControlState(Car::ControlState::SystemControl);
+  car->SetControlState(Car::ControlState::SystemControl);
   car->transform().SetPosition({12, 2.5f, 0});
   car->transform().SetRotation(engine::Quat::Euler(0, 0, 180));
   Body()->WakeUp();
@@ -338,31 +339,31 @@ TEST_F(CarTest, BoostsPushAlongTheCarAndShowTheFlame) {
   car->AccImpulse(1);
   EXPECT_GT(Body()->velocity().x, vx + 20) << "an impulse of 60000 on a body of 2000";
   Frames(2);
-  ASSERT_TRUE(car->_HuoYan->activeSelf());
+  ASSERT_TRUE(car->huoYan_->activeSelf());
   EXPECT_TRUE(car->m_HuoJian);
   RunFor(1);
   car->AccImpulse(1);  // restarts the flame sequence
   RunFor(2.1);
-  EXPECT_TRUE(car->_HuoYan->activeSelf()) << "the second run still shows it";
+  EXPECT_TRUE(car->huoYan_->activeSelf()) << "the second run still shows it";
   RunFor(0.4);
-  EXPECT_FALSE(car->_HuoYan->activeSelf());
+  EXPECT_FALSE(car->huoYan_->activeSelf());
   EXPECT_FALSE(car->m_HuoJian);
 }
 
 TEST_F(CarTest, ABoosterPushesAlongTheCarWithTheEngineRevving) {
-  car->_ControlState(Car::ControlState::SystemControl);  // nothing else drives it
+  car->SetControlState(Car::ControlState::SystemControl);  // nothing else drives it
   Roll(0);
   for (int i = 0; i < 10; ++i) {
     car->AccForce(0.5f);
     Frames(1);
   }
   EXPECT_GT(Body()->velocity().x, 1);
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("engine_rev"));
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("engine_rev"));
 }
 
 TEST_F(CarTest, ALeftAloneDriverFallsAsleepOrWonders) {
   engine->Destroy(engine::GameObject::Find("Finish"));
-  car->_DriveState(State::PreArrived);  // driving on by itself, no finger on the screen
+  car->SetDriveState(State::PreArrived);  // driving on by itself, no finger on the screen
   std::vector<std::pair<double, std::string>> idle;
   RunFor(0.5);
   ASSERT_EQ(Dino()->currentState(), "Drive");
@@ -381,12 +382,12 @@ TEST_F(CarTest, ALeftAloneDriverFallsAsleepOrWonders) {
 TEST_F(CarTest, IgnoreColliderSwitchesEveryColliderOfTheCar) {
   engine::GameObject* ball = engine::GameObject::Create("Ball");
   auto* collider = ball->AddComponent<engine::CircleCollider2D>();
-  auto* body = car->_BodyCollider->GetComponent<engine::Collider2D>();
-  auto* wheel = car->_LeftWheel->GetComponent<engine::Collider2D>();
+  auto* body = car->bodyCollider_->GetComponent<engine::Collider2D>();
+  auto* wheel = car->leftWheel_->GetComponent<engine::Collider2D>();
   car->IgnoreCollider(collider, true);
   EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider, body));
   EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider, wheel));
-  EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider, car->_RightWheel->GetComponent<engine::Collider2D>()));
+  EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider, car->rightWheel_->GetComponent<engine::Collider2D>()));
   car->IgnoreCollider(collider, false);
   EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(collider, wheel));
   car->IgnoreCollider(nullptr, true);  // nothing to do
@@ -398,14 +399,14 @@ TEST_F(CarTest, HangingFromABubbleAndLetGo) {
   bubble->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
   auto* spring = bubble->AddComponent<engine::SpringJoint2D>();
   car->Follow(bubble);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::SystemControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::SystemControl);
   EXPECT_EQ(spring->connectedBody(), Body());
   EXPECT_EQ(car->transform().parent(), &bubble->transform());
   Frames(1);
   EXPECT_EQ(Dino()->currentState(), "Surprise");
   car->StopFollow(bubble);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), State::Brake);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), State::Brake);
   EXPECT_EQ(spring->connectedBody(), nullptr);
   EXPECT_EQ(car->transform().parent(), nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/drive/coin_jar.h"
 #include "game/props/coin.h"
@@ -61,10 +62,10 @@ TEST_F(Finish, TheJarFillsToTheShareEatenAndTheCarEarnsTheBadge) {
     RunFor(3.5);
     EXPECT_EQ(jar->m_Landed, c.shownFlying);
     EXPECT_NEAR(jar->m_Level, static_cast<float>(eaten) / static_cast<float>(placed), 1e-4);
-    EXPECT_EQ(jar->_Fill->activeSelf(), eaten > 0);
+    EXPECT_EQ(jar->fill_->activeSelf(), eaten > 0);
     EXPECT_EQ(jar->gameObject()->transform().childCount(), 3) << "every flying coin is gone again";
-    EXPECT_TRUE(game::App::MgrData()->_Car->HasBadge(1));
-    EXPECT_FALSE(game::App::MgrData()->_Car->HasBadge(2));
+    EXPECT_TRUE(game::Mgr::Data()->car_->HasBadge(1));
+    EXPECT_FALSE(game::Mgr::Data()->car_->HasBadge(2));
   }
 }
 

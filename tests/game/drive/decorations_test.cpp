@@ -18,7 +18,7 @@ engine::ParticleSystem* Puff(engine::GameObject* smoke) {
 TEST_F(DecorationTest, ASmokePipeInAnAdventureSmokesOneSecondAfterTheStart) {
   game::CarData record(0);
   game::DecorateData d;
-  record._Smokes = {d};
+  record.smokes_ = {d};
   Drive(record);
   ASSERT_NE(car, nullptr);
   engine::GameObject* smoke = car->transform().Find("Smoke0")->gameObject();
@@ -52,8 +52,8 @@ TEST_F(DecorationTest, ASmokePipeGoesInTheGarageAndSmokesAtOnceElsewhere) {
 TEST_F(DecorationTest, ARocketFlameIsAFifthOfItsLengthAtRestAndFullAtSpeed) {
   game::CarData record(0);
   game::DecorateData d;
-  d._Ord = 3;
-  record._Rockets = {d};
+  d.ord_ = 3;
+  record.rockets_ = {d};
   Drive(record);
   ASSERT_NE(car, nullptr);
   Settle();
@@ -61,7 +61,7 @@ TEST_F(DecorationTest, ARocketFlameIsAFifthOfItsLengthAtRestAndFullAtSpeed) {
   auto* fire = flame->GetComponent<game::Fire>();
   ASSERT_NE(fire, nullptr);
   EXPECT_EQ(fire->m_Car.Get(), car->m_Rigidbody.Get());
-  car->_ControlState(game::Car::ControlState::SystemControl);
+  car->SetControlState(game::Car::ControlState::SystemControl);
   struct Case {
     float speed, length;
   };

@@ -12,7 +12,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
@@ -26,7 +26,7 @@ class DriveFixture : public GameFixture {
   using State = game::Car::DriveState;
 
   DriveFixture() {
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/drive");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/drive");
     std::map<std::string, double> clips;
     for (const char* name :
          {"engine_loop_low", "engine_start", "engine_stop", "engine_rev", "digger_brakes", "gas_release",
@@ -39,12 +39,12 @@ class DriveFixture : public GameFixture {
 
   // Loads the adventure with `record` as the current car and runs its first frame.
   game::Car* Drive(const game::CarData& record, const std::string& scene = "exp_flat") {
-    game::App::MgrData()->_Car = std::make_shared<game::CarData>(record);
+    game::Mgr::Data()->car_ = std::make_shared<game::CarData>(record);
     engine::SceneManager::Get().LoadSceneNow(scene);
-    exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
+    exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
     if (!exp) return nullptr;
     Frames(1);
-    car = exp->_Car.Get();
+    car = exp->car_.Get();
     return car;
   }
   // Lets the car drop onto the ground and come to rest.

@@ -34,7 +34,7 @@ class MachinePark : public test::DriveFixture {
   }
 
   bool Arrived() const {
-    const State s = car->_DriveState();
+    const State s = car->GetDriveState();
     return s == State::PreArrived || s == State::Arrived;
   }
 };
@@ -57,7 +57,7 @@ TEST_F(MachinePark, ACarPutBackAtTheStartAfterTheLiftFindsTheMachinesReadyAgain)
   car->ResetPos();
   Frames(1);
   ASSERT_LT(CarPosition().x, 0);
-  EXPECT_TRUE(lift->_State() == game::Lift::State::MoveDown || lift->_State() == game::Lift::State::Down);
+  EXPECT_TRUE(lift->GetState() == game::Lift::State::MoveDown || lift->GetState() == game::Lift::State::Down);
   RunFor(2);
   EXPECT_NEAR(engine::WrapAngle(board->transform().eulerAngles().z - boardAtFirst), 0, 2)
       << "the seesaw's near end is not down again";

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/services.h"
 #include "game/core/volumes.h"
@@ -59,21 +60,21 @@ class GrownUpsCorner : public test::PromoFixture {
   void SetUp() override { StartApp(); }
 
   void SaveCars(int count) {
-    game::MgrData* data = game::App::MgrData();
+    game::MgrData* data = game::Mgr::Data();
     data->InitCarDatas();
     for (int i = 0; i < count; ++i) {
       data->clock = [i] { return std::time_t{1767225600} + 60 * i; };
-      data->_Car = std::make_shared<game::CarData>(i % 4);
-      data->_Car->_RightWheelID = 1;
-      data->_Car->_TopLightID = 0;
-      data->_Car->_Rockets.push_back({0, {-2.2f, 0.4f, 0}, engine::Quat{}, 35});
+      data->car_ = std::make_shared<game::CarData>(i % 4);
+      data->car_->rightWheelID_ = 1;
+      data->car_->topLightID_ = 0;
+      data->car_->rockets_.push_back({0, {-2.2f, 0.4f, 0}, engine::Quat{}, 35});
       ASSERT_TRUE(data->SaveCar(Body(static_cast<uint8_t>(20 * i))));
     }
   }
   game::GrownUpsButton* AddKey() {
     engine::GameObject* key = engine::UI::AddChild(uiRoot->gameObject(), "Grown-ups");
     auto* button = key->AddComponent<game::GrownUpsButton>();
-    for (int i = 0; i < 12; ++i) button->_Ring.push_back(engine::UI::AddChild(key, "Dot"));
+    for (int i = 0; i < 12; ++i) button->ring_.push_back(engine::UI::AddChild(key, "Dot"));
     Frames(1);
     return button;
   }
@@ -94,7 +95,7 @@ class GrownUpsCorner : public test::PromoFixture {
   }
   int Lit(const game::GrownUpsButton* key) {
     int n = 0;
-    for (const auto& dot : key->_Ring) n += dot->activeSelf();
+    for (const auto& dot : key->ring_) n += dot->activeSelf();
     return n;
   }
 };
@@ -133,25 +134,25 @@ TEST_F(GrownUpsCorner, TheVolumesAreHeardAtOnceAndKeptForTheNextRun) {
   ASSERT_TRUE(panel);
   game::VolumeSlider* music = nullptr;
   game::VolumeSlider* sound = nullptr;
-  for (game::VolumeSlider* s : All<game::VolumeSlider>()) (s->_Music ? music : sound) = s;
+  for (game::VolumeSlider* s : All<game::VolumeSlider>()) (s->music_ ? music : sound) = s;
   ASSERT_TRUE(music && sound);
   EXPECT_EQ(music->percent(), 100);
-  engine::AudioSource* tune = game::App::MgrAudio()->Play("index_loop5_kids-having-a-good-time", true, 1, 1);
+  engine::AudioSource* tune = game::Mgr::Audio()->Play("index_loop5_kids-having-a-good-time", true, 1, 1);
   ASSERT_TRUE(tune);
   tune->music = true;
   tune->volume = 0.5f;
-  engine::AudioSource* pop = game::App::MgrAudio()->MultPlay("button_press", 1);
+  engine::AudioSource* pop = game::Mgr::Audio()->MultPlay("button_press", 1);
   ASSERT_TRUE(pop);
 
   music->SetPercent(30);
   // Dragging the sound's knob left by 40 % of its track, in screen pixels.
-  const float pixels = 0.4f * sound->_Width * static_cast<float>(engine::Screen::height()) / uiRoot->manualHeight;
+  const float pixels = 0.4f * sound->width_ * static_cast<float>(engine::Screen::height()) / uiRoot->manualHeight;
   sound->DragBy(-pixels / 2);
   sound->DragBy(-pixels / 2);
   EXPECT_EQ(sound->percent(), 60);
   EXPECT_NEAR(tune->heardVolume(), 0.15f, 1e-4);
   EXPECT_NEAR(pop->heardVolume(), 0.6f, 1e-4);
-  EXPECT_NEAR(music->_Knob->transform().localPosition().x, -0.2f * music->_Width, 1e-3);
+  EXPECT_NEAR(music->knob_->transform().localPosition().x, -0.2f * music->width_, 1e-3);
 
   Restart();
   StartApp();
@@ -167,12 +168,12 @@ TEST_F(GrownUpsCorner, TheCarsPictureAndColouringPageAreTheCarAsTheGarageShowsIt
   ASSERT_TRUE(panel);
   ASSERT_EQ(panel->m_Cards.size(), 1u);
   game::CarCard* card = panel->m_Cards[0].Get();
-  ASSERT_TRUE(card->_Body->texture);
+  ASSERT_TRUE(card->body_->texture);
   const fs::path pictures = dataDir / "Pictures";
   EXPECT_EQ(game::PicturesDirectory(), pictures);
 
   // The model as the picture sees it: the garage's cell, settled.
-  Click(card->_Picture.Get());
+  Click(card->picture_.Get());
   Run(0.6);
   auto photos = All<game::PhotoCar>();
   ASSERT_EQ(photos.size(), 1u);
@@ -211,7 +212,7 @@ TEST_F(GrownUpsCorner, TheCarsPictureAndColouringPageAreTheCarAsTheGarageShowsIt
   EXPECT_GT(red, 10);
   EXPECT_GT(blue, 10);
 
-  Click(card->_Colouring.Get());
+  Click(card->colouring_.Get());
   Run(1.4);
   const auto pages = FilesIn(pictures, "Colouring page ");
   ASSERT_EQ(pages.size(), 1u);
@@ -275,39 +276,39 @@ TEST_F(GrownUpsCorner, TheCarsPictureAndColouringPageAreTheCarAsTheGarageShowsIt
 
 TEST_F(GrownUpsCorner, ThePanelBacksUpClearsAfterAQuestionAndRestoresTheGarage) {
   SaveCars(3);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   std::vector<std::string> names;
-  for (const auto& car : data->_CarDatas) names.push_back(car->_BodyName);
+  for (const auto& car : data->carDatas_) names.push_back(car->bodyName_);
   game::GrownUpsPanel* panel = OpenPanel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->m_Cards.size(), 3u);
 
-  Click(panel->_Backup.Get());
+  Click(panel->backup_.Get());
   EXPECT_EQ(FilesIn(dataDir / "Pictures", "Garage backup ").size(), 1u);
-  EXPECT_NE(panel->_Status->text.find("Backed up 3 cars"), std::string::npos) << panel->_Status->text;
+  EXPECT_NE(panel->status_->text.find("Backed up 3 cars"), std::string::npos) << panel->status_->text;
 
-  Click(panel->_Clear.Get());
-  EXPECT_TRUE(panel->_ClearAsk->activeSelf());
-  EXPECT_EQ(data->_CarDatas.size(), 3u);
-  Click(panel->_ClearNo.Get());
-  EXPECT_FALSE(panel->_ClearAsk->activeSelf());
-  EXPECT_EQ(data->_CarDatas.size(), 3u);
-  Click(panel->_Clear.Get());
-  Click(panel->_ClearYes.Get());
-  EXPECT_TRUE(data->_CarDatas.empty());
+  Click(panel->clear_.Get());
+  EXPECT_TRUE(panel->clearAsk_->activeSelf());
+  EXPECT_EQ(data->carDatas_.size(), 3u);
+  Click(panel->clearNo_.Get());
+  EXPECT_FALSE(panel->clearAsk_->activeSelf());
+  EXPECT_EQ(data->carDatas_.size(), 3u);
+  Click(panel->clear_.Get());
+  Click(panel->clearYes_.Get());
+  EXPECT_TRUE(data->carDatas_.empty());
   EXPECT_TRUE(panel->m_Cards.empty());
   for (const std::string& name : names) EXPECT_FALSE(fs::exists(dataDir / name)) << name;
 
-  Click(panel->_Restore.Get());
-  EXPECT_NE(panel->_Status->text.find("Restored 3 cars"), std::string::npos) << panel->_Status->text;
-  ASSERT_EQ(data->_CarDatas.size(), 3u);
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(data->_CarDatas[i]->_BodyName, names[i]);
+  Click(panel->restore_.Get());
+  EXPECT_NE(panel->status_->text.find("Restored 3 cars"), std::string::npos) << panel->status_->text;
+  ASSERT_EQ(data->carDatas_.size(), 3u);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(data->carDatas_[i]->bodyName_, names[i]);
   EXPECT_EQ(panel->m_Cards.size(), 3u);
 
   // Chinese grown-ups read the panel in Chinese.
   engine::Application::SetLanguageOverride("zh-CN");
-  Click(panel->_Restore.Get());
-  EXPECT_NE(panel->_Status->text.find("已恢复 0 辆车，已有 3 辆"), std::string::npos) << panel->_Status->text;
+  Click(panel->restore_.Get());
+  EXPECT_NE(panel->status_->text.find("已恢复 0 辆车，已有 3 辆"), std::string::npos) << panel->status_->text;
 }
 
 }  // namespace

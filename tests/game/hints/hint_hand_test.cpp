@@ -55,11 +55,11 @@ class HintHandTest : public test::GameFixture {
       aim.sweep = {-3, 0, 0};
       return true;
     });
-    if (hand) hand->_Hand->GetComponent<engine::SpriteRenderer>()->sprite = Picture(140, 180);
+    if (hand) hand->hand_->GetComponent<engine::SpriteRenderer>()->sprite = Picture(140, 180);
     return hand;
   }
 
-  engine::Bounds HandBox(const HintHand* hand) { return hand->_Hand->GetComponent<engine::SpriteRenderer>()->bounds(); }
+  engine::Bounds HandBox(const HintHand* hand) { return hand->hand_->GetComponent<engine::SpriteRenderer>()->bounds(); }
 
   void FingerDown() {
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {5, 5});
@@ -138,7 +138,7 @@ TEST_F(HintHandTest, WaitsOutTheVeilAndDialogsAndThenItsWholeDelay) {
     c.raise(dialog);
     Frames(static_cast<int>(kDelay * 60) * 3);
     EXPECT_EQ(hand->m_State, HintHand::State::Waiting);
-    EXPECT_FALSE(hand->_Hand->activeSelf());
+    EXPECT_FALSE(hand->hand_->activeSelf());
     c.lower(dialog);
     Frames(c.settle + static_cast<int>(kDelay * 60) - 5);
     EXPECT_EQ(hand->m_State, HintHand::State::Waiting) << "shown before its whole delay had passed";
@@ -154,10 +154,10 @@ TEST_F(HintHandTest, GoesOnTheFrameAFingerGoesDownAndWaitsItsDelayAgain) {
   ASSERT_NE(hand, nullptr);
   Frames(static_cast<int>(kDelay * 60) + 2);
   ASSERT_EQ(hand->m_State, HintHand::State::Showing);
-  EXPECT_TRUE(hand->_Hand->activeSelf());
+  EXPECT_TRUE(hand->hand_->activeSelf());
   FingerDown();
   EXPECT_EQ(hand->m_State, HintHand::State::Waiting);
-  EXPECT_FALSE(hand->_Hand->activeSelf());
+  EXPECT_FALSE(hand->hand_->activeSelf());
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {5, 5});
   Frames(static_cast<int>(kDelay * 60) - 5);
   EXPECT_EQ(hand->m_State, HintHand::State::Waiting);

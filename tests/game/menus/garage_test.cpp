@@ -16,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/fade_scene.h"
+#include "game/core/managers.h"
 #include "game/menus/finish_badges.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
@@ -45,8 +46,8 @@ class GarageTest : public test::MenusFixture {
     Frames(1);  // the decoded pictures are taken
     scene = game::FindFirstOfType<MS_NewCar>();
     ASSERT_NE(scene, nullptr);
-    grid = scene->_Grid.Get();
-    points = scene->_Points.Get();
+    grid = scene->grid_.Get();
+    points = scene->points_.Get();
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(points, nullptr);
   }
@@ -59,7 +60,7 @@ class GarageTest : public test::MenusFixture {
   }
   float WallX() { return grid->transform().localPosition().x; }
   void Click(engine::GameObject* o) { o->GetComponent<engine::UIButton>()->OnClick(); }
-  void ToggleDeleteMode() { Click(scene->_DeleteButton->gameObject()); }
+  void ToggleDeleteMode() { Click(scene->deleteButton_->gameObject()); }
   void Swipe(float wallShift) {
     engine::Vec3 p = grid->transform().localPosition();
     grid->transform().SetLocalPosition({p.x + wallShift, 0, 0});
@@ -76,7 +77,7 @@ class GarageTest : public test::MenusFixture {
 TEST_F(GarageTest, AnEmptyStoreGivesAnEmptyWallWithoutDotsAndStillFadesIn) {
   OpenGarage(0);
   EXPECT_TRUE(grid->m_Items.empty());
-  EXPECT_EQ(grid->_PageCount(), 0);
+  EXPECT_EQ(grid->PageCount(), 0);
   EXPECT_TRUE(points->m_Points.empty());
   EXPECT_LT(game::FadeScene::Fade()->m_Dir, 0);
 }
@@ -86,7 +87,7 @@ TEST_F(GarageTest, TwentySevenCarsFillSevenPagesAndLightTheFirstDot) {
   const float page = 2048.0f / 1536.0f * 15.36f;
   EXPECT_FLOAT_EQ(grid->m_PageLength, page);
   ASSERT_EQ(grid->m_Items.size(), 27u);
-  EXPECT_EQ(grid->_PageCount(), 7);
+  EXPECT_EQ(grid->PageCount(), 7);
   ASSERT_EQ(points->m_Points.size(), 7u);
   EXPECT_TRUE(DotLit(0));
   EXPECT_EQ(points->LitCount(), 1);
@@ -98,7 +99,7 @@ TEST_F(GarageTest, TwentySevenCarsFillSevenPagesAndLightTheFirstDot) {
     EXPECT_NEAR(p.y, last[k].y, 1e-4) << k;
   }
   // The newest car stands first: the store keeps it first.
-  EXPECT_EQ(Car(0)->m_CarData, game::App::MgrData()->_CarDatas.front());
+  EXPECT_EQ(Car(0)->m_CarData, game::Mgr::Data()->carDatas_.front());
 }
 
 TEST_F(GarageTest, CellsFillAPageByRowsOrByColumns) {
@@ -109,7 +110,7 @@ TEST_F(GarageTest, CellsFillAPageByRowsOrByColumns) {
   for (const Case& c : cases) {
     engine::GameObject* wall = engine::GameObject::Create("Wall");
     Grid* g = wall->AddComponent<Grid>();
-    g->_SortType = c.sort;
+    g->sortType_ = c.sort;
     for (int i = 0; i < 3; ++i) g->AddItem(engine::GameObject::Create("Cell"));
     EXPECT_EQ(g->m_Items[1]->transform().localPosition().xy(), c.second);
     EXPECT_EQ(g->m_Items[2]->transform().localPosition().xy(), c.third);
@@ -133,7 +134,7 @@ TEST_F(GarageTest, ASwipeTurnsThePageOnlyPastTheThresholdAndNeverOffTheEnds) {
   OpenGarage(5);
   const float page = grid->m_PageLength;
   for (const Case& c : cases) {
-    grid->_CurrentPage(c.startPage);
+    grid->SetCurrentPage(c.startPage);
     grid->transform().SetLocalPosition({-c.startPage * page, 0, 0});
     const int before = Sounds("card_flip");
     Swipe(c.shift * page);
@@ -150,7 +151,7 @@ TEST_F(GarageTest, ASwipeTurnsThePageOnlyPastTheThresholdAndNeverOffTheEnds) {
 
 TEST_F(GarageTest, TheWallFollowsTheFingerAndTheMaskHandsTheDragOn) {
   OpenGarage(5);
-  engine::GameObject* mask = Car(0)->_Mask.Get();
+  engine::GameObject* mask = Car(0)->mask_.Get();
   ASSERT_NE(mask->GetComponent<game::GridDrag>(), nullptr);
   engine::DragGesture g;
   g.phase = engine::GesturePhase::Started;
@@ -172,13 +173,13 @@ TEST_F(GarageTest, DeletingOnPageZeroSlidesTheRestBackAndDropsTheSecondDot) {
   engine::GameObject* fifth = grid->m_Items[4].Get();
   game::CarRef victim = Car(1)->m_CarData;
   ToggleDeleteMode();
-  Click(Car(1)->_Delete.Get());
+  Click(Car(1)->delete_.Get());
   EXPECT_EQ(Car(1)->m_State, PhotoCar::State::CanDelete);
-  Click(Car(1)->_Delete.Get());
+  Click(Car(1)->delete_.Get());
   ASSERT_EQ(grid->m_Items.size(), 4u);
   EXPECT_EQ(points->m_Points.size(), 1u);
-  EXPECT_EQ(game::App::MgrData()->_CarDatas.size(), 4u);
-  EXPECT_THAT(game::App::MgrData()->_CarDatas, ::testing::Not(::testing::Contains(victim)));
+  EXPECT_EQ(game::Mgr::Data()->carDatas_.size(), 4u);
+  EXPECT_THAT(game::Mgr::Data()->carDatas_, ::testing::Not(::testing::Contains(victim)));
   RunFor(0.4);
   EXPECT_EQ(grid->m_Items[3].Get(), fifth);
   EXPECT_NEAR(fifth->transform().localPosition().x, 1.5f, 1e-4);  // onto page 0, last cell
@@ -188,11 +189,11 @@ TEST_F(GarageTest, DeletingOnPageZeroSlidesTheRestBackAndDropsTheSecondDot) {
 
 TEST_F(GarageTest, DeletingTheOnlyCarOfTheShownLastPageGoesBackAPage) {
   OpenGarage(5);
-  grid->_CurrentPage(1);
+  grid->SetCurrentPage(1);
   grid->transform().SetLocalPosition({-grid->m_PageLength, 0, 0});
   ToggleDeleteMode();
-  Click(Car(4)->_Delete.Get());
-  Click(Car(4)->_Delete.Get());
+  Click(Car(4)->delete_.Get());
+  Click(Car(4)->delete_.Get());
   EXPECT_EQ(grid->m_CurrentPage, 0);
   EXPECT_EQ(points->m_Points.size(), 1u);
   EXPECT_TRUE(DotLit(0));
@@ -203,29 +204,29 @@ TEST_F(GarageTest, DeletingTheOnlyCarOfTheShownLastPageGoesBackAPage) {
 TEST_F(GarageTest, DeletingTheOnlyCarLeavesNoPageAndNoLitDot) {
   OpenGarage(1);
   ToggleDeleteMode();
-  Click(Car(0)->_Delete.Get());
-  Click(Car(0)->_Delete.Get());
-  EXPECT_EQ(grid->_PageCount(), 0);
+  Click(Car(0)->delete_.Get());
+  Click(Car(0)->delete_.Get());
+  EXPECT_EQ(grid->PageCount(), 0);
   EXPECT_EQ(grid->m_CurrentPage, -1);
   EXPECT_TRUE(points->m_Points.empty());
-  EXPECT_TRUE(game::App::MgrData()->_CarDatas.empty());
+  EXPECT_TRUE(game::Mgr::Data()->carDatas_.empty());
   RunFor(0.4);
   EXPECT_NEAR(WallX(), grid->m_PageLength, 1e-4);
   // The deletion is saved: a new run finds no car.
   Restart();
   game::App::MgrConfig();
   Frames(1);
-  EXPECT_TRUE(game::App::MgrData()->_CarDatas.empty());
+  EXPECT_TRUE(game::Mgr::Data()->carDatas_.empty());
 }
 
 TEST_F(GarageTest, SwitchingDeleteModeOffDisarmsAndOnAgainShowsTheBadge) {
   OpenGarage(2);
   PhotoCar* car = Car(0);
-  engine::GameObject* badge = car->_Delete.Get();
+  engine::GameObject* badge = car->delete_.Get();
   EXPECT_EQ(car->m_State, PhotoCar::State::Open);
   EXPECT_FALSE(badge->activeSelf());
   ToggleDeleteMode();
-  EXPECT_TRUE(scene->_CanDelete());
+  EXPECT_TRUE(scene->CanDelete());
   EXPECT_EQ(Car(1)->m_State, PhotoCar::State::SureDelete);
   Click(badge);
   EXPECT_EQ(car->m_State, PhotoCar::State::CanDelete);
@@ -243,7 +244,7 @@ TEST_F(GarageTest, SwitchingDeleteModeOffDisarmsAndOnAgainShowsTheBadge) {
   }
   EXPECT_GT(widest, 5.0f) << "the armed badge does not shake";
   ToggleDeleteMode();
-  EXPECT_FALSE(scene->_CanDelete());
+  EXPECT_FALSE(scene->CanDelete());
   EXPECT_EQ(car->m_State, PhotoCar::State::Open);
   EXPECT_FALSE(badge->activeSelf());
   EXPECT_EQ(picture->color.g, 1.0f);
@@ -261,12 +262,12 @@ TEST_F(GarageTest, TappingACarTwiceOpensItInTheWorkshopOnce) {
   OpenGarage(3);
   PhotoCar* car = Car(1);
   game::CarRef record = car->m_CarData;
-  engine::GameObject* mask = car->_Mask.Get();
+  engine::GameObject* mask = car->mask_.Get();
   Click(mask);
   Click(mask);
   EXPECT_EQ(loads, std::vector<std::string>{"builder"});
   EXPECT_EQ(Sounds("delete_confirm"), 1);
-  EXPECT_EQ(game::App::MgrData()->_Car, record);
+  EXPECT_EQ(game::Mgr::Data()->car_, record);
   RunFor(2);
   EXPECT_EQ(Active(), "builder");
 }
@@ -275,7 +276,7 @@ TEST_F(GarageTest, ASwipeThatStartsOnACarOpensNothingButATapDoes) {
   OpenGarage(1);
   RunFor(1);
   auto& input = engine::InputSystem::Get();
-  const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(Car(0)->_Mask->transform().position());
+  const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(Car(0)->mask_->transform().position());
   engine::Vec2 finger{at.x, at.y};
   input.InjectPointer(engine::PointerEvent::Kind::Down, 0, finger);
   Frames(1);
@@ -289,7 +290,7 @@ TEST_F(GarageTest, ASwipeThatStartsOnACarOpensNothingButATapDoes) {
   ASSERT_TRUE(loads.empty()) << "the swipe opened the car";
   RunFor(1);  // the wall springs back to its page
 
-  const engine::Vec3 again = engine::Camera::main()->WorldToScreenPoint(Car(0)->_Mask->transform().position());
+  const engine::Vec3 again = engine::Camera::main()->WorldToScreenPoint(Car(0)->mask_->transform().position());
   input.InjectPointer(engine::PointerEvent::Kind::Down, 0, {again.x, again.y});
   Frames(1);
   input.InjectPointer(engine::PointerEvent::Kind::Up, 0, {again.x, again.y});
@@ -300,17 +301,17 @@ TEST_F(GarageTest, ASwipeThatStartsOnACarOpensNothingButATapDoes) {
 TEST_F(GarageTest, TheCarBeingOpenedCannotBeDeletedOnTheWayOut) {
   OpenGarage(2);
   PhotoCar* car = Car(0);
-  Click(car->_Mask.Get());
+  Click(car->mask_.Get());
   ToggleDeleteMode();
-  Click(car->_Delete.Get());
-  Click(car->_Delete.Get());
+  Click(car->delete_.Get());
+  Click(car->delete_.Get());
   EXPECT_EQ(grid->m_Items.size(), 2u);
-  EXPECT_EQ(game::App::MgrData()->_CarDatas.size(), 2u) << "the workshop would save the deleted car again";
+  EXPECT_EQ(game::Mgr::Data()->carDatas_.size(), 2u) << "the workshop would save the deleted car again";
 }
 
 TEST_F(GarageTest, TheAddButtonLeavesForTheBodySelectionOnce) {
   OpenGarage(0);
-  engine::GameObject* add = scene->_AddButton.Get();
+  engine::GameObject* add = scene->addButton_.Get();
   Click(add);
   Click(add);
   EXPECT_EQ(loads, std::vector<std::string>{"selectcar"});
@@ -335,39 +336,39 @@ TEST_F(GarageTest, ModelsSettleForASecondThenStandStillWithoutColliders) {
   EXPECT_GE(colliders.size(), 3u);  // body and both wheels
   for (auto* c : colliders) EXPECT_FALSE(c->enabled());
   // The mask sits beside the model and keeps taking taps.
-  EXPECT_TRUE(car->_Mask->GetComponent<engine::Collider2D>()->enabled());
+  EXPECT_TRUE(car->mask_->GetComponent<engine::Collider2D>()->enabled());
 }
 
 TEST_F(GarageTest, TheModelShowsItsPictureWheelsAndDecorationsFromTheRecord) {
   StartApp();
   Frames(1);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   SaveCars(1);
-  game::CarRef record = data->_CarDatas.front();
-  record->_LeftWheelID = 1;
-  record->_TopLightID = 0;
+  game::CarRef record = data->carDatas_.front();
+  record->leftWheelID_ = 1;
+  record->topLightID_ = 0;
   game::DecorateData rocket{0, {0.5f, 0.2f, 0}, engine::Quat::Euler(0, 0, 30), 7};
-  record->_Rockets.push_back(rocket);
-  record->_Props.push_back({0, {-0.5f, 0.4f, 0}, {}, 3});
+  record->rockets_.push_back(rocket);
+  record->props_.push_back({0, {-0.5f, 0.4f, 0}, {}, 3});
   LoadScene("newcar");
   RunFor(0.2);
   WaitForBackgroundWork();
   Frames(1);
   PhotoCar* car = game::FindFirstOfType<PhotoCar>();
   ASSERT_NE(car, nullptr);
-  const auto& sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
+  const auto& sprite = car->body_->GetComponent<engine::SpriteRenderer>()->sprite;
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->texture->width(), 16);
   EXPECT_EQ(sprite->rect.height, 8);
   // Textures count rows from the bottom: the picture's red top row is the top one here.
   EXPECT_EQ(sprite->texture->GetPixel32(3, 7).g, 0);
   EXPECT_EQ(sprite->texture->GetPixel32(3, 0).g, 255);
-  EXPECT_EQ(car->_LeftWheel->name(), "Wheel1");
-  EXPECT_EQ(car->_RightWheel->name(), "Wheel0");
-  EXPECT_EQ(car->_LeftWheelJoint->connectedBody(), car->_LeftWheel->GetComponent<engine::Rigidbody2D>());
-  EXPECT_EQ(car->_RightWheelSpring->connectedBody(), car->_RightWheel->GetComponent<engine::Rigidbody2D>());
-  EXPECT_TRUE(car->_LeftWheel->GetComponent<engine::Rigidbody2D>()->freezeRotation());
-  EXPECT_EQ(car->_TopLight->parent(), car->_TopLightPos.Get());
+  EXPECT_EQ(car->leftWheel_->name(), "Wheel1");
+  EXPECT_EQ(car->rightWheel_->name(), "Wheel0");
+  EXPECT_EQ(car->leftWheelJoint_->connectedBody(), car->leftWheel_->GetComponent<engine::Rigidbody2D>());
+  EXPECT_EQ(car->rightWheelSpring_->connectedBody(), car->rightWheel_->GetComponent<engine::Rigidbody2D>());
+  EXPECT_TRUE(car->leftWheel_->GetComponent<engine::Rigidbody2D>()->freezeRotation());
+  EXPECT_EQ(car->topLight_->parent(), car->topLightPos_.Get());
   engine::GameObject* placedRocket = nullptr;
   for (auto& child : car->gameObject()->children())
     if (child->IsAlive() && child->name() == "Rocket0") placedRocket = child.get();
@@ -382,9 +383,9 @@ TEST_F(GarageTest, TheModelShowsItsPictureWheelsAndDecorationsFromTheRecord) {
 TEST_F(GarageTest, EachCardWearsTheBadgesOfItsOwnCar) {
   StartApp();
   Frames(1);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   SaveCars(2);
-  data->_Car = data->_CarDatas.back();
+  data->car_ = data->carDatas_.back();
   ASSERT_TRUE(data->AddBadge(1));
   ASSERT_TRUE(data->AddBadge(3));
   LoadScene("newcar");
@@ -401,23 +402,23 @@ TEST_F(GarageTest, EachCardWearsTheBadgesOfItsOwnCar) {
     auto* badges = cell->GetComponent<game::FinishBadges>();
     ASSERT_NE(badges, nullptr);
     EXPECT_EQ(badges->m_Shown, c.shown);
-    EXPECT_EQ(badges->_Badges[0]->activeSelf(), c.one);
-    EXPECT_EQ(badges->_Badges[1]->activeSelf(), c.two);
-    EXPECT_EQ(badges->_Badges[2]->activeSelf(), c.three);
+    EXPECT_EQ(badges->badges_[0]->activeSelf(), c.one);
+    EXPECT_EQ(badges->badges_[1]->activeSelf(), c.two);
+    EXPECT_EQ(badges->badges_[2]->activeSelf(), c.three);
   }
 }
 
 TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {
   StartApp();
   Frames(1);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   SaveCars(1, /*bodyId=*/5);
-  game::CarRef record = data->_CarDatas.front();
-  record->_RightWheelID = 9;
-  record->_Smokes.push_back({4, {}, {}, 1});
-  data->_Car = std::make_shared<game::CarData>(0);
-  data->_Car->_BodyName = "Body20990101000000.png";  // never saved
-  data->_CarDatas.push_back(data->_Car);
+  game::CarRef record = data->carDatas_.front();
+  record->rightWheelID_ = 9;
+  record->smokes_.push_back({4, {}, {}, 1});
+  data->car_ = std::make_shared<game::CarData>(0);
+  data->car_->bodyName_ = "Body20990101000000.png";  // never saved
+  data->carDatas_.push_back(data->car_);
   LoadScene("newcar");
   RunFor(0.2);
   WaitForBackgroundWork();
@@ -429,27 +430,27 @@ TEST_F(GarageTest, RecordsOutsideTheTemplatesOrWithoutPictureStillShowTheCar) {
   EXPECT_TRUE(Logged("smoke pipe 4 is not in the template list"));
   EXPECT_TRUE(Logged("Body20990101000000.png\" is missing"));
   PhotoCar* blank = g->m_Items[1]->GetComponentInChildren<PhotoCar>(true);
-  EXPECT_EQ(blank->m_CarData, data->_Car);
-  EXPECT_EQ(blank->_Body->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);  // the template's body
-  EXPECT_EQ(g->m_Items[0]->GetComponentInChildren<PhotoCar>(true)->_RightWheel->name(), "Wheel0");
+  EXPECT_EQ(blank->m_CarData, data->car_);
+  EXPECT_EQ(blank->body_->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);  // the template's body
+  EXPECT_EQ(g->m_Items[0]->GetComponentInChildren<PhotoCar>(true)->rightWheel_->name(), "Wheel0");
 }
 
 TEST_F(GarageTest, EveryCardShowsItsOwnPictureOnceItsDecodeArrivesAndADamagedOneIsSetAside) {
   StartApp();
   Frames(1);
-  game::MgrData* data = game::App::MgrData();
+  game::MgrData* data = game::Mgr::Data();
   std::map<std::string, uint8_t> red;  // each car's picture by its red
   for (int i = 0; i < 4; ++i) {
     const auto r = static_cast<uint8_t>(40 * i + 20);
     engine::Image picture{6 + i, 4, {}};
     for (int p = 0; p < picture.width * picture.height; ++p) picture.rgba.insert(picture.rgba.end(), {r, 90, 200, 255});
-    data->_Car = std::make_shared<game::CarData>(0);
+    data->car_ = std::make_shared<game::CarData>(0);
     ASSERT_TRUE(data->SaveCar(picture));
-    red[data->_Car->_BodyName] = r;
+    red[data->car_->bodyName_] = r;
   }
   // One picture damaged on disk: its card keeps the blank body and the store sets it aside.
-  const std::string damaged = data->_CarDatas[2]->_BodyName;
-  const std::filesystem::path damagedFile = data->BodyFile(*data->_CarDatas[2]);
+  const std::string damaged = data->carDatas_[2]->bodyName_;
+  const std::filesystem::path damagedFile = data->BodyFile(*data->carDatas_[2]);
   ASSERT_FALSE(damagedFile.empty());
   std::ofstream(damagedFile, std::ios::binary | std::ios::trunc) << "not a picture";
   LoadScene("newcar");
@@ -460,9 +461,9 @@ TEST_F(GarageTest, EveryCardShowsItsOwnPictureOnceItsDecodeArrivesAndADamagedOne
   ASSERT_EQ(grid->m_Items.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     PhotoCar* car = Car(i);
-    const std::string& name = car->m_CarData->_BodyName;
+    const std::string& name = car->m_CarData->bodyName_;
     EXPECT_FALSE(car->bodyPending()) << name;
-    const auto& sprite = car->_Body->GetComponent<engine::SpriteRenderer>()->sprite;
+    const auto& sprite = car->body_->GetComponent<engine::SpriteRenderer>()->sprite;
     if (name == damaged) {
       EXPECT_EQ(sprite, nullptr) << "the template's blank body";
       continue;

@@ -15,7 +15,8 @@
 #include "engine/platform/application.h"
 #include "engine/platform/background_work.h"
 #include "engine/platform/screen.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/records/mgr_data.h"
 #include "tests/game/clip_source.h"
@@ -26,7 +27,7 @@ namespace test {
 class MenusFixture : public GameFixture {
  protected:
   MenusFixture() {
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/menus");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/menus");
     std::map<std::string, double> clips;
     for (const char* name :
          {"delete_confirm", "card_flip", "quorvale_idea", "quorvale_aha", "quorvale_water", "quorvale_new_brand",
@@ -42,16 +43,16 @@ class MenusFixture : public GameFixture {
   // The managers, and a count of the scene loads they accept.
   void StartApp() {
     game::App::MgrConfig();
-    game::App::MgrLevel()->Event_BeforeLoad.Subscribe([this](const std::string& scene) { loads.push_back(scene); });
+    game::Mgr::Level()->Event_BeforeLoad.Subscribe([this](const std::string& scene) { loads.push_back(scene); });
   }
 
   // Saved cars in the store, each with a small picture (rows top first, the top row red).
   void SaveCars(int count, int bodyId = 0) {
-    game::MgrData* data = game::App::MgrData();
+    game::MgrData* data = game::Mgr::Data();
     engine::Image picture{16, 8, std::vector<uint8_t>(16 * 8 * 4, 255)};
     for (int x = 0; x < 16; ++x) picture.rgba[x * 4 + 1] = picture.rgba[x * 4 + 2] = 0;
     for (int i = 0; i < count; ++i) {
-      data->_Car = std::make_shared<game::CarData>(bodyId);
+      data->car_ = std::make_shared<game::CarData>(bodyId);
       data->SaveCar(picture);
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_prefab.h"
 #include "game/menus/num_lock_view.h"
 #include "tests/game/promo/promo_fixture.h"
@@ -22,7 +23,7 @@ class NumLockViewTest : public test::PromoFixture {
 
   // A gate whose action counts its runs; its first frame has passed.
   game::NumLockView* Open(bool withAction = true) {
-    engine::GameObject* view = game::App::MgrPrefab()->CreateNumLockView(
+    engine::GameObject* view = game::Mgr::Prefab()->CreateNumLockView(
         withAction ? std::function<void()>([this] { ++passed; }) : std::function<void()>());
     EXPECT_TRUE(view);
     if (!view) return nullptr;
@@ -33,7 +34,7 @@ class NumLockViewTest : public test::PromoFixture {
   engine::GameObject* Answer(bool right) {
     game::NumLockView* v = gate.Get();
     const size_t index = right ? static_cast<size_t>(v->m_TrueAnsID) : static_cast<size_t>((v->m_TrueAnsID + 1) % 3);
-    return v->_Anses[index].Get();
+    return v->anses_[index].Get();
   }
   bool Showing() const { return static_cast<bool>(gate); }
   int CountSounds(const std::string& clip) {
@@ -63,9 +64,9 @@ TEST_F(NumLockViewTest, QuestionsHaveThreeDifferentAnswersWithTheRightOneAnywher
     ASSERT_EQ(answers[static_cast<size_t>(view->m_TrueAnsID)], right);
     ASSERT_EQ(std::set<int>(answers.begin(), answers.end()).size(), 3u) << a << " + " << b;
     for (int answer : answers) ASSERT_LE(std::abs(answer - right), 5);
-    for (size_t i = 0; i < 3; ++i) ASSERT_EQ(view->_AnsNums[i]->text, std::to_string(answers[i]));
-    ASSERT_EQ(view->_AddNum1->text, std::to_string(a));
-    ASSERT_EQ(view->_AddNum2->text, std::to_string(b));
+    for (size_t i = 0; i < 3; ++i) ASSERT_EQ(view->ansNums_[i]->text, std::to_string(answers[i]));
+    ASSERT_EQ(view->addNum1_->text, std::to_string(a));
+    ASSERT_EQ(view->addNum2_->text, std::to_string(b));
     rightPlaces.insert(view->m_TrueAnsID);
     if (a == 20 && b == 10) {
       sawTwentyPlusTen = true;
@@ -79,22 +80,22 @@ TEST_F(NumLockViewTest, QuestionsHaveThreeDifferentAnswersWithTheRightOneAnywher
 TEST_F(NumLockViewTest, TwoRightAnswersInARowRunTheActionOnceAsTheSecondLandsThenClose) {
   game::NumLockView* view = Open();
   ASSERT_TRUE(view);
-  EXPECT_FALSE(view->_Stars[0]->activeSelf());
+  EXPECT_FALSE(view->stars_[0]->activeSelf());
   // The first right answer lights a star and asks a new question on the same buttons.
   engine::GameObject* first = Answer(true);
   view->OnAnsPress(first, true);
   view->OnAnsPress(first, false);
   EXPECT_FALSE(view->m_Decided);
   EXPECT_EQ(view->m_Round, 1);
-  EXPECT_TRUE(view->_Stars[0]->activeSelf());
-  EXPECT_FALSE(view->_Stars[1]->activeSelf());
+  EXPECT_TRUE(view->stars_[0]->activeSelf());
+  EXPECT_FALSE(view->stars_[1]->activeSelf());
   EXPECT_EQ(view->m_Answers[static_cast<size_t>(view->m_TrueAnsID)], view->m_A + view->m_B);
   Run(1);
   EXPECT_EQ(passed, 0);
   ASSERT_TRUE(Showing());
 
   engine::GameObject* right = Answer(true);
-  const engine::Vec3 slot = view->_QuePos->transform().localPosition();
+  const engine::Vec3 slot = view->quePos_->transform().localPosition();
   view->OnAnsPress(right, true);
   EXPECT_FALSE(view->m_Decided);  // a press of the right answer decides nothing yet
   view->OnAnsPress(right, false);
@@ -113,7 +114,7 @@ TEST_F(NumLockViewTest, TwoRightAnswersInARowRunTheActionOnceAsTheSecondLandsThe
 
 TEST_F(NumLockViewTest, AWrongSecondAnswerClosesTheGateAndShutsItFor15Seconds) {
   double now = 100;
-  game::MgrPrefab* prefabs = game::App::MgrPrefab();
+  game::MgrPrefab* prefabs = game::Mgr::Prefab();
   prefabs->gateClock = [&now] { return now; };
   game::NumLockView* view = Open();
   ASSERT_TRUE(view);
@@ -141,7 +142,7 @@ TEST_F(NumLockViewTest, AWrongSecondAnswerClosesTheGateAndShutsItFor15Seconds) {
   view = Open();
   ASSERT_TRUE(view);
   // The close button is no wrong answer: the gate opens again at once.
-  engine::UIEventListener::Get(view->_Close.Get())->onPress.Raise(view->_Close.Get(), true);
+  engine::UIEventListener::Get(view->close_.Get())->onPress.Raise(view->close_.Get(), true);
   EXPECT_FALSE(prefabs->GateShut());
   EXPECT_TRUE(Open());
 }
@@ -151,7 +152,7 @@ TEST_F(NumLockViewTest, AWrongSecondAnswerClosesTheGateAndShutsItFor15Seconds) {
 // in any minute of tapping.
 TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLockAllows) {
   double now = 0;
-  game::MgrPrefab* prefabs = game::App::MgrPrefab();
+  game::MgrPrefab* prefabs = game::Mgr::Prefab();
   prefabs->gateClock = [&now] { return now; };
   engine::Random::Seed(11);
   std::mt19937 child(5);  // the child's taps, apart from the game's own draws
@@ -173,7 +174,7 @@ TEST_F(NumLockViewTest, RandomAnswersPassAboutOneTryInNineAndNoFasterThanTheLock
     view->m_Outcome = game::NumLockView::Outcome::Open;
     view->InitData();
     while (view->m_Outcome == game::NumLockView::Outcome::Open) {
-      engine::GameObject* button = view->_Anses[child() % 3].Get();
+      engine::GameObject* button = view->anses_[child() % 3].Get();
       view->OnAnsPress(button, true);
       view->OnAnsPress(button, false);
       ++answers;
@@ -239,7 +240,7 @@ TEST_F(NumLockViewTest, AWrongAnswerShakesAndClosesWithoutTheAction) {
 TEST_F(NumLockViewTest, TheCloseButtonClosesAtOnceAndAGateWithoutActionStillCloses) {
   game::NumLockView* view = Open();
   ASSERT_TRUE(view);
-  engine::UIEventListener::Get(view->_Close.Get())->onPress.Raise(view->_Close.Get(), true);
+  engine::UIEventListener::Get(view->close_.Get())->onPress.Raise(view->close_.Get(), true);
   EXPECT_FALSE(Showing());
   Run(1);
   EXPECT_EQ(passed, 0);
@@ -262,8 +263,8 @@ TEST_F(NumLockViewTest, TheGreetingIsChineseOnlyForChineseAndSimplifiedChinese) 
     engine::Application::SetLanguageOverride(tag);
     game::NumLockView* view = Open();
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->_HiCn->activeSelf(), chinese) << tag;
-    EXPECT_EQ(view->_HiEn->activeSelf(), !chinese) << tag;
+    EXPECT_EQ(view->hiCn_->activeSelf(), chinese) << tag;
+    EXPECT_EQ(view->hiEn_->activeSelf(), !chinese) << tag;
     engine::DestroyImmediate(view->gameObject());
   }
 }

@@ -5,11 +5,12 @@
 #include "engine/anim/animator.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/colliders.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/menus/car_button.h"
 #include "game/menus/confirm_view.h"
@@ -106,7 +107,7 @@ TEST_F(SceneFlowTest, TheTitlePlayButtonWakesAfterThreeSecondsAndWorksOnce) {
   auto* pulse = play->AddComponent<engine::TweenScale>();
   pulse->style = engine::UITweener::Style::PingPong;
   auto* title = Obj("Title")->AddComponent<game::Title>();
-  title->_Play = play;
+  title->play_ = play;
   const double t0 = engine->time.time;
   Frames(1);
   play->AddComponent<engine::UIButton>();
@@ -114,7 +115,7 @@ TEST_F(SceneFlowTest, TheTitlePlayButtonWakesAfterThreeSecondsAndWorksOnce) {
   Click(play);
   EXPECT_TRUE(loads.empty());
   EXPECT_EQ(Sounds("index_truck_press"), 0);
-  EXPECT_EQ(game::App::MgrAudio()->IsPlaying("index_loop5_kids-having-a-good-time"), true);
+  EXPECT_EQ(game::Mgr::Audio()->IsPlaying("index_loop5_kids-having-a-good-time"), true);
   RunUntil(t0, 3.1);
   Click(play);
   Click(play);
@@ -132,10 +133,10 @@ TEST_F(SceneFlowTest, TheTitleShowsChineseOnlyForChineseAndSimplifiedChinese) {
     engine::Application::SetLanguageOverride(c.tag);
     engine::GameObject *en = Obj("EN"), *cn = Obj("CN", false), *cn2 = Obj("CN2", false), *shadow = Obj("Shadow", false);
     auto* title = Obj("Title")->AddComponent<game::Title>();
-    title->_Title_EN = en;
-    title->_Title_CN = cn;
-    title->_Title_CN2 = cn2;
-    title->_Shadow = shadow;
+    title->title_EN_ = en;
+    title->title_CN_ = cn;
+    title->title_CN2_ = cn2;
+    title->shadow_ = shadow;
     const double t0 = engine->time.time;
     Frames(1);
     EXPECT_EQ(cn->activeSelf(), c.chinese) << c.tag;
@@ -154,9 +155,9 @@ TEST_F(SceneFlowTest, TheTitlePagesLeapfrogAheadOfTheCar) {
   page1->transform().SetPosition({0, 0, 0});
   page2->transform().SetPosition({109, 0, 0});
   auto* title = Obj("Title")->AddComponent<game::Title>();
-  title->_Car = car;
-  title->_Page1 = page1;
-  title->_Page2 = page2;
+  title->car_ = car;
+  title->page1_ = page1;
+  title->page2_ = page2;
   car->transform().SetPosition({150, 0, 0});
   RunFor(0.1);
   EXPECT_FLOAT_EQ(page1->transform().position().x, 0);
@@ -168,19 +169,19 @@ TEST_F(SceneFlowTest, TheTitlePagesLeapfrogAheadOfTheCar) {
 
 TEST_F(SceneFlowTest, ACarBodyButtonStartsANewCarOfItsBodyOnce) {
   auto* button = Obj("Body2")->AddComponent<game::CarButton>();
-  button->_ID = 2;
-  button->_AudioName = "car_select";
+  button->id_ = 2;
+  button->audioName_ = "car_select";
   auto* collider = button->gameObject()->AddComponent<engine::BoxCollider2D>();
-  game::CarRef before = game::App::MgrData()->_Car;
+  game::CarRef before = game::Mgr::Data()->car_;
   Frames(1);
   button->OnClick();
-  game::CarRef chosen = game::App::MgrData()->_Car;
+  game::CarRef chosen = game::Mgr::Data()->car_;
   button->OnClick();
   EXPECT_NE(chosen, before);
-  EXPECT_EQ(chosen->_ID, 2);
-  EXPECT_EQ(chosen->_TopLightID, -1);
-  EXPECT_TRUE(chosen->_BodyName.empty());
-  EXPECT_EQ(game::App::MgrData()->_Car, chosen);
+  EXPECT_EQ(chosen->id_, 2);
+  EXPECT_EQ(chosen->topLightID_, -1);
+  EXPECT_TRUE(chosen->bodyName_.empty());
+  EXPECT_EQ(game::Mgr::Data()->car_, chosen);
   EXPECT_FALSE(collider->enabled());
   EXPECT_EQ(loads, std::vector<std::string>{"builder"});
   EXPECT_EQ(Sounds("car_select"), 1);
@@ -198,10 +199,10 @@ TEST_F(SceneFlowTest, OnlyTheFirstAdventureButtonTappedLeads) {
     child->AddComponent<engine::SpriteRenderer>()->sortingOrder = 4;
     child->AddComponent<engine::BoxCollider2D>();
     buttons[i] = b->AddComponent<game::ExpButton>();
-    buttons[i]->_ExpName = i == 0 ? "exp1" : "exp2";
+    buttons[i]->expName_ = i == 0 ? "exp1" : "exp2";
   }
   Frames(1);
-  EXPECT_NEAR(game::App::MgrAudio()->GetAudio("90_loop4_kids-having-a-good-time_0014")->volume, 0.2f, 1e-6);
+  EXPECT_NEAR(game::Mgr::Audio()->GetAudio("90_loop4_kids-having-a-good-time_0014")->volume, 0.2f, 1e-6);
   buttons[0]->OnClick();
   buttons[1]->OnClick();
   buttons[0]->OnClick();
@@ -221,7 +222,7 @@ class BackKeyTest : public SceneFlowTest {
  protected:
   game::QuitApp* Watcher(game::QuitApp::BackType type) {
     auto* q = Obj("Back")->AddComponent<game::QuitApp>();
-    q->_BackType = type;
+    q->backType_ = type;
     return q;
   }
   void HoldBack(int frames) {
@@ -283,8 +284,8 @@ TEST_F(BackKeyTest, TheDialogTextFollowsTheLanguage) {
     HoldBack(1);
     auto* view = game::FindFirstOfType<game::ConfirmView>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->_Chinese->activeSelf(), c.chinese) << c.tag;
-    EXPECT_EQ(view->_English->activeSelf(), !c.chinese) << c.tag;
+    EXPECT_EQ(view->chinese_->activeSelf(), c.chinese) << c.tag;
+    EXPECT_EQ(view->english_->activeSelf(), !c.chinese) << c.tag;
     Click(view->closeButton.Get());
     engine::DestroyImmediate(q->gameObject());
     Frames(1);
@@ -309,9 +310,9 @@ class HomeTest : public SceneFlowTest {
     closed = Obj("Closed");
     open = Obj("Open");
     home = Obj("Home")->AddComponent<game::Home>();
-    home->_LockSprite = closed;
-    home->_UnlockSprite = open;
-    home->_NextLevel = "newcar";
+    home->lockSprite_ = closed;
+    home->unlockSprite_ = open;
+    home->nextLevel_ = "newcar";
     Frames(1);
     t0 = engine->time.time;
   }
@@ -328,7 +329,7 @@ class HomeTest : public SceneFlowTest {
 
 TEST_F(HomeTest, OnlyTheClosedPictureShowsAtFirst) {
   EXPECT_EQ(open->transform().localScale().x, 0);
-  EXPECT_TRUE(home->_Lock());
+  EXPECT_TRUE(home->IsLocked());
 }
 
 TEST_F(HomeTest, TwoQuickTapsCountAsOne) {

@@ -94,7 +94,7 @@ class PaintScene : public ::testing::Test {
     Frame();
   }
   // What the texture that the quad shows holds.
-  Color32 Pixel(int x, int y) const { return paint->_PaintTex->GetPixel32(x, y); }
+  Color32 Pixel(int x, int y) const { return paint->paintTex_->GetPixel32(x, y); }
   std::vector<std::pair<int, int>> Painted() const {
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < 32; ++y)
@@ -112,8 +112,8 @@ class PaintScene : public ::testing::Test {
   // Back to the blank body, as the working copy too.
   void Blank() {
     for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 64; ++x) paint->_PaintTex->SetPixel32(x, y, x < 8 ? kOutside : kGrey);
-    paint->ReadPaintTex(paint->_PaintTex);
+      for (int x = 0; x < 64; ++x) paint->paintTex_->SetPixel32(x, y, x < 8 ? kOutside : kGrey);
+    paint->ReadPaintTex(paint->paintTex_);
   }
   engine::ParticleSystem* Effect() const { return paint->m_ParticlePS.Get(); }
   engine::AudioSource* Sound() const { return paint->m_AudioSource.Get(); }
@@ -140,11 +140,11 @@ TEST_F(PaintScene, TheFirstFrameBuildsTheQuadAndStartsWithARedPencil) {
   EXPECT_EQ(body->GetComponent<engine::MeshCollider>()->sharedMesh, filter->mesh);
   auto* renderer = body->GetComponent<engine::MeshRenderer>();
   ASSERT_TRUE(renderer && renderer->material);
-  EXPECT_EQ(renderer->material->mainTexture, paint->_PaintTex);
+  EXPECT_EQ(renderer->material->mainTexture, paint->paintTex_);
 
-  EXPECT_EQ(paint->_DrawMode(), DrawMode::Pencil);
-  EXPECT_EQ(paint->_PaintColor, kRed);
-  EXPECT_EQ(paint->_BrushSize, 5);
+  EXPECT_EQ(paint->GetDrawMode(), DrawMode::Pencil);
+  EXPECT_EQ(paint->paintColor_, kRed);
+  EXPECT_EQ(paint->brushSize_, 5);
   EXPECT_EQ(paint->m_Canvas.m_BrushWidth, 10);
   EXPECT_EQ(paint->m_Canvas.m_PaintTexWidth, 64);
   EXPECT_EQ(paint->m_Canvas.m_PaintTexHeight, 32);
@@ -312,8 +312,8 @@ TEST_F(PaintScene, TheToolSoundAndEffectRunWhileTheFingerMoves) {
   EXPECT_FALSE(Effect()->isPlaying());
   EXPECT_FLOAT_EQ(Effect()->emissionRate, 0);
 
-  paint->_CanAudio = false;
-  paint->_CanParticle = false;
+  paint->canAudio_ = false;
+  paint->canParticle_ = false;
   Down(30, 16);
   Move(34, 16);
   EXPECT_FALSE(Sound()->isPlaying());
@@ -324,10 +324,10 @@ TEST_F(PaintScene, StopSilencesTheToolAndPauseKeepsItButPaintsNothing) {
   Down(20, 16);
   Move(23, 16);
   ASSERT_TRUE(Sound()->isPlaying());
-  paint->_DrawMode(DrawMode::Stop);
+  paint->SetDrawMode(DrawMode::Stop);
   EXPECT_FALSE(Sound()->isPlaying());
   EXPECT_FALSE(Effect()->isPlaying());
-  EXPECT_FALSE(paint->_CanPaint());
+  EXPECT_FALSE(paint->CanPaint());
   const size_t before = Painted().size();
   Move(40, 16);
   EXPECT_EQ(Painted().size(), before);
@@ -337,7 +337,7 @@ TEST_F(PaintScene, StopSilencesTheToolAndPauseKeepsItButPaintsNothing) {
   Move(43, 16);
   ASSERT_TRUE(Sound()->isPlaying());
   paint->Pause();
-  EXPECT_FALSE(paint->_CanPaint());
+  EXPECT_FALSE(paint->CanPaint());
   const auto painted = Painted();
   Move(56, 16);
   Up();
@@ -368,7 +368,7 @@ TEST_F(PaintScene, EachToolLoadsItsOwnLoopAndAToolWithoutAnEffectShowsNone) {
       case DrawMode::Pencil: paint->UsePencil(); break;
       default: paint->UsePaster(brush); break;
     }
-    EXPECT_EQ(paint->_DrawMode(), c.mode);
+    EXPECT_EQ(paint->GetDrawMode(), c.mode);
     ASSERT_TRUE(Sound()->clip);
     EXPECT_EQ(Sound()->clip->name, c.clip);  // the sticker keeps the sound and effect it had
     if (c.mode != DrawMode::Paster) {
@@ -382,7 +382,7 @@ TEST_F(PaintScene, EachToolLoadsItsOwnLoopAndAToolWithoutAnEffectShowsNone) {
 
 TEST_F(PaintScene, ColoursRecolourTheBrushButNotItsShape) {
   paint->SetColor({0, 0, 255, 255});
-  EXPECT_EQ(paint->_PaintColor, (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(paint->paintColor_, (Color32{0, 0, 255, 255}));
   EXPECT_EQ(Effect()->startColor, engine::ToColor({0, 0, 255, 255}));
   Down(32, 16);
   EXPECT_EQ(Pixel(32, 16), (Color32{0, 0, 255, 255}));
@@ -390,7 +390,7 @@ TEST_F(PaintScene, ColoursRecolourTheBrushButNotItsShape) {
   Up();
   // A brush in a colour of its own leaves the main colour alone.
   paint->UseBrush(Solid(1, 1, {9, 9, 9, 255}), {0, 255, 0, 255});
-  EXPECT_EQ(paint->_PaintColor, (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(paint->paintColor_, (Color32{0, 0, 255, 255}));
   Down(50, 16);
   EXPECT_EQ(Pixel(50, 16), (Color32{0, 255, 0, 255}));
   EXPECT_EQ(Pixel(51, 16), kGrey);
@@ -494,7 +494,7 @@ TEST_F(PaintScene, ANewTextureReplacesTheQuadAndTheWorkingCopy) {
   // As the car model does: a fresh texture of the same size, filled from a saved picture.
   auto saved = Solid(64, 32, {1, 2, 3, 255});
   auto fresh = std::make_shared<engine::Texture>(64, 32);
-  paint->_PaintTex = fresh;
+  paint->paintTex_ = fresh;
   paint->CreatePaint();
   paint->ReadPaintTex(saved);
   EXPECT_EQ(paint->GetPaintTexture(), fresh);
@@ -520,7 +520,7 @@ TEST_F(PaintScene, APictureReadIntoThePaintTextureGetsNoStampOfThePictureBefore)
   paint->m_Canvas.Stamp(30, 16);
   paint->ReadPaintTex(Solid(64, 32, {1, 2, 3, 255}));
   Frame();
-  const auto pixels = paint->_PaintTex->GetPixels32();
+  const auto pixels = paint->paintTex_->GetPixels32();
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p == Color32{1, 2, 3, 255}; }));
 }
 
@@ -561,9 +561,9 @@ TEST(PaintContent, ThePaintColourReadsFromContentAsAColour) {
   EXPECT_TRUE(errors.empty());
   auto* paint = tree->GetComponent<AreaPaint>();
   ASSERT_NE(paint, nullptr);
-  EXPECT_EQ(paint->_PaintColor, (Color32{0, 128, 255, 255}));
-  EXPECT_EQ(paint->_BrushSize, 8);
-  EXPECT_FALSE(paint->_CanAudio);
+  EXPECT_EQ(paint->paintColor_, (Color32{0, 128, 255, 255}));
+  EXPECT_EQ(paint->brushSize_, 8);
+  EXPECT_FALSE(paint->canAudio_);
 }
 
 }  // namespace

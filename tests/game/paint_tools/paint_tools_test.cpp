@@ -4,15 +4,15 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/core/services.h"
-#include "game/records/mgr_data.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
 #include "game/paint/color_bar.h"
-#include "game/workshop/paster.h"
+#include "game/records/mgr_data.h"
 #include "game/workshop/ms_builder.h"
+#include "game/workshop/paster.h"
 #include "tests/game/workshop/workshop_scene.h"
 
 using engine::Color32;
@@ -34,33 +34,33 @@ class PaintToolsTest : public test::WorkshopScene {
     builder = controller->AddComponent<game::MS_Builder>();
     engine::GameObject* body = engine::GameObject::Create("Body");
     paint = body->AddComponent<game::AreaPaint>();
-    paint->_LayerMask = 1;
+    paint->layerMask_ = 1;
     auto tex = std::make_shared<engine::Texture>(64, 32);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 64; ++x) tex->SetPixel32(x, y, x < 8 ? kOutside : kGrey);
-    paint->_PaintTex = tex;
-    builder->_AreaPaint = paint;
+    paint->paintTex_ = tex;
+    builder->areaPaint_ = paint;
     engine::GameObject* barGo = engine::GameObject::Create("Bar");
     bar = barGo->AddComponent<ColorBar>();
-    bar->_Colors = {{255, 0, 0, 10}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-    bar->_SubColors = {{{{1, 1, 1, 255}}}, {{{2, 2, 2, 255}}}, {{{3, 3, 3, 255}, {4, 4, 4, 255}}}, {}};
+    bar->colors_ = {{255, 0, 0, 10}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    bar->subColors_ = {{{{1, 1, 1, 255}}}, {{{2, 2, 2, 255}}}, {{{3, 3, 3, 255}, {4, 4, 4, 255}}}, {}};
     for (int i = 0; i < 4; ++i) {
       engine::GameObject* swatch = engine::GameObject::Create("Color " + std::to_string(i), barGo);
       swatch->transform().SetPosition({-3.0f + 2 * i, 4, 0});
       swatch->AddComponent<engine::BoxCollider2D>()->SetSize({1.5f, 1.5f});
-      bar->_ColoItems.push_back(swatch);
+      bar->coloItems_.push_back(swatch);
     }
-    bar->_CurrentItem = engine::GameObject::Create("Marker");
-    builder->_ColorBar = bar;
+    bar->currentItem_ = engine::GameObject::Create("Marker");
+    builder->colorBar_ = bar;
     engine::GameObject* buttonGo = engine::GameObject::Create("Pencil");
     tip = buttonGo->AddComponent<engine::SpriteRenderer>();
     button = buttonGo->AddComponent<game::BrushButton>();
-    button->_ColorSprites = {tip};
-    builder->_BrushButtons = {button};
+    button->colorSprites_ = {tip};
+    builder->brushButtons_ = {button};
     controller->SetActive(true);
     Frames(2);
   }
-  Color32 Pixel(int x, int y) const { return paint->_PaintTex->GetPixel32(x, y); }
+  Color32 Pixel(int x, int y) const { return paint->paintTex_->GetPixel32(x, y); }
 
   // A sticker on the sheet at (-3, -3), blue but for two clear columns, and the car's body
   // collider on a resting body, asleep by the time the sticker comes.
@@ -76,7 +76,7 @@ class PaintToolsTest : public test::WorkshopScene {
     auto picture = std::make_shared<engine::Texture>(16, 16);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) picture->SetPixel32(x, y, x < 2 ? Color32{0, 0, 0, 0} : Color32{0, 0, 255, 255});
-    sticker->_Texture = picture;
+    sticker->texture_ = picture;
     engine::GameObject* car = engine::GameObject::Create("Car");
     auto* carBody = car->AddComponent<engine::Rigidbody2D>();
     carBody->SetGravityScale(0);
@@ -121,8 +121,8 @@ TEST(SwatchNumber, IsTheSecondWordOfTheName) {
 TEST_F(PaintToolsTest, TheFirstRunStartsWithSwatchZeroAndALaterRunWithTheLastChoice) {
   Build();
   EXPECT_EQ(bar->m_CurrentID, 0);
-  EXPECT_EQ(bar->_CurrentColor, (Color32{255, 0, 0, 255}));  // swatches are always opaque
-  EXPECT_EQ(paint->_PaintColor, (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(bar->currentColor_, (Color32{255, 0, 0, 255}));  // swatches are always opaque
+  EXPECT_EQ(paint->paintColor_, (Color32{255, 0, 0, 255}));
   Down({1, 4});
   Up({1, 4});
   EXPECT_EQ(bar->m_CurrentID, 2);
@@ -131,7 +131,7 @@ TEST_F(PaintToolsTest, TheFirstRunStartsWithSwatchZeroAndALaterRunWithTheLastCho
   Restart();
   Build();
   EXPECT_EQ(bar->m_CurrentID, 2);
-  EXPECT_EQ(paint->_PaintColor, (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(paint->paintColor_, (Color32{0, 0, 255, 255}));
 }
 
 TEST_F(PaintToolsTest, ASlideAlongTheBarSelectsEachSwatchItPasses) {
@@ -159,15 +159,15 @@ TEST_F(PaintToolsTest, ASlideAlongTheBarSelectsEachSwatchItPasses) {
 
 TEST_F(PaintToolsTest, TheScatterToolThrowsTheNewSwatchsSubColours) {
   Build();
-  button->_DrawMode = game::DrawMode::Scatter;
-  button->_Brush = std::make_shared<engine::Texture>(2, 2);
+  button->drawMode_ = game::DrawMode::Scatter;
+  button->brush_ = std::make_shared<engine::Texture>(2, 2);
   button->SelectBrush();
-  EXPECT_EQ(builder->_CurrentBrush.Get(), button);
+  EXPECT_EQ(builder->currentBrush_.Get(), button);
   EXPECT_TRUE(paint->m_CanCustomColors);
   EXPECT_EQ(paint->m_CustomColors, (std::vector<Color32>{{1, 1, 1, 255}}));
   bar->SelectColor(2);
   EXPECT_EQ(paint->m_CustomColors, (std::vector<Color32>{{3, 3, 3, 255}, {4, 4, 4, 255}}));
-  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Scatter);
+  EXPECT_EQ(paint->GetDrawMode(), game::DrawMode::Scatter);
 }
 
 TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSheet) {
@@ -188,7 +188,7 @@ TEST_F(PaintToolsTest, AStickerOverTheEdgePrintsOnlyOnTheBodyAndGrowsBackOnTheSh
       const Color32 expected = printed ? Color32{0, 0, 255, 255} : blank;
       EXPECT_EQ(Pixel(x, y), expected) << x << "," << y;
     }
-  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Paster);
+  EXPECT_EQ(paint->GetDrawMode(), game::DrawMode::Paster);
   EXPECT_FALSE(paint->m_AutoPaster);
   EXPECT_EQ(Played("sticker_pullup"), 1);
   Frames(2);
@@ -261,10 +261,10 @@ TEST_F(PaintToolsTest, LeavingPrintsTheStickerJustLetGoAndStopsTheTools) {
   Down({-3, -3});
   DragStickerOntoTheBody();
   Up({-0.28f, 0});
-  game::App::MgrData()->_Car = std::make_shared<game::CarData>(0);
-  game::App::MgrLevel()->Event_BeforeLoad.Raise("selectexp");  // before the print is due
-  ASSERT_EQ(game::App::MgrData()->_CarDatas.size(), 1u);
-  std::optional<engine::Image> saved = game::App::MgrData()->LoadBody(*game::App::MgrData()->_CarDatas[0]);
+  game::Mgr::Data()->car_ = std::make_shared<game::CarData>(0);
+  game::Mgr::Level()->Event_BeforeLoad.Raise("selectexp");  // before the print is due
+  ASSERT_EQ(game::Mgr::Data()->carDatas_.size(), 1u);
+  std::optional<engine::Image> saved = game::Mgr::Data()->LoadBody(*game::Mgr::Data()->carDatas_[0]);
   ASSERT_TRUE(saved);
   int blue = 0;
   for (size_t i = 0; i + 3 < saved->rgba.size(); i += 4)
@@ -278,9 +278,9 @@ TEST_F(PaintToolsTest, LeavingPrintsTheStickerJustLetGoAndStopsTheTools) {
   Down({3, 4});  // swatch 3
   Up({3, 4});
   EXPECT_EQ(bar->m_CurrentID, colour);
-  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Stop);
+  EXPECT_EQ(paint->GetDrawMode(), game::DrawMode::Stop);
   button->OnPress(true);  // the pencil button, as the toolkit delivers a press
-  EXPECT_EQ(paint->_DrawMode(), game::DrawMode::Stop);
+  EXPECT_EQ(paint->GetDrawMode(), game::DrawMode::Stop);
 }
 
 }  // namespace

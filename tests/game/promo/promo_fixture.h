@@ -13,7 +13,8 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/menus/num_lock_view.h"
 #include "game/promo/ad_view.h"
 #include "tests/game/folder_server.h"
@@ -46,7 +47,7 @@ class PromoFixture : public GameFixture {
   // The root with its managers, a camera and a UI root, as every scene has.
   game::App* StartApp(game::ExportType channel = game::ExportType::GoogleFree) {
     game::App* app = game::App::MgrConfig();
-    app->_ExportType = channel;
+    app->exportType_ = channel;
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
@@ -96,7 +97,7 @@ class PromoFixture : public GameFixture {
     Frames(1);
     for (int round = 0; round < game::NumLockView::kRounds; ++round) {
       ASSERT_TRUE(gate);
-      engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
+      engine::GameObject* right = gate->anses_[static_cast<size_t>(gate->m_TrueAnsID)].Get();
       gate->OnAnsPress(right, true);
       gate->OnAnsPress(right, false);
     }

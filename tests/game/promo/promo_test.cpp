@@ -11,6 +11,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/content/resources.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_event_listener.h"
@@ -19,6 +20,9 @@
 #include "engine/ui/ui_texture.h"
 #include "engine/ui/ui_tools.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/managers.h"
+#include "game/core/mgr_prefab.h"
+#include "game/core/services.h"
 #include "game/menus/num_lock_view.h"
 #include "game/promo/ad_button.h"
 #include "game/promo/ad_item.h"
@@ -26,8 +30,6 @@
 #include "game/promo/ad_view.h"
 #include "game/promo/center_rate.h"
 #include "game/promo/rate.h"
-#include "game/core/services.h"
-#include "game/core/mgr_prefab.h"
 #include "tests/game/promo/promo_fixture.h"
 
 namespace {
@@ -195,7 +197,7 @@ TEST_F(Featured, AFixedListWithThisAppFirstFeaturesTheSecond) {
   bool click = false;
   EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 102);
   EXPECT_TRUE(click);
-  app->_ExportType = game::ExportType::ApplePay;
+  app->exportType_ = game::ExportType::ApplePay;
   EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 103);
   m.AppleList = {7};
   EXPECT_EQ(game::AdButton::SelectFeatured(m, click), 0);
@@ -273,21 +275,21 @@ TEST_F(Featured, RandomSelectionWithoutLinksOrMaximum) {
 }
 
 TEST_F(Featured, TheBaseAddressByChannelAndItsOverride) {
-  app->_AdUrlGoogle = "https://g.example/ad/";
-  app->_AdUrlHuaWei = "https://h.example/ad/";
-  app->_AdUrlAppleCN = "https://cn.example/ad/";
-  app->_AdUrlApple = "https://a.example/ad/";
+  app->adUrlGoogle_ = "https://g.example/ad/";
+  app->adUrlHuaWei_ = "https://h.example/ad/";
+  app->adUrlAppleCN_ = "https://cn.example/ad/";
+  app->adUrlApple_ = "https://a.example/ad/";
   const std::pair<game::ExportType, const char*> cases[] = {{game::ExportType::GooglePaid, "https://g.example/ad/"},
                                                             {game::ExportType::AmazonFree, "https://g.example/ad/"},
                                                             {game::ExportType::HuaWeiPaid, "https://h.example/ad/"},
                                                             {game::ExportType::ApplePay, "https://a.example/ad/"}};
   for (auto [channel, root] : cases) {
-    app->_ExportType = channel;
+    app->exportType_ = channel;
     EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), root);
   }
-  app->_CountryCode = "CN";
+  app->countryCode_ = "CN";
   EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), "https://cn.example/ad/");
-  app->_AdUrlRoot = "http://127.0.0.1:8123/ad/";
+  app->adUrlRoot_ = "http://127.0.0.1:8123/ad/";
   EXPECT_EQ(game::AdButton::ChooseAdUrlRoot(), "http://127.0.0.1:8123/ad/");
 }
 
@@ -303,7 +305,7 @@ class PromoServerTest : public test::PromoFixture {
   void SetUp() override {
     ASSERT_NE(s_server->port(), 0) << "the promotion server did not start";
     app = StartApp();
-    app->_AdUrlRoot = s_server->Root();
+    app->adUrlRoot_ = s_server->Root();
   }
 
   // The title's button: a texture widget with a click area, and its drop-in tween.
@@ -314,8 +316,8 @@ class PromoServerTest : public test::PromoFixture {
     auto* tween = holder->AddComponent<engine::TweenPosition>();
     tween->SetEnabled(false);
     auto* ad = holder->AddComponent<game::AdButton>();
-    ad->_Button = button;
-    ad->_Tween = tween;
+    ad->button_ = button;
+    ad->tween_ = tween;
     return ad;
   }
   game::AdView* OpenPanel() {
@@ -337,7 +339,7 @@ test::PromoServer* PromoServerTest::s_server = nullptr;
 
 TEST_F(PromoServerTest, TheButtonFeaturesTheSecondAppOfAFixedListWithItsPictureAtHalfSize) {
   game::AdButton* button = AddButton();
-  engine::WeakRef<engine::GameObject> widget = button->_Button;
+  engine::WeakRef<engine::GameObject> widget = button->button_;
   Run(0.5);
   EXPECT_EQ(button->m_Featured, 101);
   ASSERT_TRUE(game::AdView::Message);
@@ -345,7 +347,7 @@ TEST_F(PromoServerTest, TheButtonFeaturesTheSecondAppOfAFixedListWithItsPictureA
   ASSERT_TRUE(texture->texture);
   EXPECT_EQ(texture->width, 200);
   EXPECT_EQ(texture->height, 200);
-  EXPECT_TRUE(button->_Tween->enabled());
+  EXPECT_TRUE(button->tween_->enabled());
   EXPECT_TRUE(Logged("AdButton: button picture " + s_server->Root() + "Texture/bubble_boats_button.png"));
 
   // A tap opens the panel once and re-arms the button 0.3 s later.
@@ -360,7 +362,7 @@ TEST_F(PromoServerTest, TheButtonFeaturesTheSecondAppOfAFixedListWithItsPictureA
 
 TEST_F(PromoServerTest, WithoutAServerAddressOrANetworkTheButtonGoesAndAsksNothing) {
   for (bool offline : {false, true}) {
-    app->_AdUrlRoot = offline ? s_server->Root() : "";
+    app->adUrlRoot_ = offline ? s_server->Root() : "";
     engine::Application::SetOffline(offline);
     engine::WeakRef<game::AdButton> button = AddButton();
     Frames(2);
@@ -373,7 +375,7 @@ TEST_F(PromoServerTest, WithoutAServerAddressOrANetworkTheButtonGoesAndAsksNothi
 
 TEST_F(PromoServerTest, AFailedListFetchFallsBackToTheLastGoodList) {
   UseList({104}, {App(104, "garden_trains")});
-  app->_AdUrlRoot = s_server->Root() + "gone/";  // the server answers 404 there
+  app->adUrlRoot_ = s_server->Root() + "gone/";  // the server answers 404 there
   game::AdButton* button = AddButton();
   Run(0.5);
   EXPECT_TRUE(Logged("Download failed: " + s_server->Root() + "gone/AdConfig.json?t="));
@@ -386,8 +388,8 @@ TEST_F(PromoServerTest, AFailedListFetchFallsBackToTheLastGoodList) {
   game::AdButton* inert = AddButton();
   Run(0.5);
   EXPECT_EQ(inert->m_Featured, 0);
-  EXPECT_FALSE(inert->_Button->GetComponent<engine::UITexture>()->texture);
-  EXPECT_FALSE(inert->_Button->GetComponent<engine::UIButton>());
+  EXPECT_FALSE(inert->button_->GetComponent<engine::UITexture>()->texture);
+  EXPECT_FALSE(inert->button_->GetComponent<engine::UIButton>());
 }
 
 TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
@@ -406,7 +408,7 @@ TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
   EXPECT_EQ(ys, (std::vector<float>{-170, -490, -810, -1130}));
   EXPECT_EQ(panel->pos, -20 - 4 * 320);
   // The scroll area spans from the title bar (160 high) to the bottom of the 1536-high screen.
-  auto* clip = panel->_MoveView->transform().parent()->gameObject()->GetComponent<engine::UIPanel>();
+  auto* clip = panel->moveView_->transform().parent()->gameObject()->GetComponent<engine::UIPanel>();
   ASSERT_TRUE(clip);
   EXPECT_TRUE(clip->clipping);
   EXPECT_EQ(clip->clipCenter.y, -0.5f * 1536 - 80);
@@ -419,7 +421,7 @@ TEST_F(PromoServerTest, FourEntriesAreLaidOutBeforeTheirPicturesOneEvery0_2s) {
 // The hostile list from the server: the button features one of its apps within the frames
 // a sane list takes, and the panel lays out its column within the tallest pictures' heights.
 TEST_F(PromoServerTest, AListWithNumbersAtTheEdgesFeaturesAnAppAndLaysOutTheColumnWithinBounds) {
-  app->_AdUrlRoot = s_server->Root() + "edges/";
+  app->adUrlRoot_ = s_server->Root() + "edges/";
   game::AdButton* button = AddButton();
   Run(0.5);
   ASSERT_TRUE(game::AdView::Message);
@@ -468,7 +470,7 @@ TEST_F(PromoServerTest, OneAppIsCentredAndFixedAndThisAppAloneShowsNothing) {
   auto items = All<game::AdItem>();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->gameObject()->transform().position().y, panel->gameObject()->transform().position().y);
-  EXPECT_FALSE(panel->_MoveView->GetComponent<engine::UIScrollView>()->enabled());
+  EXPECT_FALSE(panel->moveView_->GetComponent<engine::UIScrollView>()->enabled());
   engine::DestroyImmediate(panel->gameObject());
 
   UseList({7}, {App(7)});
@@ -476,7 +478,7 @@ TEST_F(PromoServerTest, OneAppIsCentredAndFixedAndThisAppAloneShowsNothing) {
   Run(1);
   EXPECT_TRUE(All<game::AdItem>().empty());
   // An empty panel still closes.
-  engine::GameObject* close = empty->_Close.Get();
+  engine::GameObject* close = empty->close_.Get();
   engine::UIEventListener::Get(close)->onPress.Raise(close, true);
   Frames(1);
   EXPECT_FALSE(empty);
@@ -536,9 +538,9 @@ std::set<std::string> FilesThatOpenAddresses() {
 }  // namespace
 
 TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
-  app->_RateUrlGoogleFree = "market://details?id=toycar.studio";
+  app->rateUrlGoogleFree_ = "market://details?id=toycar.studio";
   double now = 0;
-  game::App::MgrPrefab()->gateClock = [&now] { return now; };
+  game::Mgr::Prefab()->gateClock = [&now] { return now; };
   UseList({7, 101, 102}, {App(101, "moon_bakery"), App(102, "garden_trains")});
 
   struct Place {
@@ -567,7 +569,7 @@ TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
          for (game::AdView* panel : All<game::AdView>()) engine::DestroyImmediate(panel->gameObject());
          game::AdButton* button = AddButton();
          Run(0.5);
-         button->_Button->GetComponent<engine::UIButton>()->OnClick();
+         button->button_->GetComponent<engine::UIButton>()->OnClick();
          Run(0.5);
          for (game::AdItem* item : All<game::AdItem>())
            if (item->m_Message && item->m_Message->AppID == button->m_Featured) item->OnItemClick();
@@ -592,13 +594,13 @@ TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
            game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
            engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Center Rate");
            auto* rate = holder->AddComponent<game::CenterRate>();
-           rate->_All = engine::UI::AddChild(holder, "All");
-           rate->_OK = engine::UI::AddChild(rate->_All.Get(), "OK");
-           rate->_Late = engine::UI::AddChild(rate->_All.Get(), "Later");
+           rate->all_ = engine::UI::AddChild(holder, "All");
+           rate->ok_ = engine::UI::AddChild(rate->all_.Get(), "OK");
+           rate->late_ = engine::UI::AddChild(rate->all_.Get(), "Later");
            Run(1.1);
            dialog = rate;
          }
-         dialog->_OK->GetComponent<engine::UIButton>()->OnClick();
+         dialog->ok_->GetComponent<engine::UIButton>()->OnClick();
        },
        "market://details?id=toycar.studio"},
   };
@@ -615,11 +617,11 @@ TEST_F(PromoServerTest, EveryWayOutOfTheGameWaitsForTwoRightAnswers) {
       game::NumLockView* gate = gates[0];
       Frames(1);
       if (rightFirst) {
-        engine::GameObject* right = gate->_Anses[static_cast<size_t>(gate->m_TrueAnsID)].Get();
+        engine::GameObject* right = gate->anses_[static_cast<size_t>(gate->m_TrueAnsID)].Get();
         gate->OnAnsPress(right, true);
         gate->OnAnsPress(right, false);
       }
-      gate->OnAnsPress(gate->_Anses[static_cast<size_t>((gate->m_TrueAnsID + 1) % 3)].Get(), true);
+      gate->OnAnsPress(gate->anses_[static_cast<size_t>((gate->m_TrueAnsID + 1) % 3)].Get(), true);
       Run(0.7);
       EXPECT_FALSE(Logged("open-url"));
       place.ask();

@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/services.h"
 #include "game/menus/num_lock_view.h"
@@ -19,20 +20,20 @@ class RateTest : public test::PromoFixture {
  protected:
   void SetUp() override {
     app = StartApp();
-    app->_RateUrlGoogleFree = "market://details?id=toycar.studio";
-    app->_RateUrlGooglePaid = "market://details?id=toycar.studio.full";
-    app->_RateUrlAmazonFree = "amzn://apps/android?p=toycar.studio";
-    app->_RateUrlAmazonPaid = "amzn://apps/android?p=toycar.studio.full";
-    app->_RateUrlHuaWeiFree = "market://details?id=toycar.studio.hw";
-    app->_RateUrlHuaWeiPaid = "market://details?id=toycar.studio.hw.full";
-    app->_RateUrlApplePay = "itms-apps://apps.example.com/app/id7?action=write-review";
+    app->rateUrlGoogleFree_ = "market://details?id=toycar.studio";
+    app->rateUrlGooglePaid_ = "market://details?id=toycar.studio.full";
+    app->rateUrlAmazonFree_ = "amzn://apps/android?p=toycar.studio";
+    app->rateUrlAmazonPaid_ = "amzn://apps/android?p=toycar.studio.full";
+    app->rateUrlHuaWeiFree_ = "market://details?id=toycar.studio.hw";
+    app->rateUrlHuaWeiPaid_ = "market://details?id=toycar.studio.hw.full";
+    app->rateUrlApplePay_ = "itms-apps://apps.example.com/app/id7?action=write-review";
   }
 
   // One visit of the character prompt's scene: the dino in both languages and its button.
   game::Rate* VisitRate() {
     engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Rate");
     auto* rate = holder->AddComponent<game::Rate>();
-    for (auto* field : {&rate->_Chinese, &rate->_English}) {
+    for (auto* field : {&rate->chinese_, &rate->english_}) {
       engine::GameObject* dino = engine::UI::AddChild(holder, "Dino");
       auto* skeleton = dino->AddComponent<engine::SkeletonAnimation>();
       skeleton->folder = "Animations/RateDino/";
@@ -49,12 +50,12 @@ class RateTest : public test::PromoFixture {
   game::CenterRate* VisitCenterRate() {
     engine::GameObject* holder = engine::UI::AddChild(uiRoot->gameObject(), "Center Rate");
     auto* rate = holder->AddComponent<game::CenterRate>();
-    rate->_All = engine::UI::AddChild(holder, "All");
-    rate->_OK = engine::UI::AddChild(rate->_All.Get(), "OK");
-    rate->_Late = engine::UI::AddChild(rate->_All.Get(), "Later");
-    for (int i = 0; i < 3; ++i) rate->_Platforms.push_back(engine::UI::AddChild(rate->_All.Get(), "Badge"));
-    for (auto* list : {&rate->_Chinese, &rate->_ChineseTr, &rate->_English}) {
-      engine::GameObject* text = engine::UI::AddChild(rate->_All.Get(), "Text");
+    rate->all_ = engine::UI::AddChild(holder, "All");
+    rate->ok_ = engine::UI::AddChild(rate->all_.Get(), "OK");
+    rate->late_ = engine::UI::AddChild(rate->all_.Get(), "Later");
+    for (int i = 0; i < 3; ++i) rate->platforms_.push_back(engine::UI::AddChild(rate->all_.Get(), "Badge"));
+    for (auto* list : {&rate->chinese_, &rate->chineseTr_, &rate->english_}) {
+      engine::GameObject* text = engine::UI::AddChild(rate->all_.Get(), "Text");
       text->SetActive(false);
       list->push_back(text);
     }
@@ -106,14 +107,14 @@ TEST_F(RateTest, TheCountersSurviveARestart) {
 
 TEST_F(RateTest, AFailedOrClosedGateLeavesTheCharacterAsItWas) {
   double now = 0;
-  game::App::MgrPrefab()->gateClock = [&now] { return now; };
+  game::Mgr::Prefab()->gateClock = [&now] { return now; };
   game::PreferenceStore().SetInt(game::Rate::kKey, 2);
   engine::WeakRef<game::Rate> rate = VisitRate();
   ASSERT_TRUE(RateShown(rate.Get()));
   rate->OnRateClick();
   game::NumLockView* gate = All<game::NumLockView>()[0];
   Frames(1);
-  gate->OnAnsPress(gate->_Anses[static_cast<size_t>((gate->m_TrueAnsID + 2) % 3)].Get(), true);
+  gate->OnAnsPress(gate->anses_[static_cast<size_t>((gate->m_TrueAnsID + 2) % 3)].Get(), true);
   Run(1);
   EXPECT_TRUE(All<game::NumLockView>().empty());
   ASSERT_TRUE(rate);
@@ -135,8 +136,8 @@ TEST_F(RateTest, TheCharacterSpeaksTheDevicesLanguageAndPlaysItsAnimations) {
     engine::Application::SetLanguageOverride(tag);
     game::PreferenceStore().SetInt(game::Rate::kKey, 5);
     game::Rate* rate = VisitRate();
-    EXPECT_EQ(rate->_Chinese->activeSelf(), chinese) << tag;
-    EXPECT_EQ(rate->_English->activeSelf(), !chinese) << tag;
+    EXPECT_EQ(rate->chinese_->activeSelf(), chinese) << tag;
+    EXPECT_EQ(rate->english_->activeSelf(), !chinese) << tag;
     ASSERT_TRUE(rate->m_SkeletonAni) << tag;
     EXPECT_EQ(rate->m_SkeletonAni->CurrentAnimation(0), "chuxian");
     EXPECT_EQ(rate->m_SkeletonAni->QueuedCount(0), 1);  // holding the sign comes next
@@ -162,16 +163,16 @@ TEST_F(RateTest, TheDialogShowsFromTheFourthVisitAndLaterHidesItForTen) {
   for (bool shown : before) {
     Leave(rate);
     rate = VisitCenterRate();
-    EXPECT_EQ(rate->_All->activeSelf(), shown) << "counter " << Counter(game::CenterRate::kKey);
+    EXPECT_EQ(rate->all_->activeSelf(), shown) << "counter " << Counter(game::CenterRate::kKey);
   }
   Run(1.1);
-  Click(rate->_Late.Get());
+  Click(rate->late_.Get());
   Frames(1);
   EXPECT_TRUE(All<game::CenterRate>().empty());
   EXPECT_EQ(Counter(game::CenterRate::kKey), -7);
   for (int visit = 1; visit <= 11; ++visit) {
     game::CenterRate* next = VisitCenterRate();
-    EXPECT_EQ(next->_All->activeSelf(), visit == 11) << "visit " << visit << " after the answer";
+    EXPECT_EQ(next->all_->activeSelf(), visit == 11) << "visit " << visit << " after the answer";
     Leave(next);
   }
 }
@@ -179,15 +180,15 @@ TEST_F(RateTest, TheDialogShowsFromTheFourthVisitAndLaterHidesItForTen) {
 TEST_F(RateTest, TheDialogsButtonsAreDeadForItsFirstSecond) {
   game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
   engine::WeakRef<game::CenterRate> rate = VisitCenterRate();
-  ASSERT_TRUE(rate->_All->activeSelf());
+  ASSERT_TRUE(rate->all_->activeSelf());
   Run(0.9);
-  Click(rate->_OK.Get());
-  Click(rate->_Late.Get());
+  Click(rate->ok_.Get());
+  Click(rate->late_.Get());
   Frames(1);
   ASSERT_TRUE(rate);
   EXPECT_FALSE(Logged("open-url"));
   Run(0.2);
-  Click(rate->_OK.Get());
+  Click(rate->ok_.Get());
   PassGate();
   EXPECT_FALSE(rate);
   EXPECT_EQ(CountLogged("open-url market://details?id=toycar.studio"), 1);
@@ -204,13 +205,13 @@ TEST_F(RateTest, TheDialogRatesOnTheChannelsPageAndShowsItsBadge) {
                         {game::ExportType::AmazonPaid, "amzn://apps/android?p=toycar.studio", 1},
                         {game::ExportType::HuaWeiPaid, "market://details?id=toycar.studio.hw", 2}};
   for (const Case& c : cases) {
-    app->_ExportType = c.channel;
+    app->exportType_ = c.channel;
     game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
     log.clear();
     game::CenterRate* rate = VisitCenterRate();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rate->_Platforms[static_cast<size_t>(i)]->activeSelf(), i == c.badge);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rate->platforms_[static_cast<size_t>(i)]->activeSelf(), i == c.badge);
     Run(1.1);
-    Click(rate->_OK.Get());
+    Click(rate->ok_.Get());
     PassGate();
     EXPECT_EQ(CountLogged(std::string("open-url ") + c.page), 1) << c.page;
     EXPECT_EQ(CountLogged("open-url"), 1);
@@ -218,18 +219,18 @@ TEST_F(RateTest, TheDialogRatesOnTheChannelsPageAndShowsItsBadge) {
 }
 
 TEST_F(RateTest, TheAppleBuildsRatingButtonDoesNothingWhileLaterStillWorks) {
-  app->_ExportType = game::ExportType::ApplePay;
+  app->exportType_ = game::ExportType::ApplePay;
   game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
   engine::WeakRef<game::CenterRate> rate = VisitCenterRate();
-  for (auto& badge : rate->_Platforms) EXPECT_TRUE(badge->activeSelf());  // left as authored
+  for (auto& badge : rate->platforms_) EXPECT_TRUE(badge->activeSelf());  // left as authored
   Run(1.1);
-  Click(rate->_OK.Get());
+  Click(rate->ok_.Get());
   Frames(1);
   ASSERT_TRUE(rate);
   EXPECT_TRUE(All<game::NumLockView>().empty());
   EXPECT_FALSE(Logged("open-url"));
   EXPECT_EQ(Counter(game::CenterRate::kKey), 4);
-  Click(rate->_Late.Get());
+  Click(rate->late_.Get());
   Frames(1);
   EXPECT_FALSE(rate);
   EXPECT_EQ(Counter(game::CenterRate::kKey), -7);
@@ -241,9 +242,9 @@ TEST_F(RateTest, TheDialogTextFollowsTheLanguage) {
     engine::Application::SetLanguageOverride(tag);
     game::PreferenceStore().SetInt(game::CenterRate::kKey, 3);
     game::CenterRate* rate = VisitCenterRate();
-    EXPECT_EQ(rate->_Chinese[0]->activeSelf(), shown == 0) << tag;
-    EXPECT_EQ(rate->_ChineseTr[0]->activeSelf(), shown == 1) << tag;
-    EXPECT_EQ(rate->_English[0]->activeSelf(), shown == 2) << tag;
+    EXPECT_EQ(rate->chinese_[0]->activeSelf(), shown == 0) << tag;
+    EXPECT_EQ(rate->chineseTr_[0]->activeSelf(), shown == 1) << tag;
+    EXPECT_EQ(rate->english_[0]->activeSelf(), shown == 2) << tag;
     Leave(rate);
   }
 }

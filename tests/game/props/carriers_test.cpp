@@ -12,6 +12,7 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/drive/camera_follow.h"
 #include "game/props/balloon.h"
@@ -19,8 +20,8 @@
 #include "game/props/booster.h"
 #include "game/props/magnet_track.h"
 #include "game/props/pipe_ends.h"
-#include "game/props/water.h"
 #include "game/props/rocket_pickup.h"
+#include "game/props/water.h"
 #include "tests/game/drive/drive_fixture.h"
 
 using game::Boat;
@@ -56,9 +57,9 @@ class CarriersTest : public test::DriveFixture {
     box->SetIsTrigger(!solid);
     return o;
   }
-  engine::Collider2D* CarCollider() const { return car->_BodyCollider->GetComponent<engine::Collider2D>(); }
+  engine::Collider2D* CarCollider() const { return car->bodyCollider_->GetComponent<engine::Collider2D>(); }
   float Frequency(bool left) const {
-    return (left ? car->_LeftWheelJoint : car->_RightWheelJoint)->suspension().frequency;
+    return (left ? car->leftWheelJoint_ : car->rightWheelJoint_)->suspension().frequency;
   }
 };
 
@@ -76,11 +77,11 @@ class BoatTest : public CarriersTest {
     body->SetFreezeRotation(true);
     body->SetBodyType(engine::RigidbodyType2D::Static);
     boat = o->AddComponent<Boat>();
-    boat->_Left = Box("Left", {atX - 50, c.y + 40, 0}, {1, 1}, false, o);
-    boat->_Right = Box("Right", reach ? engine::Vec3{c.x, c.y, 0} : engine::Vec3{atX + 50, c.y + 40, 0}, {2, 2},
+    boat->left_ = Box("Left", {atX - 50, c.y + 40, 0}, {1, 1}, false, o);
+    boat->right_ = Box("Right", reach ? engine::Vec3{c.x, c.y, 0} : engine::Vec3{atX + 50, c.y + 40, 0}, {2, 2},
                        false, o);
-    boat->_MinX = minX;
-    boat->_MaxX = maxX;
+    boat->minX_ = minX;
+    boat->maxX_ = maxX;
     return boat;
   }
   engine::Rigidbody2D* BoatBody() const { return boat->gameObject()->GetComponent<engine::Rigidbody2D>(); }
@@ -97,26 +98,26 @@ TEST_F(BoatTest, TheCarBoardingTakesItOverAndTheFarLandingGivesItBack) {
   const float x0 = CarPosition().x - 2;
   MakeBoat(x0, x0 + 3, x0);
   Frames(3);
-  ASSERT_EQ(boat->_State(), Boat::State::Move) << "the car is in the active boarding trigger";
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Right) << "it starts exactly at _MinX";
+  ASSERT_EQ(boat->GetState(), Boat::State::Move) << "the car is in the active boarding trigger";
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Right) << "it starts exactly at _MinX";
   EXPECT_EQ(car->transform().parent(), &boat->transform());
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::LostControl);
-  EXPECT_EQ(car->_DriveState(), State::Brake);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::LostControl);
+  EXPECT_EQ(car->GetDriveState(), State::Brake);
   EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Dynamic);
-  EXPECT_FALSE(boat->_Left->activeSelf());
-  EXPECT_FALSE(boat->_Right->activeSelf());
+  EXPECT_FALSE(boat->left_->activeSelf());
+  EXPECT_FALSE(boat->right_->activeSelf());
   const auto* type = engine::Registry::Instance().Find("Boat");
   EXPECT_EQ(type->FindField("m_State")->write(*boat), "Move") << "scripts read the state by name";
 
   RunFor(2);
-  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_EQ(boat->GetState(), Boat::State::Wait);
   EXPECT_FLOAT_EQ(BoatX(), x0 + 3) << "put exactly on the far landing";
   EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Static);
-  EXPECT_TRUE(boat->_Left->activeSelf()) << "the trigger away from this shore waits for the way back";
-  EXPECT_FALSE(boat->_Right->activeSelf());
+  EXPECT_TRUE(boat->left_->activeSelf()) << "the trigger away from this shore waits for the way back";
+  EXPECT_FALSE(boat->right_->activeSelf());
   EXPECT_EQ(car->transform().parent(), nullptr);
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), State::Brake) << "braked until the next finger-down";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), State::Brake) << "braked until the next finger-down";
 }
 
 TEST_F(BoatTest, HeadsRightOnlyFromExactlyTheLeftLanding) {
@@ -130,9 +131,9 @@ TEST_F(BoatTest, HeadsRightOnlyFromExactlyTheLeftLanding) {
     const float x0 = CarPosition().x - 2;
     MakeBoat(x0, x0 + 4, x0 + c.offset, false);
     Frames(1);
-    boat->_State(Boat::State::Move);
-    EXPECT_EQ(boat->_DriveState(), c.heading);
-    boat->_State(Boat::State::Wait);
+    boat->SetState(Boat::State::Move);
+    EXPECT_EQ(boat->GetDriveState(), c.heading);
+    boat->SetState(Boat::State::Wait);
     engine->DestroyImmediate(boat->gameObject());
   }
 }
@@ -143,24 +144,24 @@ TEST_F(BoatTest, FingersSteerItByTheirSideAndLiftingLetsItDrift) {
   MakeBoat(x0 - 20, x0 + 20, x0, false);
   Frames(1);
   Down(BesideBoat(200));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Inertia) << "while waiting the fingers do nothing to it";
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Inertia) << "while waiting the fingers do nothing to it";
   Up(BesideBoat(200));
-  boat->_State(Boat::State::Move);
-  ASSERT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  boat->SetState(Boat::State::Move);
+  ASSERT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
   RunFor(0.5);
   EXPECT_LT(BoatBody()->velocity().x, -3) << "pushed with ten times its mass";
 
   Down(BesideBoat(200));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Right);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Right);
   Up(BesideBoat(200));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Inertia);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Inertia);
   const float drifting = BoatBody()->velocity().x;
   RunFor(0.5);
   EXPECT_NEAR(BoatBody()->velocity().x, drifting, 0.1) << "nothing pushes a drifting boat";
   Down(BesideBoat(-200));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
   Up(BesideBoat(-200));
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::LostControl) << "the car ignores the fingers on board";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::LostControl) << "the car ignores the fingers on board";
 }
 
 // From the start the car can only reach the boat at its first landing: put back there, it
@@ -170,55 +171,55 @@ TEST_F(BoatTest, ACarPutBackAtTheStartFindsTheBoatBackAtItsFirstLanding) {
   MakeBoat(x0, x0 + 3, x0, false);
   Frames(1);
   car->ResetPos();
-  EXPECT_EQ(boat->_State(), Boat::State::Wait) << "a boat at its first landing stays there";
+  EXPECT_EQ(boat->GetState(), Boat::State::Wait) << "a boat at its first landing stays there";
   EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Static);
 
-  boat->_State(Boat::State::Move);
+  boat->SetState(Boat::State::Move);
   RunFor(2);
-  ASSERT_EQ(boat->_State(), Boat::State::Wait);
+  ASSERT_EQ(boat->GetState(), Boat::State::Wait);
   ASSERT_FLOAT_EQ(BoatX(), x0 + 3);
   car->ResetPos();
-  EXPECT_EQ(boat->_State(), Boat::State::Move) << "it casts off for home";
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
-  EXPECT_FALSE(boat->_Left->activeSelf());
+  EXPECT_EQ(boat->GetState(), Boat::State::Move) << "it casts off for home";
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
+  EXPECT_FALSE(boat->left_->activeSelf());
   EXPECT_EQ(car->transform().parent(), nullptr) << "without the car";
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
   Down(BesideBoat(300));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left) << "the child's finger steers the car, not the empty boat";
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left) << "the child's finger steers the car, not the empty boat";
   Up(BesideBoat(300));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
   RunFor(3);
-  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_EQ(boat->GetState(), Boat::State::Wait);
   EXPECT_FLOAT_EQ(BoatX(), x0);
   EXPECT_EQ(BoatBody()->bodyType(), engine::RigidbodyType2D::Static);
-  EXPECT_TRUE(boat->_Right->activeSelf()) << "the boarding trigger for a car from the start";
-  EXPECT_FALSE(boat->_Left->activeSelf());
+  EXPECT_TRUE(boat->right_->activeSelf()) << "the boarding trigger for a car from the start";
+  EXPECT_FALSE(boat->left_->activeSelf());
 
-  boat->_State(Boat::State::Move);
+  boat->SetState(Boat::State::Move);
   EXPECT_EQ(car->transform().parent(), &boat->transform()) << "the next crossing takes the car as ever";
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Right);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Right);
   Down(BesideBoat(-300));
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left) << "and the fingers steer it again";
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left) << "and the fingers steer it again";
   Up(BesideBoat(-300));
-  boat->_State(Boat::State::Wait);
+  boat->SetState(Boat::State::Wait);
 }
 
 TEST_F(BoatTest, ACarPutBackOnTheWayOverIsLetGoAndTheBoatTurnsForHome) {
   const float x0 = CarPosition().x - 2;
   MakeBoat(x0, x0 + 30, x0, false);
   Frames(1);
-  boat->_State(Boat::State::Move);
+  boat->SetState(Boat::State::Move);
   RunFor(0.5);
   ASSERT_GT(BoatX(), x0 + 0.5f);
   car->ResetPos();
   EXPECT_EQ(car->transform().parent(), nullptr) << "the boat does not drag the car off the start";
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(boat->_State(), Boat::State::Move);
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(boat->GetState(), Boat::State::Move);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
   RunFor(3);
-  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_EQ(boat->GetState(), Boat::State::Wait);
   EXPECT_FLOAT_EQ(BoatX(), x0);
-  EXPECT_TRUE(boat->_Right->activeSelf());
+  EXPECT_TRUE(boat->right_->activeSelf());
 }
 
 TEST_F(BoatTest, LandingsTheWrongWayRoundAreCrossedAsIfSorted) {
@@ -226,13 +227,13 @@ TEST_F(BoatTest, LandingsTheWrongWayRoundAreCrossedAsIfSorted) {
   MakeBoat(x0 + 10, x0, x0 + 5, false);
   Frames(1);
   EXPECT_TRUE(Logged("the landings are the wrong way round"));
-  boat->_State(Boat::State::Move);
-  EXPECT_EQ(boat->_DriveState(), Boat::DriveState::Left);
+  boat->SetState(Boat::State::Move);
+  EXPECT_EQ(boat->GetDriveState(), Boat::DriveState::Left);
   Frames(3);
-  EXPECT_EQ(boat->_State(), Boat::State::Move) << "not thrown onto a landing at once";
+  EXPECT_EQ(boat->GetState(), Boat::State::Move) << "not thrown onto a landing at once";
   EXPECT_NEAR(BoatX(), x0 + 5, 0.1);
   RunFor(2);
-  EXPECT_EQ(boat->_State(), Boat::State::Wait);
+  EXPECT_EQ(boat->GetState(), Boat::State::Wait);
   EXPECT_FLOAT_EQ(BoatX(), x0) << "landed on the nearer end of its way";
   RunFor(0.5);
   EXPECT_FLOAT_EQ(BoatX(), x0);
@@ -301,9 +302,9 @@ TEST_F(CarriersTest, ARocketKicksTheCarTheWayItRollsOrLetsItPassUntouched) {
     engine::GameObject* o = Box("Rocket", CarPosition(), {1, 1});
     o->AddComponent<engine::SpriteRenderer>();
     auto* rocket = o->AddComponent<game::RocketPickup>();
-    rocket->_DoubleDir = c.doubleDir;
-    rocket->_Right = c.right;
-    rocket->_Rate = 0.5f;
+    rocket->doubleDir_ = c.doubleDir;
+    rocket->right_ = c.right;
+    rocket->rate_ = 0.5f;
     Frames(2);
     const float vx = Body()->velocity().x;
     if (c.kick == 0) EXPECT_NEAR(vx, c.vx, 2);
@@ -349,7 +350,7 @@ TEST_F(CarriersTest, BoostersActByTheWayTheCarRollsAndPushAlongItsForwardAxis) {
     // A strip in the ground under both wheels.
     engine::GameObject* o = Box("Booster", {CarPosition().x, -0.05f, 0}, {12, 0.2f}, true);
     auto* booster = o->AddComponent<game::Booster>();
-    booster->_Direction = c.direction;
+    booster->direction_ = c.direction;
     Frames(1);
     Roll(c.vx);
     RunFor(0.1);
@@ -365,13 +366,13 @@ TEST_F(CarriersTest, WhateverRestsOnTheRunUpPressesTheCarDownAlongItsOwnAxes) {
   // lies on the run-up: each step the car is pushed along its own down axis.
   for (engine::Rigidbody2D* b : {Body(), car->m_Wheels[0].Get(), car->m_Wheels[1].Get()}) b->SetGravityScale(0);
   engine::GameObject* strip = Box("Run-up", {CarPosition().x + 40, -0.05f, 0}, {6, 0.2f}, true);
-  Box("Booster", {CarPosition().x + 100, -0.05f, 0}, {2, 0.2f}, true)->AddComponent<game::Booster>()->_PreAcc = strip;
+  Box("Booster", {CarPosition().x + 100, -0.05f, 0}, {2, 0.2f}, true)->AddComponent<game::Booster>()->preAcc_ = strip;
   engine::GameObject* crate = Box("Crate", {CarPosition().x + 40, 1, 0}, {1, 1}, true);
   crate->AddComponent<engine::Rigidbody2D>();
   Frames(1);
   car->transform().SetPosition(CarPosition() + engine::Vec3{0, 5, 0});
   car->transform().SetEulerAngles({0, 0, 90});
-  car->_ControlState(Car::ControlState::SystemControl);  // no turning back upright meanwhile
+  car->SetControlState(Car::ControlState::SystemControl);  // no turning back upright meanwhile
   Stop();
   RunFor(1);
   EXPECT_GT(Body()->velocity().x, 3) << "its own down points along world +x when tipped back";
@@ -383,76 +384,76 @@ TEST_F(CarriersTest, WhateverRestsOnTheRunUpPressesTheCarDownAlongItsOwnAxes) {
 TEST_F(CarriersTest, AMagnetTrackHoldsTheCarUntilItsExitHandsItBackToTheFingers) {
   engine::GameObject* exit = Box("Exit", {CarPosition().x + 100, 0, 0}, {1, 1});
   engine::GameObject* o = Box("Track", CarPosition(), {4, 4});
-  o->AddComponent<game::MagnetTrack>()->_ExitTri = exit;
+  o->AddComponent<game::MagnetTrack>()->exitTri_ = exit;
   Frames(2);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic);
   EXPECT_FLOAT_EQ(Frequency(true), 15);
   EXPECT_FLOAT_EQ(Frequency(false), 15);
-  EXPECT_EQ(car->_LeftWheelJoint->suspension(), (engine::JointSuspension2D{0.7f, 15, 90}));
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("track_loop"));
-  EXPECT_TRUE(game::App::MgrAudio()->GetAudio("track_loop")->loop);
+  EXPECT_EQ(car->leftWheelJoint_->suspension(), (engine::JointSuspension2D{0.7f, 15, 90}));
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("track_loop"));
+  EXPECT_TRUE(game::Mgr::Audio()->GetAudio("track_loop")->loop);
 
   // A finger held on the right half while the car reaches the exit.
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 700});
   Frames(1);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "the car ignores fingers on the track";
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "the car ignores fingers on the track";
   exit->transform().SetPosition(CarPosition());
   Frames(2);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
-  EXPECT_EQ(car->_RightWheelJoint->suspension(), (engine::JointSuspension2D{0.7f, 7, 90}));
-  EXPECT_FALSE(game::App::MgrAudio()->IsPlaying("track_loop"));
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives on";
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Default);
+  EXPECT_EQ(car->rightWheelJoint_->suspension(), (engine::JointSuspension2D{0.7f, 7, 90}));
+  EXPECT_FALSE(game::Mgr::Audio()->IsPlaying("track_loop"));
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the held finger drives on";
 }
 
 TEST_F(CarriersTest, LeavingATrackSidewaysLetsGoWithoutReadingTheFingers) {
   engine::GameObject* o = Box("Track", CarPosition(), {4, 4});
   o->AddComponent<game::MagnetTrack>();
   Frames(2);
-  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  ASSERT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic);
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 700});
   Frames(1);
   o->transform().SetPosition(CarPosition() + engine::Vec3{0, 30, 0});
   Frames(2);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Default);
   EXPECT_FLOAT_EQ(Frequency(true), 7);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "the state it had before the track";
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "the state it had before the track";
 }
 
 TEST_F(CarriersTest, ATrackWithTwoExitsLetsGoOnlyAtThem) {
   engine::GameObject* exit2 = Box("Exit 2", {CarPosition().x + 100, 0, 0}, {1, 1});
   engine::GameObject* o = Box("Track", CarPosition(), {4, 4});
   auto* track = o->AddComponent<game::MagnetTrackTwoExits>();
-  track->_ExitTri = Box("Exit 1", {CarPosition().x - 100, 0, 0}, {1, 1});
-  track->_ExitTri2 = exit2;
+  track->exitTri_ = Box("Exit 1", {CarPosition().x - 100, 0, 0}, {1, 1});
+  track->exitTri2_ = exit2;
   Frames(2);
-  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  ASSERT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic);
   o->transform().SetPosition(CarPosition() + engine::Vec3{0, 30, 0});
   Frames(2);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Agravic) << "leaving its own area does nothing";
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic) << "leaving its own area does nothing";
   exit2->transform().SetPosition(CarPosition());
   Frames(2);
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "handed back with no finger down";
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "handed back with no finger down";
 }
 
 TEST_F(CarriersTest, ATrackWithTwoExitsLetsGoOfACarPutBackAtTheStart) {
   engine::GameObject* o = Box("Track", CarPosition(), {4, 4});
   auto* track = o->AddComponent<game::MagnetTrackTwoExits>();
-  track->_ExitTri = Box("Exit 1", {CarPosition().x - 100, 0, 0}, {1, 1});
-  track->_ExitTri2 = Box("Exit 2", {CarPosition().x + 100, 0, 0}, {1, 1});
+  track->exitTri_ = Box("Exit 1", {CarPosition().x - 100, 0, 0}, {1, 1});
+  track->exitTri2_ = Box("Exit 2", {CarPosition().x + 100, 0, 0}, {1, 1});
   Frames(2);
-  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  ASSERT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic);
   // The car drops off the track, away from both exits, and comes to lie on its roof.
   o->transform().SetPosition(CarPosition() + engine::Vec3{0, 30, 0});
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 700});
   Frames(2);
-  ASSERT_EQ(car->_DriveMode(), Car::DriveMode::Agravic);
+  ASSERT_EQ(car->GetDriveMode(), Car::DriveMode::Agravic);
   car->ResetPos();
-  EXPECT_EQ(car->_DriveMode(), Car::DriveMode::Default) << "under gravity again, not clinging from the start";
+  EXPECT_EQ(car->GetDriveMode(), Car::DriveMode::Default) << "under gravity again, not clinging from the start";
   EXPECT_FLOAT_EQ(Frequency(true), 7);
   EXPECT_FLOAT_EQ(Frequency(false), 7);
-  EXPECT_FALSE(game::App::MgrAudio()->IsPlaying("track_loop"));
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the held finger drives on";
+  EXPECT_FALSE(game::Mgr::Audio()->IsPlaying("track_loop"));
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the held finger drives on";
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 700});
   Frames(1);
 }
@@ -463,27 +464,27 @@ TEST_F(CarriersTest, ThePipeStillsItsWaterWhileTheCarsBodyIsInside) {
   auto* water = engine::GameObject::Create("Pipe Water")->AddComponent<game::Water>();
   const engine::Vec3 at = CarPosition();
   engine::GameObject* mouth = Box("Mouth", at + engine::Vec3{0, 30, 0}, {1, 6});
-  mouth->AddComponent<game::PipeEntrance>()->_Water = water;
+  mouth->AddComponent<game::PipeEntrance>()->water_ = water;
   engine::GameObject* end = Box("End", at + engine::Vec3{0, 30, 0}, {1, 6});
-  end->AddComponent<game::PipeExit>()->_Water = water;
+  end->AddComponent<game::PipeExit>()->water_ = water;
   // Only a wheel in the mouth: the water stays live.
-  mouth->transform().SetPosition(car->_LeftWheel->transform().position() + engine::Vec3{-0.9f, 0, 0});
+  mouth->transform().SetPosition(car->leftWheel_->transform().position() + engine::Vec3{-0.9f, 0, 0});
   mouth->GetComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
   Frames(2);
-  EXPECT_EQ(water->_Type, game::Water::Type::Interaction);
+  EXPECT_EQ(water->type_, game::Water::Type::Interaction);
   mouth->GetComponent<engine::BoxCollider2D>()->SetSize({1, 6});
   mouth->transform().SetPosition(at);
   Frames(2);
-  EXPECT_EQ(water->_Type, game::Water::Type::Animation);
+  EXPECT_EQ(water->type_, game::Water::Type::Animation);
   mouth->transform().SetPosition(at + engine::Vec3{0, 30, 0});
   Frames(2);
-  EXPECT_EQ(water->_Type, game::Water::Type::Animation) << "leaving the mouth changes nothing";
+  EXPECT_EQ(water->type_, game::Water::Type::Animation) << "leaving the mouth changes nothing";
   end->transform().SetPosition(at);
   Frames(2);
-  EXPECT_EQ(water->_Type, game::Water::Type::Animation) << "entering the far end changes nothing";
+  EXPECT_EQ(water->type_, game::Water::Type::Animation) << "entering the far end changes nothing";
   end->transform().SetPosition(at + engine::Vec3{0, 30, 0});
   Frames(2);
-  EXPECT_EQ(water->_Type, game::Water::Type::Interaction);
+  EXPECT_EQ(water->type_, game::Water::Type::Interaction);
 }
 
 // ---------------------------------------------------------------- balloons
@@ -516,7 +517,7 @@ TEST_F(BalloonTest, ABumpSetsItRisingAndASecondLaterTheCarPassesThrough) {
   RunFor(1);
   EXPECT_TRUE(CarIgnores(b));
   EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(
-      b->GetComponent<engine::Collider2D>(), car->_LeftWheel->GetComponent<engine::Collider2D>()));
+      b->GetComponent<engine::Collider2D>(), car->leftWheel_->GetComponent<engine::Collider2D>()));
   EXPECT_FALSE(CarIgnores(other));
   EXPECT_FLOAT_EQ(other->GetComponent<engine::Rigidbody2D>()->gravityScale(), 0);
 }

@@ -89,7 +89,7 @@ class ExtremeValues : public WaterFixture {
     }
 
     // A run of the same scene.
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/game");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/game");
     auto source = std::make_shared<MemorySource>();
     source->files["scenes/extreme.json"] = scene;
     engine::Resources::AddSource(source);
@@ -117,7 +117,7 @@ class ExtremeValues : public WaterFixture {
       }
       if (auto* water = o->GetComponent<game::Water>()) {
         EXPECT_EQ(water->m_Inert, row.still != nullptr);
-        for (float y : water->_NodeYs) ASSERT_TRUE(std::isfinite(y));
+        for (float y : water->nodeYs_) ASSERT_TRUE(std::isfinite(y));
       }
     }
   }

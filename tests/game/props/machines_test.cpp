@@ -62,9 +62,9 @@ class Machines : public test::DriveFixture {
   }
   game::Seesaw* Seesaw(GameObject* root, GameObject* board, GameObject* rock, Vec3 enterAt) {
     auto* seesaw = root->AddComponent<game::Seesaw>();
-    seesaw->_Ball = rock;
-    seesaw->_Body = board;
-    seesaw->_EnterTri = Trigger("Enter", enterAt);
+    seesaw->ball_ = rock;
+    seesaw->body_ = board;
+    seesaw->enterTri_ = Trigger("Enter", enterAt);
     return seesaw;
   }
   // How often a sound was asked for (the fixture has no machine clips, so each play names itself).
@@ -150,12 +150,12 @@ class LiftTest : public Machines {
     left->transform().SetEulerAngles({0, 0, 90});
     wheel = Make("Pulley", {0, 8, 0}, root);
     lift = root->AddComponent<game::Lift>();
-    lift->_Move = move;
-    lift->_Left = left;
-    lift->_Right = right;
-    lift->_DownPos = {0, 0, 0};
-    lift->_UpPos = {0, 5, 0};
-    lift->_Wheels = {wheel};
+    lift->move_ = move;
+    lift->left_ = left;
+    lift->right_ = right;
+    lift->downPos_ = {0, 0, 0};
+    lift->upPos_ = {0, 5, 0};
+    lift->wheels_ = {wheel};
     Frames(1);
   }
 
@@ -165,12 +165,12 @@ class LiftTest : public Machines {
 
 TEST_F(LiftTest, TheFarGateStartsATripThatCarriesTheBrakedCarUpIn4AndAHalfSeconds) {
   lift->OnTouchLeft(CarObject());
-  EXPECT_EQ(lift->_State(), game::Lift::State::Down) << "the left gate does nothing at the bottom";
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Down) << "the left gate does nothing at the bottom";
 
   lift->OnTouchRight(CarObject());
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp);
-  EXPECT_EQ(car->_DriveState(), State::Brake);
-  EXPECT_EQ(car->_ControlState(), Control::LostControl);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveUp);
+  EXPECT_EQ(car->GetDriveState(), State::Brake);
+  EXPECT_EQ(car->GetControlState(), Control::LostControl);
   EXPECT_EQ(car->transform().parent(), &move->transform());
   EXPECT_EQ(Played("handle_turn"), 1);
 
@@ -183,32 +183,32 @@ TEST_F(LiftTest, TheFarGateStartsATripThatCarriesTheBrakedCarUpIn4AndAHalfSecond
   EXPECT_NEAR(Off(Angle(left), 0), 0, 0.5) << "the gate behind the car closed in 0.5 s";
   EXPECT_TRUE(engine::Tweens::IsTweening(wheel)) << "the pulley turns while the platform travels";
   RunFor(3.8);
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp) << "still on the way at 4.35 s";
-  EXPECT_EQ(car->_DriveState(), State::Brake);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveUp) << "still on the way at 4.35 s";
+  EXPECT_EQ(car->GetDriveState(), State::Brake);
   EXPECT_NEAR(move->transform().localPosition().y, 5, 1e-4) << "the platform is up after 3.5 s";
   EXPECT_EQ(Played("handle_turn"), 2) << "the gate ahead turns 4 s in";
   RunFor(0.2);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Up);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Up);
   EXPECT_NEAR(Angle(right), 270, 0.5) << "the gate ahead lies open at -90";
-  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Control::PlayerControl);
   EXPECT_EQ(car->transform().parent(), nullptr);
-  EXPECT_EQ(car->_DriveState(), State::Brake) << "braked until the next finger goes down";
+  EXPECT_EQ(car->GetDriveState(), State::Brake) << "braked until the next finger goes down";
   EXPECT_NEAR(Angle(wheel), 200, 1) << "the pulley turned to 1640";
   Down(Beside(300));
-  EXPECT_EQ(car->_DriveState(), State::Forward);
+  EXPECT_EQ(car->GetDriveState(), State::Forward);
 }
 
 TEST_F(LiftTest, AtTheTopOnlyTheLeftGateSendsTheCarDown) {
   lift->OnTouchRight(CarObject());
   RunFor(4.6);
-  ASSERT_EQ(lift->_State(), game::Lift::State::Up);
+  ASSERT_EQ(lift->GetState(), game::Lift::State::Up);
   lift->OnTouchRight(CarObject());
-  EXPECT_EQ(lift->_State(), game::Lift::State::Up) << "the right gate does nothing at the top";
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Up) << "the right gate does nothing at the top";
   lift->OnTouchLeft(CarObject());
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveDown);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveDown);
   EXPECT_EQ(car->transform().parent(), &move->transform());
   RunFor(4.6);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Down);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Down);
   EXPECT_NEAR(move->transform().localPosition().y, 0, 1e-4);
   EXPECT_NEAR(Off(Angle(right), 0), 0, 0.5) << "the gate behind closed";
   EXPECT_NEAR(Angle(left), 90, 0.5) << "the gate ahead lies open at 90";
@@ -220,7 +220,7 @@ TEST_F(LiftTest, ACarDestroyedOnTheWayLetsTheTripEndAtTheTop) {
   RunFor(1);
   engine->Destroy(CarObject());
   RunFor(4);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Up);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Up);
   EXPECT_FALSE(lift->m_Car);
 }
 
@@ -229,36 +229,36 @@ TEST_F(LiftTest, ALiftTakenAwayOnTheWayHandsTheCarBack) {
   RunFor(1);
   engine->DestroyImmediate(lift);
   RunFor(4);
-  ASSERT_TRUE(exp->_Car);
+  ASSERT_TRUE(exp->car_);
   EXPECT_EQ(car->transform().parent(), nullptr);
-  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Control::PlayerControl);
 }
 
 // From below, nothing can call a raised lift down: a car put back at the start must find it
 // at the bottom again, and the next trip must take the car as ever.
 TEST_F(LiftTest, ACarPutBackAtTheStartFindsTheLiftComeDownEmpty) {
   car->ResetPos();
-  EXPECT_EQ(lift->_State(), game::Lift::State::Down) << "a lift at the bottom stays there";
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Down) << "a lift at the bottom stays there";
 
   lift->OnTouchRight(CarObject());
   RunFor(4.6);
-  ASSERT_EQ(lift->_State(), game::Lift::State::Up);
+  ASSERT_EQ(lift->GetState(), game::Lift::State::Up);
   car->ResetPos();
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveDown);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveDown);
   EXPECT_EQ(car->transform().parent(), nullptr) << "it does not take the car along";
-  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Control::PlayerControl);
   RunFor(4.6);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Down);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Down);
   EXPECT_NEAR(move->transform().localPosition().y, 0, 1e-4);
   EXPECT_NEAR(Angle(left), 90, 0.5) << "the gate towards the start lies open";
   EXPECT_NEAR(Off(Angle(right), 0), 0, 0.5) << "the far gate stands ready to be touched";
 
   lift->OnTouchRight(CarObject());
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveUp);
   EXPECT_EQ(car->transform().parent(), &move->transform()) << "the next trip takes the car";
-  EXPECT_EQ(car->_ControlState(), Control::LostControl);
+  EXPECT_EQ(car->GetControlState(), Control::LostControl);
   RunFor(4.6);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Up) << "and stays up for it";
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Up) << "and stays up for it";
 }
 
 TEST_F(LiftTest, ACarPutBackOnTheWayUpIsLetGoAndTheLiftComesBackDown) {
@@ -266,15 +266,15 @@ TEST_F(LiftTest, ACarPutBackOnTheWayUpIsLetGoAndTheLiftComesBackDown) {
   RunFor(1);
   car->ResetPos();
   EXPECT_EQ(car->transform().parent(), nullptr) << "the platform does not carry it off from the start";
-  EXPECT_EQ(car->_ControlState(), Control::PlayerControl);
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveUp) << "the trip under way runs to its end";
+  EXPECT_EQ(car->GetControlState(), Control::PlayerControl);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveUp) << "the trip under way runs to its end";
   lift->OnTouchLeft(CarObject());
   lift->OnTouchRight(CarObject());
   RunFor(3.6);
-  EXPECT_EQ(lift->_State(), game::Lift::State::MoveDown) << "once up, it goes straight back down";
+  EXPECT_EQ(lift->GetState(), game::Lift::State::MoveDown) << "once up, it goes straight back down";
   EXPECT_EQ(car->transform().parent(), nullptr);
   RunFor(4.6);
-  EXPECT_EQ(lift->_State(), game::Lift::State::Down);
+  EXPECT_EQ(lift->GetState(), game::Lift::State::Down);
   EXPECT_NEAR(move->transform().localPosition().y, 0, 1e-4);
 }
 
@@ -289,8 +289,8 @@ TEST_F(Machines, ATippingPlankFallsForACarAndGroansWhenTouchedTipped) {
   GameObject* bank = Make("Bank", {20, 2.9f, 0});
   bank->AddComponent<engine::BoxCollider2D>()->SetSize({2, 0.4f});
   auto* tipping = plank->AddComponent<game::TippingPlank>();
-  tipping->_LeftTri = Trigger("Left Trigger", {14, 3, 0});
-  tipping->_Ignore = bank;
+  tipping->leftTri_ = Trigger("Left Trigger", {14, 3, 0});
+  tipping->ignore_ = bank;
   Frames(1);
 
   GameObject* stranger = Make("Stranger");
@@ -326,13 +326,13 @@ class SpringboardTest : public Machines {
     auto* sprite = bridge->AddComponent<engine::SpriteRenderer>();
     GameObject* bottom = Make("Foot", {0, 1, 0}, root);
     board = root->AddComponent<game::Springboard>();
-    for (int i = 0; i < leftPieces; ++i) board->_LeftSprings.push_back(Make("L" + std::to_string(i), {-2, 9, 0}, root));
-    for (int i = 0; i < rightPieces; ++i) board->_RightSprings.push_back(Make("R" + std::to_string(i), {2, 9, 0}, root));
-    board->_Bridge = bridge;
-    board->_Bottom = bottom;
-    board->_BridgeSprite = sprite;
-    board->_EnterTri = Trigger("Enter", {28, 2, 0});
-    board->_AddForce = {0, 18000};
+    for (int i = 0; i < leftPieces; ++i) board->leftSprings_.push_back(Make("L" + std::to_string(i), {-2, 9, 0}, root));
+    for (int i = 0; i < rightPieces; ++i) board->rightSprings_.push_back(Make("R" + std::to_string(i), {2, 9, 0}, root));
+    board->bridge_ = bridge;
+    board->bottom_ = bottom;
+    board->bridgeSprite_ = sprite;
+    board->enterTri_ = Trigger("Enter", {28, 2, 0});
+    board->addForce_ = {0, 18000};
     Frames(1);
     return board;
   }
@@ -346,14 +346,14 @@ class SpringboardTest : public Machines {
 TEST_F(SpringboardTest, CoilsStretchEvenlyBetweenThePlankAndTheFoot) {
   Build(4, 4);
   board->LayOutSprings();
-  for (const auto* column : {&board->_LeftSprings, &board->_RightSprings}) {
+  for (const auto* column : {&board->leftSprings_, &board->rightSprings_}) {
     EXPECT_NEAR(PieceY(*column, 0), 2.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 1), 2.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 2), 1.5f, 1e-4);
     EXPECT_NEAR(PieceY(*column, 3), 1.5f, 1e-4);
   }
-  EXPECT_NEAR(board->_LeftSprings[0]->transform().position().x, 28, 1e-4);
-  EXPECT_NEAR(board->_RightSprings[3]->transform().position().x, 32, 1e-4);
+  EXPECT_NEAR(board->leftSprings_[0]->transform().position().x, 28, 1e-4);
+  EXPECT_NEAR(board->rightSprings_[3]->transform().position().x, 32, 1e-4);
 }
 
 TEST_F(SpringboardTest, ColumnsThatCannotBeLaidOutLeaveTheCoilsAloneWithAWarning) {
@@ -363,7 +363,7 @@ TEST_F(SpringboardTest, ColumnsThatCannotBeLaidOutLeaveTheCoilsAloneWithAWarning
     board->LayOutSprings();
     Frames(2);
     EXPECT_TRUE(Logged("lays out no springs")) << leftPieces << " and " << rightPieces;
-    for (auto* column : {&board->_LeftSprings, &board->_RightSprings})
+    for (auto* column : {&board->leftSprings_, &board->rightSprings_})
       for (auto& piece : *column) EXPECT_EQ(piece->transform().position().y, 9) << leftPieces << "/" << rightPieces;
     engine->DestroyImmediate(board->gameObject());
   }
@@ -432,7 +432,7 @@ TEST_F(SpringboardTest, ACarFallingOntoTheBoardIsThrownWithAThirdOfTheForce) {
   std::vector<float> kicks;
   for (Case c : {Case{{0, -6}, false, false}, Case{{0, -6}, true, true}, Case{{6, 0}, true, true}}) {
     Build(2, 2);
-    board->_DownTri = c.downTri;
+    board->downTri_ = c.downTri;
     RunFor(3.1);
     Body()->SetVelocity(c.velocity);
     for (auto& wheel : car->m_Wheels) wheel->SetVelocity(c.velocity);
@@ -535,17 +535,17 @@ class LockTest : public Machines {
     water->AddComponent<engine::BoxCollider2D>()->SetSize({10, 1});
     door = Make("Gate", {-6, 4, 0}, root);
     lock = root->AddComponent<game::CanalLock>();
-    lock->_Water = water;
-    lock->_Doors = {door};
-    lock->_UpTri = Trigger("Up Level", {20, 5, 0});
-    lock->_DownTri = Trigger("Down Level", {-20, 5, 0});
-    lock->_MidTri = Trigger("Mid Level", {-30, 5, 0});
-    lock->_WaterTri = Trigger("Chamber", {0, 1, 0});
-    lock->_WaterUpPos = 3;
-    lock->_WaterDownPos = -1;
-    lock->_WaterMidPos = 1;
-    lock->_DoorUpPos = 4;
-    lock->_DoorDownPos = 0;
+    lock->water_ = water;
+    lock->doors_ = {door};
+    lock->upTri_ = Trigger("Up Level", {20, 5, 0});
+    lock->downTri_ = Trigger("Down Level", {-20, 5, 0});
+    lock->midTri_ = Trigger("Mid Level", {-30, 5, 0});
+    lock->waterTri_ = Trigger("Chamber", {0, 1, 0});
+    lock->waterUpPos_ = 3;
+    lock->waterDownPos_ = -1;
+    lock->waterMidPos_ = 1;
+    lock->doorUpPos_ = 4;
+    lock->doorDownPos_ = 0;
     Frames(1);
   }
   bool SplashOn() const { return water->transform().Find("Splash")->gameObject()->GetComponent<engine::Collider2D>()->enabled(); }
@@ -562,75 +562,75 @@ TEST_F(LockTest, LevelTriggersSetTheLevelsAtOnce) {
     Doors doors;
     float waterY, doorY;
   };
-  for (Case c : {Case{lock->_DownTri.Get(), Water::Down, Doors::Up, -1, 4}, Case{lock->_UpTri.Get(), Water::Up, Doors::Down, 3, 0},
-                 Case{lock->_MidTri.Get(), Water::Mid, Doors::Up, 1, 4}}) {
+  for (Case c : {Case{lock->downTri_.Get(), Water::Down, Doors::Up, -1, 4}, Case{lock->upTri_.Get(), Water::Up, Doors::Down, 3, 0},
+                 Case{lock->midTri_.Get(), Water::Mid, Doors::Up, 1, 4}}) {
     Enter(c.trigger);
-    EXPECT_EQ(lock->_WaterState(), c.water) << c.trigger->name();
-    EXPECT_EQ(lock->_DoorState(), c.doors) << c.trigger->name();
+    EXPECT_EQ(lock->GetWaterState(), c.water) << c.trigger->name();
+    EXPECT_EQ(lock->GetDoorState(), c.doors) << c.trigger->name();
     EXPECT_EQ(water->transform().localPosition(), (Vec3{0, c.waterY, 0})) << c.trigger->name();
     EXPECT_EQ(door->transform().localPosition(), (Vec3{-6, c.doorY, 0})) << c.trigger->name();
   }
-  lock->OnLevelTrigger(lock->_DownTri.Get(), Make("Stranger"));
-  EXPECT_EQ(lock->_WaterState(), Water::Mid) << "only the car sets a level";
+  lock->OnLevelTrigger(lock->downTri_.Get(), Make("Stranger"));
+  EXPECT_EQ(lock->GetWaterState(), Water::Mid) << "only the car sets a level";
 }
 
 TEST_F(LockTest, TheChamberShutsTheGateAndTheWaterCarriesTheCarUpIn5Seconds) {
   lock->OnChamber(CarObject());
-  EXPECT_EQ(lock->_DoorState(), Doors::Up) << "with the water already up the chamber does nothing";
-  Enter(lock->_DownTri.Get());
+  EXPECT_EQ(lock->GetDoorState(), Doors::Up) << "with the water already up the chamber does nothing";
+  Enter(lock->downTri_.Get());
   lock->OnChamber(CarObject());
-  EXPECT_EQ(lock->_DoorState(), Doors::MoveDown);
+  EXPECT_EQ(lock->GetDoorState(), Doors::MoveDown);
   EXPECT_EQ(Played("sluices_close"), 1);
   RunFor(0.52);
   EXPECT_NEAR(door->transform().localPosition().y, 0, 1e-4);
-  EXPECT_EQ(lock->_WaterState(), Water::MoveUp);
+  EXPECT_EQ(lock->GetWaterState(), Water::MoveUp);
   EXPECT_EQ(car->transform().parent(), &water->transform());
-  EXPECT_EQ(car->_ControlState(), Control::PlayerControl) << "the child still drives";
+  EXPECT_EQ(car->GetControlState(), Control::PlayerControl) << "the child still drives";
   EXPECT_FALSE(SplashOn()) << "the water's triggers rest while it rises";
   EXPECT_TRUE(water->GetComponent<engine::Collider2D>()->enabled()) << "its solid collider stays";
 
   // Levels are ignored on the way up.
-  for (GameObject* trigger : {lock->_DownTri.Get(), lock->_UpTri.Get(), lock->_MidTri.Get()}) Enter(trigger);
+  for (GameObject* trigger : {lock->downTri_.Get(), lock->upTri_.Get(), lock->midTri_.Get()}) Enter(trigger);
   lock->OnChamber(CarObject());
-  EXPECT_EQ(lock->_WaterState(), Water::MoveUp);
-  EXPECT_EQ(lock->_DoorState(), Doors::MoveDown);
+  EXPECT_EQ(lock->GetWaterState(), Water::MoveUp);
+  EXPECT_EQ(lock->GetDoorState(), Doors::MoveDown);
 
   RunFor(4.9);
-  EXPECT_EQ(lock->_WaterState(), Water::MoveUp);
+  EXPECT_EQ(lock->GetWaterState(), Water::MoveUp);
   RunFor(0.15);
-  EXPECT_EQ(lock->_WaterState(), Water::Up);
+  EXPECT_EQ(lock->GetWaterState(), Water::Up);
   EXPECT_NEAR(water->transform().localPosition().y, 3, 1e-4);
   EXPECT_EQ(car->transform().parent(), nullptr);
   EXPECT_TRUE(SplashOn());
-  EXPECT_EQ(lock->_DoorState(), Doors::MoveDown) << "the gate stays shut until a level trigger";
+  EXPECT_EQ(lock->GetDoorState(), Doors::MoveDown) << "the gate stays shut until a level trigger";
   lock->OnChamber(CarObject());
-  EXPECT_EQ(lock->_WaterState(), Water::Up) << "the chamber does nothing with the water up";
+  EXPECT_EQ(lock->GetWaterState(), Water::Up) << "the chamber does nothing with the water up";
 }
 
 TEST_F(LockTest, ALockTakenAwayWhileTheWaterRisesPutsTheCarDown) {
-  Enter(lock->_DownTri.Get());
+  Enter(lock->downTri_.Get());
   lock->OnChamber(CarObject());
   RunFor(1);
   ASSERT_EQ(car->transform().parent(), &water->transform());
   engine->DestroyImmediate(lock);
   EXPECT_EQ(car->transform().parent(), nullptr);
   RunFor(5);
-  EXPECT_TRUE(exp->_Car);
+  EXPECT_TRUE(exp->car_);
 }
 
 TEST_F(LockTest, ACarThatGoesWhileTheWaterRisesLetsTheRiseEnd) {
-  Enter(lock->_DownTri.Get());
+  Enter(lock->downTri_.Get());
   lock->OnChamber(CarObject());
   RunFor(1);
   car->transform().SetParent(nullptr, true);
   engine->Destroy(CarObject());
   RunFor(5);
-  EXPECT_EQ(lock->_WaterState(), Water::Up);
+  EXPECT_EQ(lock->GetWaterState(), Water::Up);
   EXPECT_TRUE(SplashOn());
 }
 
 TEST_F(LockTest, ACarPutBackWhileTheWaterRisesIsLetGoAtOnce) {
-  Enter(lock->_DownTri.Get());
+  Enter(lock->downTri_.Get());
   lock->OnChamber(CarObject());
   RunFor(1);
   ASSERT_EQ(car->transform().parent(), &water->transform());
@@ -640,11 +640,11 @@ TEST_F(LockTest, ACarPutBackWhileTheWaterRisesIsLetGoAtOnce) {
   RunFor(1);
   EXPECT_LT(CarPosition().y, y + 0.5f);
   RunFor(3.6);
-  EXPECT_EQ(lock->_WaterState(), Water::Up) << "the rise ends as ever";
+  EXPECT_EQ(lock->GetWaterState(), Water::Up) << "the rise ends as ever";
   EXPECT_TRUE(SplashOn());
-  Enter(lock->_DownTri.Get());
-  EXPECT_EQ(lock->_WaterState(), Water::Down) << "the way in sets the lock for the car's next visit";
-  EXPECT_EQ(lock->_DoorState(), Doors::Up);
+  Enter(lock->downTri_.Get());
+  EXPECT_EQ(lock->GetWaterState(), Water::Down) << "the way in sets the lock for the car's next visit";
+  EXPECT_EQ(lock->GetDoorState(), Doors::Up);
 }
 
 // ---------------------------------------------------------------- double door
@@ -670,15 +670,15 @@ class DoorTest : public Machines {
     wall = Make("Wall", {40, 3, 0});
     wall->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 6});
     door = frame->AddComponent<game::DoubleDoor>();
-    door->_LeftJoint = Leaf("Upper Leaf", {40, 6, 0}, -1);
-    door->_RightJoint = Leaf("Lower Leaf", {40, 0.2f, 0}, 1);
-    door->_IgnoreColliders = {wall};
+    door->leftJoint_ = Leaf("Upper Leaf", {40, 6, 0}, -1);
+    door->rightJoint_ = Leaf("Lower Leaf", {40, 0.2f, 0}, 1);
+    door->ignoreColliders_ = {wall};
     Frames(1);
   }
   // Pushes both leaves the way a car from the left would and lets them swing.
   void Push() {
-    door->_LeftJoint->attachedRigidbody()->SetAngularVelocity(200);
-    door->_RightJoint->attachedRigidbody()->SetAngularVelocity(-200);
+    door->leftJoint_->attachedRigidbody()->SetAngularVelocity(200);
+    door->rightJoint_->attachedRigidbody()->SetAngularVelocity(-200);
     RunFor(1);
   }
 
@@ -692,34 +692,34 @@ TEST_F(DoorTest, OnlyASlowCarOpensItAndBothLeavesSwingOpenThenShut) {
   Still();
   EXPECT_FALSE(door->m_OpenFlag) << "a fast car meets locked leaves";
   Push();
-  EXPECT_NEAR(door->_LeftJoint->jointAngle(), 0, 3);
-  EXPECT_NEAR(door->_RightJoint->jointAngle(), 0, 3);
+  EXPECT_NEAR(door->leftJoint_->jointAngle(), 0, 3);
+  EXPECT_NEAR(door->rightJoint_->jointAngle(), 0, 3);
 
   Roll(4);
   door->OnCarNear(CarObject());
   Still();
   EXPECT_TRUE(door->m_OpenFlag);
   EXPECT_EQ(Played("door_open"), 1);
-  for (auto* joint : {door->_LeftJoint.Get(), door->_RightJoint.Get()})
+  for (auto* joint : {door->leftJoint_.Get(), door->rightJoint_.Get()})
     EXPECT_LE(joint->limits().min, joint->limits().max) << "an ordered range";
-  EXPECT_EQ(door->_LeftJoint->limits(), (engine::JointAngleLimits2D{0, 120}));
-  EXPECT_EQ(door->_RightJoint->limits(), (engine::JointAngleLimits2D{-120, 0}));
+  EXPECT_EQ(door->leftJoint_->limits(), (engine::JointAngleLimits2D{0, 120}));
+  EXPECT_EQ(door->rightJoint_->limits(), (engine::JointAngleLimits2D{-120, 0}));
   Push();
-  EXPECT_GT(door->_LeftJoint->jointAngle(), 30) << "the upper leaf swings up the car's way";
-  EXPECT_LT(door->_LeftJoint->jointAngle(), 121);
-  EXPECT_LT(door->_RightJoint->jointAngle(), -30) << "the lower leaf swings down the other way";
-  EXPECT_GT(door->_RightJoint->jointAngle(), -121);
+  EXPECT_GT(door->leftJoint_->jointAngle(), 30) << "the upper leaf swings up the car's way";
+  EXPECT_LT(door->leftJoint_->jointAngle(), 121);
+  EXPECT_LT(door->rightJoint_->jointAngle(), -30) << "the lower leaf swings down the other way";
+  EXPECT_GT(door->rightJoint_->jointAngle(), -121);
 
   RunFor(4.1);
   EXPECT_TRUE(door->m_OpenFlag);
   RunFor(2);
   EXPECT_FALSE(door->m_OpenFlag) << "locked 6 s after opening";
-  EXPECT_EQ(door->_LeftJoint->limits(), game::DoubleDoor::ShutLimits());
-  EXPECT_EQ(door->_RightJoint->limits(), game::DoubleDoor::ShutLimits());
+  EXPECT_EQ(door->leftJoint_->limits(), game::DoubleDoor::ShutLimits());
+  EXPECT_EQ(door->rightJoint_->limits(), game::DoubleDoor::ShutLimits());
   RunFor(1);
-  EXPECT_NEAR(door->_LeftJoint->jointAngle(), 0, 3) << "shut";
-  EXPECT_NEAR(door->_RightJoint->jointAngle(), 0, 3) << "shut";
-  EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(door->_LeftJoint->gameObject()->GetComponent<engine::Collider2D>(),
+  EXPECT_NEAR(door->leftJoint_->jointAngle(), 0, 3) << "shut";
+  EXPECT_NEAR(door->rightJoint_->jointAngle(), 0, 3) << "shut";
+  EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(door->leftJoint_->gameObject()->GetComponent<engine::Collider2D>(),
                                                     wall->GetComponent<engine::Collider2D>()));
 }
 
@@ -768,11 +768,11 @@ class LoopTest : public Machines {
     road = Make("Road", {}, root);
     road->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-4, 6}, {0, 10}, {4, 6}});
     loop = root->AddComponent<game::LoopRoad>();
-    loop->_Pole = pole;
-    loop->_Road = road;
+    loop->pole_ = pole;
+    loop->road_ = road;
     int i = 0;
-    for (auto* field : {&loop->_EnterTrigger, &loop->_PoleModeTriLeft, &loop->_PoleModeTriRight, &loop->_ExitTriLeft,
-                        &loop->_ExitTriRight, &loop->_PreEnterTriLeft, &loop->_PreEnterTriRight})
+    for (auto* field : {&loop->enterTrigger_, &loop->poleModeTriLeft_, &loop->poleModeTriRight_, &loop->exitTriLeft_,
+                        &loop->exitTriRight_, &loop->preEnterTriLeft_, &loop->preEnterTriRight_})
     {
       *field = Trigger("Trigger " + std::to_string(i), {100.0f + 10.0f * static_cast<float>(i), 3, 0});
       ++i;
@@ -793,40 +793,40 @@ TEST_F(LoopTest, TheFourPoleTriggersSwitchTheFlap) {
     Pole pole;
     float angle;
   };
-  for (Case c : {Case{&game::LoopRoad::_PreEnterTriRight, Pole::Left, 147}, Case{&game::LoopRoad::_PreEnterTriLeft, Pole::Right, 19},
-                 Case{&game::LoopRoad::_PoleModeTriLeft, Pole::Left, 147}, Case{&game::LoopRoad::_PoleModeTriRight, Pole::Right, 19}}) {
+  for (Case c : {Case{&game::LoopRoad::preEnterTriRight_, Pole::Left, 147}, Case{&game::LoopRoad::preEnterTriLeft_, Pole::Right, 19},
+                 Case{&game::LoopRoad::poleModeTriLeft_, Pole::Left, 147}, Case{&game::LoopRoad::poleModeTriRight_, Pole::Right, 19}}) {
     Enter(loop->*(c.trigger));
-    EXPECT_EQ(loop->_PoleState(), c.pole);
+    EXPECT_EQ(loop->GetPoleState(), c.pole);
     RunFor(0.35);
     EXPECT_NEAR(Off(Angle(pole), c.angle), 0, 0.5);
   }
 }
 
 TEST_F(LoopTest, TheLoopTakesTheCarIntoClingingModeAndTheExitsHandItBack) {
-  auto* body = car->_BodyCollider->GetComponent<engine::Collider2D>();
+  auto* body = car->bodyCollider_->GetComponent<engine::Collider2D>();
   EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(body, road->GetComponent<engine::Collider2D>()));
   EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(body, pole->transform().GetChild(0)->gameObject()->GetComponent<engine::Collider2D>()));
-  auto* wheel = car->_LeftWheel->GetComponentInChildren<engine::Collider2D>();
+  auto* wheel = car->leftWheel_->GetComponentInChildren<engine::Collider2D>();
   ASSERT_NE(wheel, nullptr);
   EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(wheel, road->GetComponent<engine::Collider2D>())) << "the wheels run on it";
 
-  Enter(loop->_EnterTrigger);
-  EXPECT_EQ(car->_DriveMode(), game::Car::DriveMode::Agravic);
+  Enter(loop->enterTrigger_);
+  EXPECT_EQ(car->GetDriveMode(), game::Car::DriveMode::Agravic);
   EXPECT_EQ(Played("big_circle"), 1);
-  for (auto* joint : {car->_LeftWheelJoint.Get(), car->_RightWheelJoint.Get()})
+  for (auto* joint : {car->leftWheelJoint_.Get(), car->rightWheelJoint_.Get()})
     EXPECT_EQ(joint->suspension(), (engine::JointSuspension2D{0.7f, 15, 90}));
-  Enter(loop->_EnterTrigger);
+  Enter(loop->enterTrigger_);
   EXPECT_EQ(Played("big_circle"), 1) << "said once, on the way in";
 
-  for (auto exit : {&game::LoopRoad::_ExitTriLeft, &game::LoopRoad::_ExitTriRight}) {
-    Enter(loop->_EnterTrigger);
+  for (auto exit : {&game::LoopRoad::exitTriLeft_, &game::LoopRoad::exitTriRight_}) {
+    Enter(loop->enterTrigger_);
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 300});
     Frames(1);
-    EXPECT_EQ(car->_DriveState(), State::Inertia) << "the fingers do nothing while it clings";
+    EXPECT_EQ(car->GetDriveState(), State::Inertia) << "the fingers do nothing while it clings";
     Enter(loop->*exit);
-    EXPECT_EQ(car->_DriveMode(), game::Car::DriveMode::Default);
-    EXPECT_EQ(car->_DriveState(), State::Forward) << "the finger on the screen drives on";
-    for (auto* joint : {car->_LeftWheelJoint.Get(), car->_RightWheelJoint.Get()})
+    EXPECT_EQ(car->GetDriveMode(), game::Car::DriveMode::Default);
+    EXPECT_EQ(car->GetDriveState(), State::Forward) << "the finger on the screen drives on";
+    for (auto* joint : {car->leftWheelJoint_.Get(), car->rightWheelJoint_.Get()})
       EXPECT_EQ(joint->suspension(), (engine::JointSuspension2D{0.7f, 7, 90}));
     engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 300});
     Frames(1);
@@ -834,14 +834,14 @@ TEST_F(LoopTest, TheLoopTakesTheCarIntoClingingModeAndTheExitsHandItBack) {
 }
 
 TEST_F(LoopTest, ACarPutBackWhileItClingsIsHandedBackToGravityAndTheFingers) {
-  Enter(loop->_EnterTrigger);
-  ASSERT_EQ(car->_DriveMode(), game::Car::DriveMode::Agravic);
+  Enter(loop->enterTrigger_);
+  ASSERT_EQ(car->GetDriveMode(), game::Car::DriveMode::Agravic);
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Down, 0, {1200, 300});
   Frames(1);
   car->ResetPos();
-  EXPECT_EQ(car->_DriveMode(), game::Car::DriveMode::Default);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the finger on the screen drives on";
-  for (auto* joint : {car->_LeftWheelJoint.Get(), car->_RightWheelJoint.Get()})
+  EXPECT_EQ(car->GetDriveMode(), game::Car::DriveMode::Default);
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the finger on the screen drives on";
+  for (auto* joint : {car->leftWheelJoint_.Get(), car->rightWheelJoint_.Get()})
     EXPECT_EQ(joint->suspension(), (engine::JointSuspension2D{0.7f, 7, 90}));
   engine::InputSystem::Get().InjectPointer(engine::PointerEvent::Kind::Up, 0, {1200, 300});
   Frames(1);

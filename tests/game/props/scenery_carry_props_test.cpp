@@ -4,6 +4,7 @@
 
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/managers.h"
 #include "game/props/bubble.h"
 #include "game/props/curtain.h"
 #include "game/props/updraft.h"
@@ -22,7 +23,7 @@ class BubbleTest : public test::SceneryFixture {
     spring = go->AddComponent<engine::SpringJoint2D>();
     animator = Animate(go, R"({"states": {"Float": {}}})");
     bubble = go->AddComponent<game::Bubble>();
-    bubble->_Delay = 0.5f;
+    bubble->delay_ = 0.5f;
     Frames(1);
   }
   engine::GameObject* go = nullptr;
@@ -36,9 +37,9 @@ TEST_F(BubbleTest, WaitsItsDelayThenTakesTheCarByItsBodyWhileStillAtItsStart) {
   RunFor(0.55);
   EXPECT_TRUE(animator->enabled()) << "its path starts after the delay";
   Enter(go, WheelCollider());
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl) << "a wheel is not the body";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl) << "a wheel is not the body";
   Enter(go, BodyCollider());
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::SystemControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::SystemControl);
   EXPECT_EQ(car->transform().parent(), &go->transform());
   EXPECT_EQ(spring->connectedBody(), Body());
   EXPECT_FALSE(Sounds("bubble_click2").empty());
@@ -47,11 +48,11 @@ TEST_F(BubbleTest, WaitsItsDelayThenTakesTheCarByItsBodyWhileStillAtItsStart) {
 TEST_F(BubbleTest, ABubbleThatHasMovedSidewaysDoesNotTakeTheCar) {
   go->transform().Translate({0.01f, 0, 0});
   Enter(go, BodyCollider());
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
   EXPECT_EQ(car->transform().parent(), nullptr);
   go->transform().Translate({-0.01f, 0.5f, 0});
   Enter(go, BodyCollider());
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::SystemControl) << "rising straight up it still may";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::SystemControl) << "rising straight up it still may";
 }
 
 TEST_F(BubbleTest, ACarFloatingInOneBubbleIsNotSnatchedByTheNextUntilItIsHandedBack) {
@@ -67,7 +68,7 @@ TEST_F(BubbleTest, ACarFloatingInOneBubbleIsNotSnatchedByTheNextUntilItIsHandedB
   EXPECT_EQ(nextSpring->connectedBody(), nullptr) << "only the bubble that holds the car pulls it";
   EXPECT_EQ(spring->connectedBody(), Body());
   bubble->End();
-  ASSERT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
+  ASSERT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
   Enter(next, BodyCollider());
   EXPECT_EQ(car->transform().parent(), &next->transform()) << "a car let go of may be caught again";
   EXPECT_EQ(nextSpring->connectedBody(), Body());
@@ -91,12 +92,12 @@ TEST_P(BubbleBurstTest, TheBurstHandsBackOnlyACarItStillCarries) {
   c.since(car, go);
   Frames(2);
   bubble->End();
-  EXPECT_EQ(car->_ControlState(), c.control);
+  EXPECT_EQ(car->GetControlState(), c.control);
   EXPECT_NE(car->transform().parent(), &go->transform()) << "the bubble keeps nothing";
   EXPECT_EQ(car->transform().parent() != nullptr, c.parentedElsewhere);
   EXPECT_EQ(spring->connectedBody(), nullptr);
   if (c.control == Car::ControlState::PlayerControl) {
-    EXPECT_EQ(car->_DriveState(), Car::DriveState::Brake);
+    EXPECT_EQ(car->GetDriveState(), Car::DriveState::Brake);
   }
   Frames(1);
   EXPECT_EQ(Sounds("big_bubble_pop"), c.pop);
@@ -114,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         Burst{"TakenOverByALiftSince",
               [](Car* car, engine::GameObject*) {
                 engine::GameObject* lift = engine::GameObject::Create("Lift");
-                car->_ControlState(Car::ControlState::LostControl);
+                car->SetControlState(Car::ControlState::LostControl);
                 car->transform().SetParent(&lift->transform(), true);
               },
               Car::ControlState::LostControl, true, {0.5f}},
         Burst{"StillHangingButSteeredByAnotherProp",
-              [](Car* car, engine::GameObject*) { car->_ControlState(Car::ControlState::LostControl); },
+              [](Car* car, engine::GameObject*) { car->SetControlState(Car::ControlState::LostControl); },
               Car::ControlState::LostControl, false, {0.5f}},
         Burst{"ThroughTheFinishWhileHanging",
               [](Car* car, engine::GameObject*) { car->m_DriveState = Car::DriveState::Arrived; },
@@ -130,8 +131,8 @@ TEST_F(BubbleTest, AnEmptyBubblePopsAtHalfVolumeAndSilentlyOffScreen) {
   bubble->End();
   Frames(1);
   EXPECT_EQ(Sounds("big_bubble_pop"), std::vector<float>{0.5f});
-  EXPECT_EQ(car->_ControlState(), Car::ControlState::PlayerControl);
-  EXPECT_EQ(car->_DriveState(), Car::DriveState::Inertia) << "the car is left as it was";
+  EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
+  EXPECT_EQ(car->GetDriveState(), Car::DriveState::Inertia) << "the car is left as it was";
   RunFor(1.1);
   go->transform().Translate({0, 40, 0});
   Frames(2);
@@ -165,11 +166,11 @@ TEST_F(UpdraftTest, LiftsTheCarWhileItIsInsideAndHumsMeanwhile) {
   EXPECT_EQ(updraft->m_FloatingBody.Get(), Body());
   EXPECT_GT(CarPosition().y, startY + 0.3f) << "lifted off its wheels";
   EXPECT_GT(Body()->velocity().y, 0.2f) << "and still rising";
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("alalolo"));
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("alalolo"));
   go->transform().SetPosition({100, 0, 0});
   Frames(3);
   EXPECT_EQ(updraft->m_FloatingBody.Get(), nullptr);
-  EXPECT_FALSE(game::App::MgrAudio()->IsPlaying("alalolo"));
+  EXPECT_FALSE(game::Mgr::Audio()->IsPlaying("alalolo"));
   const float top = CarPosition().y;
   RunFor(1);
   EXPECT_LT(CarPosition().y, top) << "falls back";
@@ -181,7 +182,7 @@ TEST_F(UpdraftTest, TheCurtainIsAliveOnlyWhileItsProxyIsSeen) {
   engine::GameObject* proxy = Prop("Alpha", 0);
   proxy->transform().SetParent(&go->transform(), true);
   proxy->transform().SetPosition({100, 2, 0});
-  go->AddComponent<game::Curtain>()->_Alpha = proxy;
+  go->AddComponent<game::Curtain>()->alpha_ = proxy;
   Frames(2);
   EXPECT_EQ(proxy->transform().parent(), nullptr) << "left at the root to keep watching";
   EXPECT_FALSE(go->activeSelf());

@@ -49,8 +49,8 @@ class SceneryFixture : public DriveFixture {
   }
   engine::Collider2D* CarCollider() const { return car->gameObject()->GetComponent<engine::Collider2D>(); }
   // The collider the car's body contacts go through (a child of the car in these fixtures).
-  engine::Collider2D* BodyCollider() const { return car->_BodyCollider->GetComponent<engine::Collider2D>(); }
-  engine::Collider2D* WheelCollider() const { return car->_LeftWheel->GetComponentInChildren<engine::Collider2D>(); }
+  engine::Collider2D* BodyCollider() const { return car->bodyCollider_->GetComponent<engine::Collider2D>(); }
+  engine::Collider2D* WheelCollider() const { return car->leftWheel_->GetComponentInChildren<engine::Collider2D>(); }
   // What the physics would report: `other` entering the trigger on `owner`.
   static void Enter(engine::GameObject* owner, engine::Collider2D* other) {
     game::Collider2DEvent::Get(owner)->OnTriggerEnter2D(other);

@@ -6,11 +6,12 @@
 
 #include "engine/physics/physics2d.h"
 #include "engine/tween/tween.h"
+#include "game/core/managers.h"
+#include "game/core/mgr_tool.h"
 #include "game/drive/camera_follow.h"
 #include "game/props/drifting_cloud.h"
 #include "game/props/fish.h"
 #include "game/props/tether.h"
-#include "game/core/mgr_tool.h"
 #include "tests/game/props/scenery_fixture.h"
 
 namespace {
@@ -22,9 +23,9 @@ class FishTest : public test::SceneryFixture {
   game::Fish* Make(float dx, bool mother) {
     engine::GameObject* go = Prop(mother ? "Mother" : "Fish", dx, 3);
     auto* fish = go->AddComponent<game::Fish>();
-    fish->_IsMother = mother;
-    fish->_MinRange = {-6, -2};
-    fish->_MaxRange = {4, 1};
+    fish->isMother_ = mother;
+    fish->minRange_ = {-6, -2};
+    fish->maxRange_ = {4, 1};
     Frames(2);
     return fish;
   }
@@ -51,7 +52,7 @@ TEST_F(FishTest, SwimsWithinItsRangeScaledByItsRateFacingTheWayItGoes) {
       engine::Tweens::Kill(fish->gameObject());
       const Vec3 here = fish->transform().position();
       fish->Move();
-      const Vec3 target = fish->_TargetPos;
+      const Vec3 target = fish->targetPos_;
       EXPECT_GE(target.x - fish->m_StartPos.x, -6 * 0.5f * rate - 1e-4f);
       EXPECT_LE(target.x - fish->m_StartPos.x, 4 * 0.5f * rate + 1e-4f);
       EXPECT_GE(target.y - fish->m_StartPos.y, -2 - 1e-4f);
@@ -71,7 +72,7 @@ TEST_F(FishTest, AFishOutOfSightStaysWhereItIs) {
   const Vec3 start = fish->transform().position();
   RunFor(7);
   EXPECT_EQ(fish->transform().position(), start);
-  EXPECT_EQ(fish->_TargetPos, Vec3{});
+  EXPECT_EQ(fish->targetPos_, Vec3{});
 }
 
 TEST_F(FishTest, TheYoungKeepTheirPlaceBesideTheirMother) {
@@ -80,8 +81,8 @@ TEST_F(FishTest, TheYoungKeepTheirPlaceBesideTheirMother) {
   baby->transform().SetParent(&young->transform(), true);
   auto* child = baby->AddComponent<game::ChildFish>();
   game::Fish* mother = Make(2, true);
-  mother->_Children = young;
-  game::App::MgrTool()->m_RMPool.clear();  // she swims only when told here
+  mother->children_ = young;
+  game::Mgr::Tool()->m_RMPool.clear();  // she swims only when told here
   Frames(1);
   EXPECT_GE(child->m_Rate, 0.3f);
   EXPECT_LE(child->m_Rate, 0.5f);
@@ -92,7 +93,7 @@ TEST_F(FishTest, TheYoungKeepTheirPlaceBesideTheirMother) {
   EXPECT_EQ(baby->transform().localScale().x > 0, mother->transform().localScale().x > 0) << "faces as she does";
   EXPECT_NEAR(std::fabs(baby->transform().localScale().x), child->m_Rate, 1e-5);
   RunFor(3.2);
-  const Vec3 near = offset + mother->_TargetPos;
+  const Vec3 near = offset + mother->targetPos_;
   const Vec3 at = baby->transform().position();
   EXPECT_GE(at.x, near.x - 1e-3f);
   EXPECT_LE(at.x, near.x + 1 + 1e-3f);
@@ -130,7 +131,7 @@ TEST_F(CloudTest, TheSkyIsAsWideAsTheScreenShape) {
   for (const Case& c : {Case{1024, 768, 80}, Case{1280, 720, 106.6667f}, Case{2520, 1080, 140}}) {
     engine::Screen::SetSize(c.w, c.h);
     game::DriftingCloud* cloud = Make();
-    EXPECT_NEAR(cloud->_MoveWidth, c.width, 1e-2) << c.w << "x" << c.h;
+    EXPECT_NEAR(cloud->moveWidth_, c.width, 1e-2) << c.w << "x" << c.h;
     EXPECT_GE(cloud->m_Speed, 0.1f);
     EXPECT_LE(cloud->m_Speed, 0.5f);
     EXPECT_GE(cloud->m_Y, -6);
@@ -141,7 +142,7 @@ TEST_F(CloudTest, TheSkyIsAsWideAsTheScreenShape) {
 
 TEST_F(CloudTest, ACloudThatHidesOnReEntryComesBackOnTheSameSideThreeSecondsLater) {
   game::DriftingCloud* cloud = Make();
-  const float half = cloud->_MoveWidth / 2;
+  const float half = cloud->moveWidth_ / 2;
   // Out on the right again and again until one re-entry hides it.
   for (int i = 0; i < 100 && !cloud->m_HideFlag; ++i) {
     cloud->transform().SetPosition({camera->position().x + half + 1, 0, 0});
@@ -171,7 +172,7 @@ TEST_F(CloudTest, ALongCameraJumpBringsTheCloudBackOnceAndItStaysInTheSky) {
   for (float jump : {500.0f, 20000.0f}) {
     SCOPED_TRACE(jump);
     game::DriftingCloud* cloud = Make();
-    const float half = cloud->_MoveWidth / 2;
+    const float half = cloud->moveWidth_ / 2;
     camera->Translate({jump, 0, 0});
     Frames(2);
     RunFor(cloud->m_HideFlag ? 3.05 : 0);  // a re-entry may hide it for a while
@@ -213,7 +214,7 @@ TEST_F(TetherTest, ALoosePartPastTheLimitSnapsBackToTheReturnLengthInTheSameDire
     go->transform().SetLocalScale(Vec3::One() * c.scale);
     engine::GameObject* part = engine::GameObject::Create("Part", go);
     game::Tether* tether = c.ball ? go->AddComponent<game::BallTether>() : go->AddComponent<game::Tether>();
-    tether->_Tethers.emplace_back(part);
+    tether->tethers_.emplace_back(part);
     Frames(1);
     part->transform().SetLocalPosition(c.knockedTo);
     Frames(1);
@@ -230,7 +231,7 @@ TEST_F(TetherTest, TwoTetheredBallsNeverCollideButStillMeetEverythingElse) {
     engine::GameObject* go = Prop("Balloons", dx, 3);
     engine::GameObject* part = engine::GameObject::Create("Ball", go);
     auto* collider = part->AddComponent<engine::CircleCollider2D>();
-    go->AddComponent<game::BallTether>()->_Tethers.emplace_back(part);
+    go->AddComponent<game::BallTether>()->tethers_.emplace_back(part);
     return collider;
   };
   engine::CircleCollider2D* a = ball(-4);

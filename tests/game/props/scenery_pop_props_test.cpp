@@ -29,7 +29,7 @@ class MushroomTest : public test::SceneryFixture {
     land->AddComponent<engine::BoxCollider2D>()->SetSize({2, 0.3f});
     land->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* mushroom = go->AddComponent<game::Mushroom>();
-    mushroom->_Land = land;
+    mushroom->land_ = land;
     for (int i = 0; i < items; ++i) {
       engine::GameObject* item = engine::GameObject::Create("Item", go);
       item->transform().SetLocalPosition({0.3f * static_cast<float>(i), 0.5f, 0});
@@ -38,7 +38,7 @@ class MushroomTest : public test::SceneryFixture {
       auto* body = item->AddComponent<engine::Rigidbody2D>();
       body->SetBodyType(engine::RigidbodyType2D::Kinematic);
       body->SetMass(1);
-      mushroom->_Items.emplace_back(body);
+      mushroom->items_.emplace_back(body);
     }
     Frames(2);
     return mushroom;
@@ -66,24 +66,24 @@ TEST_F(MushroomTest, OpensOnlyOnScreenAndOnlyOnceUntilItCloses) {
 
 TEST_F(MushroomTest, TheTopBouncesAndThePiecesFlyThenAllComeBack) {
   game::Mushroom* mushroom = Make(4, 2);
-  const Vec3 land = mushroom->_Land->transform().position();
-  const Vec3 item = mushroom->_Items[1]->transform().position();
+  const Vec3 land = mushroom->land_->transform().position();
+  const Vec3 item = mushroom->items_[1]->transform().position();
   mushroom->Open();
   mushroom->AE_Open();
   RunFor(0.2);
-  auto* top = mushroom->_Land->GetComponent<engine::Rigidbody2D>();
+  auto* top = mushroom->land_->GetComponent<engine::Rigidbody2D>();
   EXPECT_FALSE(top->isKinematic());
   EXPECT_GT(top->transform().position().y, land.y + 0.3f) << "thrown up by the impulse";
-  EXPECT_GT(mushroom->_Items[1]->transform().position().y, item.y + 1) << "the pieces fly out";
+  EXPECT_GT(mushroom->items_[1]->transform().position().y, item.y + 1) << "the pieces fly out";
   RunFor(0.15);
   EXPECT_TRUE(top->isKinematic()) << "caught again after 0.3 s";
   EXPECT_NEAR(top->transform().position().y, land.y, 1e-3);
   EXPECT_TRUE(mushroom->m_IsOpen);
   RunFor(0.9);
   EXPECT_FALSE(mushroom->m_IsOpen) << "closed 1.2 s after the event";
-  EXPECT_TRUE(mushroom->_Items[1]->isKinematic());
-  EXPECT_NEAR(Vec3::Distance(mushroom->_Items[1]->transform().position(), item), 0, 1e-3);
-  EXPECT_NEAR(mushroom->_Items[1]->velocity().y, 0, 1e-4);
+  EXPECT_TRUE(mushroom->items_[1]->isKinematic());
+  EXPECT_NEAR(Vec3::Distance(mushroom->items_[1]->transform().position(), item), 0, 1e-3);
+  EXPECT_NEAR(mushroom->items_[1]->velocity().y, 0, 1e-4);
 }
 
 // Without pieces inside there is nothing whose return would close it: it closes all the same.
@@ -113,7 +113,7 @@ class DandelionTest : public test::SceneryFixture {
                                "states": {"Idle": {}, "ReFly": {}}})");
     area = engine::GameObject::Create("Enter");
     dandelion = go->AddComponent<game::Dandelion>();
-    dandelion->_EnterTri = area;
+    dandelion->enterTri_ = area;
     Frames(2);
   }
   engine::Animator* animator = nullptr;
@@ -186,7 +186,7 @@ TEST_F(CoinAndBoxTest, ACoinIsEatenOnceAndGoesAtTheEndOfItsAnimation) {
   Animate(go, R"({"states": {"Idle": {}, "BeEat": {}}})");
   go->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
   auto* coin = go->AddComponent<game::Coin>();
-  coin->_Money = go;
+  coin->money_ = go;
   engine::WeakRef<engine::GameObject> weak = go;
   Frames(1);
   ASSERT_TRUE(DriveUntil("coin_magic"));
@@ -223,7 +223,7 @@ TEST_F(CoinAndBoxTest, ABoneRattlesInsteadOfThumping) {
   engine::GameObject* go = Prop("Bone", 4, 0.4f);
   go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 0.5f});
   go->AddComponent<engine::Rigidbody2D>()->SetMass(3);
-  go->AddComponent<game::Box>()->_IsBox = false;
+  go->AddComponent<game::Box>()->isBox_ = false;
   Frames(1);
   EXPECT_TRUE(DriveUntil("bone_touch"));
   EXPECT_TRUE(Sounds("hit_box").empty());

@@ -33,7 +33,7 @@ struct Kind {
 
 engine::GameObject* Moves(engine::GameObject* tapped) {
   game::TapAnswer* answer = tapped->GetComponent<game::TapAnswer>();
-  return answer && answer->_Moves ? answer->_Moves.Get() : tapped;
+  return answer && answer->moves_ ? answer->moves_.Get() : tapped;
 }
 
 float Read(const Kind& kind, engine::GameObject* tapped) {
@@ -64,7 +64,7 @@ const Kind kKinds[] = {
     {"a box hops", "exp1", "Props/Box 2/Touch", Reading::Lift, 0.3f},
     {"the bone hops", "exp1", "Props/Bone 0/Touch", Reading::Lift, 0.3f},
     {"a fish darts", "exp2", "Props/Pool Fish/Mother", Reading::Own, 0.01f,
-     [](engine::GameObject* t) { return t->GetComponent<game::Fish>()->_TargetPos.x; }},
+     [](engine::GameObject* t) { return t->GetComponent<game::Fish>()->targetPos_.x; }},
     {"a harbour balloon wobbles", "exp2", "Balloon 0/Touch", Reading::Width, 0.05f},
     {"a cog turns", "exp3", "Scenery/Cog 1", Reading::Turn, 30},
 };
@@ -107,16 +107,16 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
     game::TapAnswer* answer = under->GetComponent<game::TapAnswer>();
     ASSERT_NE(answer, nullptr) << "the finger lands on " << under->name();
     ASSERT_EQ(Moves(under), Moves(tapped)) << "the finger lands on " << under->name();
-    const State drive = car->_DriveState();
+    const State drive = car->GetDriveState();
     const float speed = car->m_CurrentSpeed;
     const float before = Read(kind, tapped);
 
     Down(at);
     EXPECT_EQ(answer->m_Taps, 1);
     EXPECT_TRUE(answer->m_Answering);
-    EXPECT_EQ(car->_DriveState(), drive) << "the finger on the scenery drove the car";
+    EXPECT_EQ(car->GetDriveState(), drive) << "the finger on the scenery drove the car";
     Up(at);
-    EXPECT_EQ(car->_DriveState(), drive) << "lifting it changed the drive";
+    EXPECT_EQ(car->GetDriveState(), drive) << "lifting it changed the drive";
     float moved = 0;
     for (int frame = 0; frame < 40; ++frame) {
       const float now = Read(kind, tapped);
@@ -125,7 +125,7 @@ TEST_F(SceneryTaps, EachKindAnswersATapAndTheCarDrivesOnAsBefore) {
       Frames(1);
     }
     EXPECT_GE(moved, kind.least);
-    EXPECT_EQ(car->_DriveState(), drive) << "the tap drove the car";
+    EXPECT_EQ(car->GetDriveState(), drive) << "the tap drove the car";
     EXPECT_FLOAT_EQ(car->m_CurrentSpeed, speed);
     EXPECT_EQ(car->m_SceneryFinger, -1);
     RunFor(1.2);
@@ -143,22 +143,22 @@ TEST_F(SceneryTaps, AFingerHeldOnSceneryStillDrivesAndATapBesideADriveKeepsIt) {
 
   Down(at);
   RunFor(0.15);
-  EXPECT_EQ(car->_DriveState(), State::Inertia) << "not yet a hold";
+  EXPECT_EQ(car->GetDriveState(), State::Inertia) << "not yet a hold";
   RunFor(0.3);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "held on the coin right of the car";
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "held on the coin right of the car";
   Up(at);
-  EXPECT_EQ(car->_DriveState(), State::Inertia);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia);
 
   Down(Beside(400), 0);
-  ASSERT_EQ(car->_DriveState(), State::Forward);
+  ASSERT_EQ(car->GetDriveState(), State::Forward);
   engine::GameObject* flower = engine::GameObject::Find("Scenery/Flower 1");
   const engine::Vec2 flowerAt = LookAt(flower);
   Down(flowerAt, 1);
   Up(flowerAt, 1);
   EXPECT_EQ(flower->GetComponent<game::TapAnswer>()->m_Taps, 1);
-  EXPECT_EQ(car->_DriveState(), State::Forward) << "the second finger's tap stopped the drive";
+  EXPECT_EQ(car->GetDriveState(), State::Forward) << "the second finger's tap stopped the drive";
   Up(Beside(400), 0);
-  EXPECT_EQ(car->_DriveState(), State::Inertia);
+  EXPECT_EQ(car->GetDriveState(), State::Inertia);
 }
 
 }  // namespace

@@ -75,13 +75,13 @@ TEST_F(WaterBakeTest, ACopyOfTheTemplateIsBuiltWithItsOwnSettings) {
 
   // The same arrays as the game's own build of those settings.
   Water* live = MakeWater(30, 6, 2, [](Water& s) {
-    s._Shape = Water::Shape::BottomEllipse;
-    s._IdleWaveNum = 2;
-    s._IdleWaveForce = 0.004f;
-    s._IdleWavesSpeed = 10;
+    s.shape_ = Water::Shape::BottomEllipse;
+    s.idleWaveNum_ = 2;
+    s.idleWaveForce_ = 0.004f;
+    s.idleWavesSpeed_ = 10;
   }, {}, /*start=*/false);
-  EXPECT_EQ(water["_Bottoms"].get<std::vector<float>>(), live->_Bottoms);
-  EXPECT_EQ(water["_NodeYs"].get<std::vector<float>>(), live->_NodeYs);
+  EXPECT_EQ(water["_Bottoms"].get<std::vector<float>>(), live->bottoms_);
+  EXPECT_EQ(water["_NodeYs"].get<std::vector<float>>(), live->nodeYs_);
 }
 
 TEST_F(WaterBakeTest, SceneryGetsNoColumnsAndABakeAgainReplacesTheOldOnes) {
@@ -111,7 +111,7 @@ TEST_F(WaterBakeTest, TheBakedSceneLoadsAndItsWaterMovesAndSplashes) {
   Frames(3);
   EXPECT_NE(water->m_Mesh->vertices, before);  // idle waves
   water->Splash(0, {0, -100});
-  EXPECT_LT(water->_Velocities[15], -1);
+  EXPECT_LT(water->velocities_[15], -1);
   // Drawn translucent in the water's colour.
   auto* renderer = pool->GetComponent<engine::MeshRenderer>();
   ASSERT_TRUE(renderer->material && renderer->material->mainTexture);
@@ -147,9 +147,9 @@ TEST_F(WaterBakeTest, RefusesWhatTheGameRefusesInTheSameWords) {
     std::string words;
   };
   Water unstable;
-  unstable._EdgeCount = 100;
-  unstable._Tension = 0.2f;
-  unstable._Damping = 0;
+  unstable.edgeCount_ = 100;
+  unstable.tension_ = 0.2f;
+  unstable.damping_ = 0;
   const std::vector<Refused> table = {
       {{{"_IdleWaveNum", 214748365}}, "Water._IdleWaveNum: the number 214748365 is outside 0 to 64 (held at 64)"},
       {{{"_EdgeCount", 2147483647}}, "Water._EdgeCount: the number 2147483647 is outside 5 to 20000 (held at 20000)"},

@@ -35,8 +35,8 @@ class WaterFixture : public GameFixture {
     o->SetTag("Water");
     o->transform().SetLocalPosition(at);
     auto* water = o->AddComponent<Water>();
-    water->_EdgeCount = edges;
-    water->_Size = {width, height};
+    water->edgeCount_ = edges;
+    water->size_ = {width, height};
     if (setup) setup(*water);
     water->CreateWater();
     if (start) Frames(1);  // first frame: Init
@@ -57,8 +57,8 @@ class WaterFixture : public GameFixture {
     auto* body = o->AddComponent<engine::Rigidbody2D>();
     o->AddComponent<engine::BoxCollider2D>()->SetSize(size);
     auto* floating = o->AddComponent<game::FloatingObject>();
-    floating->_Size = size;
-    floating->_Density = density;
+    floating->size_ = size;
+    floating->density_ = density;
     return body;
   }
 

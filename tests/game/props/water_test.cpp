@@ -43,21 +43,21 @@ TEST_F(WaterTest, EachShapeHasItsSurfaceAndBed) {
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.shape));
     // As the bake stores it, before any step.
-    Water* w = MakeWater(10, 10, 2, [&](Water& s) { s._Shape = c.shape; }, {}, /*start=*/false);
-    ASSERT_EQ(w->_NodeXs.size(), 11u);
-    EXPECT_FLOAT_EQ(w->_NodeXs.front(), -5);
-    EXPECT_FLOAT_EQ(w->_NodeXs.back(), 5);
-    EXPECT_NEAR(w->_Tops[0], c.topLeft, 1e-5f);
-    EXPECT_NEAR(w->_Tops[5], c.topMid, 1e-5f);
-    EXPECT_NEAR(w->_Tops[10], c.topRight, 1e-5f);
-    EXPECT_NEAR(w->_Bottoms[0], c.bedLeft, 1e-5f);
-    EXPECT_NEAR(w->_Bottoms[5], c.bedMid, 1e-5f);
-    EXPECT_NEAR(w->_Bottoms[10], c.bedRight, 1e-5f);
-    EXPECT_EQ(w->_NodeYs, w->_Tops);  // no idle waves: the stored surface is at rest
+    Water* w = MakeWater(10, 10, 2, [&](Water& s) { s.shape_ = c.shape; }, {}, /*start=*/false);
+    ASSERT_EQ(w->nodeXs_.size(), 11u);
+    EXPECT_FLOAT_EQ(w->nodeXs_.front(), -5);
+    EXPECT_FLOAT_EQ(w->nodeXs_.back(), 5);
+    EXPECT_NEAR(w->tops_[0], c.topLeft, 1e-5f);
+    EXPECT_NEAR(w->tops_[5], c.topMid, 1e-5f);
+    EXPECT_NEAR(w->tops_[10], c.topRight, 1e-5f);
+    EXPECT_NEAR(w->bottoms_[0], c.bedLeft, 1e-5f);
+    EXPECT_NEAR(w->bottoms_[5], c.bedMid, 1e-5f);
+    EXPECT_NEAR(w->bottoms_[10], c.bedRight, 1e-5f);
+    EXPECT_EQ(w->nodeYs_, w->tops_);  // no idle waves: the stored surface is at rest
     // Mesh: bed and surface vertex per node, two triangles per segment.
-    ASSERT_EQ(w->_Vectors.size(), 22u);
-    EXPECT_FLOAT_EQ(w->_Vectors[10].y, w->_Bottoms[5]);
-    EXPECT_FLOAT_EQ(w->_Vectors[11].y, w->_Tops[5]);
+    ASSERT_EQ(w->vectors_.size(), 22u);
+    EXPECT_FLOAT_EQ(w->vectors_[10].y, w->bottoms_[5]);
+    EXPECT_FLOAT_EQ(w->vectors_[11].y, w->tops_[5]);
     ASSERT_TRUE(w->m_Mesh);
     EXPECT_EQ(w->m_Mesh->triangles.size(), 60u);
     EXPECT_EQ(std::vector<int>(w->m_Mesh->triangles.begin(), w->m_Mesh->triangles.begin() + 6),
@@ -70,8 +70,8 @@ TEST_F(WaterTest, EachShapeHasItsSurfaceAndBed) {
     ASSERT_TRUE(polygon);
     EXPECT_TRUE(polygon->isTrigger());
     if (c.shape == Water::Shape::TopEllipse) {
-      ASSERT_EQ(w->_ColliderPoints.size(), 11u);
-      EXPECT_NEAR(w->_ColliderPoints[5].y, 1, 1e-5f);
+      ASSERT_EQ(w->colliderPoints_.size(), 11u);
+      EXPECT_NEAR(w->colliderPoints_[5].y, 1, 1e-5f);
     } else {
       EXPECT_EQ(w->gameObject()->GetComponent<engine::BoxCollider2D>()->size(), (Vec2{10, 2}));
     }
@@ -94,7 +94,7 @@ TEST_F(WaterTest, TriggerColumnsStandAlongTheSurfaceOnlyForInteractiveWater) {
   live->CreateWater();
   EXPECT_EQ(Children(live->gameObject(), "Trigger"), 10);
 
-  Water* scenery = MakeWater(10, 10, 2, [](Water& s) { s._Type = Water::Type::Animation; });
+  Water* scenery = MakeWater(10, 10, 2, [](Water& s) { s.type_ = Water::Type::Animation; });
   EXPECT_EQ(Children(scenery->gameObject(), "Trigger"), 0);
   EXPECT_TRUE(scenery->m_Colliders.empty());
 }
@@ -104,9 +104,9 @@ TEST_F(WaterTest, TriggerColumnsStandAlongTheSurfaceOnlyForInteractiveWater) {
 TEST_F(WaterTest, IdleWavesPushEverySectionWhenTheCursorEntersANewColumnAndWrapAtTheSectionEnd) {
   // N 61, three waves: sections of 20 nodes; the cursor moves half a node a step.
   Water* w = MakeWater(60, 60, 2, [](Water& s) {
-    s._IdleWaveNum = 3;
-    s._IdleWaveForce = 0.5f;
-    s._IdleWavesSpeed = 25;
+    s.idleWaveNum_ = 3;
+    s.idleWaveForce_ = 0.5f;
+    s.idleWavesSpeed_ = 25;
   });
   w->m_IdleWaveCounter = 0;
   w->m_LastIdleWaveColumn = -1;
@@ -143,45 +143,45 @@ TEST_F(WaterTest, IdleWavesPushEverySectionWhenTheCursorEntersANewColumnAndWrapA
 TEST_F(WaterTest, TooFewNodesForTheIdleWavesMeansNoneAtAll) {
   // N 29 < 10 x 3.
   Water* w = MakeWater(28, 28, 2, [](Water& s) {
-    s._IdleWaveNum = 3;
-    s._IdleWaveForce = 0.5f;
-    s._IdleWavesSpeed = 25;
+    s.idleWaveNum_ = 3;
+    s.idleWaveForce_ = 0.5f;
+    s.idleWavesSpeed_ = 25;
   });
-  EXPECT_EQ(w->_NodeYs, w->_Tops);  // no warm-up either
+  EXPECT_EQ(w->nodeYs_, w->tops_);  // no warm-up either
   Frames(30);
-  EXPECT_EQ(w->_NodeYs, w->_Tops);
+  EXPECT_EQ(w->nodeYs_, w->tops_);
   EXPECT_EQ(w->m_LastIdleWaveColumn, -1);
 }
 
 TEST_F(WaterTest, IdleWavesRunningBackwardsStayOnTheSurface) {
   Water* w = MakeWater(60, 60, 2, [](Water& s) {
-    s._IdleWaveNum = 3;
-    s._IdleWaveForce = 0.5f;
-    s._IdleWavesSpeed = -25;
+    s.idleWaveNum_ = 3;
+    s.idleWaveForce_ = 0.5f;
+    s.idleWavesSpeed_ = -25;
   });
   for (int step = 0; step < 50; ++step) {
     w->IdleWave(0.02f);
     EXPECT_GE(w->m_IdleWaveCounter, 0);
   }
   Frames(10);
-  for (int i = 0; i <= 60; ++i) EXPECT_TRUE(std::isfinite(w->_NodeYs[i]));
+  for (int i = 0; i <= 60; ++i) EXPECT_TRUE(std::isfinite(w->nodeYs_[i]));
 }
 
 TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
   Water* w = MakeWater(100, 10, 2, [](Water& s) {
-    s._IdleWaveNum = 2;
-    s._IdleWaveForce = 0.01f;
-    s._IdleWavesSpeed = 10;
+    s.idleWaveNum_ = 2;
+    s.idleWaveForce_ = 0.01f;
+    s.idleWavesSpeed_ = 10;
   });
-  EXPECT_NE(w->_NodeYs, w->_Tops);  // the bake's warm-up already moved it
+  EXPECT_NE(w->nodeYs_, w->tops_);  // the bake's warm-up already moved it
   const std::vector<Vec3> before = w->m_Mesh->vertices;
   engine->Frame(0.02f);
   EXPECT_NE(w->m_Mesh->vertices, before);  // the drawn mesh follows every step
-  for (int i = 0; i <= 100; ++i) EXPECT_EQ(w->m_Mesh->vertices[2 * i + 1], w->_Vectors[2 * i + 1]);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(w->m_Mesh->vertices[2 * i + 1], w->vectors_[2 * i + 1]);
   // The light line along the top rides on the surface, drawn just above the body.
   ASSERT_TRUE(w->m_SurfaceLine);
-  EXPECT_EQ(w->m_SurfaceLine->vertices[2 * 40 + 1], w->_Vectors[2 * 40 + 1]);
-  EXPECT_NEAR(w->m_SurfaceLine->vertices[2 * 40].y, w->_Vectors[2 * 40 + 1].y - Water::kSurfaceLineDepth, 1e-6f);
+  EXPECT_EQ(w->m_SurfaceLine->vertices[2 * 40 + 1], w->vectors_[2 * 40 + 1]);
+  EXPECT_NEAR(w->m_SurfaceLine->vertices[2 * 40].y, w->vectors_[2 * 40 + 1].y - Water::kSurfaceLineDepth, 1e-6f);
   auto* line = w->gameObject()->transform().Find("Surface");
   ASSERT_TRUE(line);
   EXPECT_EQ(line->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder,
@@ -192,26 +192,26 @@ TEST_F(WaterTest, IdleWavesMoveTheStoredSurfaceAndKeepMovingIt) {
 
 TEST_F(WaterTest, AWaveSpreadsToTheNeighboursAndDiesDown) {
   Water* w = MakeWater(40, 40, 2);
-  w->_Velocities[20] = -0.5f;
+  w->velocities_[20] = -0.5f;
   engine->Frame(0.02f);
-  EXPECT_LT(w->_NodeYs[20], w->_Tops[20]);
-  EXPECT_LT(w->_NodeYs[19], w->_Tops[19]);  // the spreading passes pulled the neighbours down
-  EXPECT_LT(w->_NodeYs[21], w->_Tops[21]);
-  EXPECT_FLOAT_EQ(w->_NodeYs[30], w->_Tops[30]);
+  EXPECT_LT(w->nodeYs_[20], w->tops_[20]);
+  EXPECT_LT(w->nodeYs_[19], w->tops_[19]);  // the spreading passes pulled the neighbours down
+  EXPECT_LT(w->nodeYs_[21], w->tops_[21]);
+  EXPECT_FLOAT_EQ(w->nodeYs_[30], w->tops_[30]);
   RunFor(20);
-  for (int i = 0; i <= 40; ++i) EXPECT_NEAR(w->_NodeYs[i], w->_Tops[i], 1e-3f) << i;
+  for (int i = 0; i <= 40; ++i) EXPECT_NEAR(w->nodeYs_[i], w->tops_[i], 1e-3f) << i;
 }
 
 TEST_F(WaterTest, TheEdgeBufferHoldsTheOutermostNodesAtRestAndEasesTheNextFive) {
   Water* w = MakeWater(20, 20, 2);
-  for (int i = 0; i <= 20; ++i) w->_NodeYs[i] = w->_Tops[i] + 1;
+  for (int i = 0; i <= 20; ++i) w->nodeYs_[i] = w->tops_[i] + 1;
   w->m_NodeFrom = w->m_NodeTo = 0;  // the buffer acts whatever the window
   w->UpdateWater();
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(w->_NodeYs[i] - w->_Tops[i], i / 6.0f, 1e-6f) << i;
-    EXPECT_NEAR(w->_NodeYs[20 - i] - w->_Tops[20 - i], i / 6.0f, 1e-6f) << i;
+    EXPECT_NEAR(w->nodeYs_[i] - w->tops_[i], i / 6.0f, 1e-6f) << i;
+    EXPECT_NEAR(w->nodeYs_[20 - i] - w->tops_[20 - i], i / 6.0f, 1e-6f) << i;
   }
-  for (int i = 6; i <= 14; ++i) EXPECT_FLOAT_EQ(w->_NodeYs[i] - w->_Tops[i], 1) << i;
+  for (int i = 6; i <= 14; ++i) EXPECT_FLOAT_EQ(w->nodeYs_[i] - w->tops_[i], 1) << i;
 }
 
 // ---- The simulated window --------------------------------------------------------
@@ -243,16 +243,16 @@ TEST_F(WaterTest, TheWindowFollowsTheCameraAndStaysInsideTheSurface) {
 TEST_F(WaterTest, ACameraAwayFreezesTheSurfaceWhileThingsStillFloat) {
   CameraAt(500);
   Water* w = MakeWater(40, 20, 4);
-  for (int i = 10; i <= 30; ++i) w->_Velocities[i] = -0.2f;
-  const std::vector<float> heights = w->_NodeYs, velocities = w->_Velocities;
+  for (int i = 10; i <= 30; ++i) w->velocities_[i] = -0.2f;
+  const std::vector<float> heights = w->nodeYs_, velocities = w->velocities_;
   // A crate held under water by nothing but its weight, twice as light as water.
   engine::Rigidbody2D* crate = Floater({0, 0}, {1, 1}, 0.5f);
   Frames(30);
   EXPECT_EQ(w->m_NodeFrom, 0);
   EXPECT_EQ(w->m_NodeTo, 0);
   for (int i = 6; i <= 34; ++i) {
-    EXPECT_EQ(w->_NodeYs[i], heights[i]) << i;
-    EXPECT_EQ(w->_Velocities[i], velocities[i]) << i;
+    EXPECT_EQ(w->nodeYs_[i], heights[i]) << i;
+    EXPECT_EQ(w->velocities_[i], velocities[i]) << i;
   }
   EXPECT_EQ(w->m_Rigidbodies.size(), 1u);
   EXPECT_GT(crate->position().y, 0.2f);  // lifted, although the surface is frozen
@@ -283,27 +283,27 @@ TEST_F(WaterTest, ASplashPushesTheNearestNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xpos);
     Water* w = MakeWater(10, 10, 2);
-    const std::vector<float> before = w->_Velocities;
+    const std::vector<float> before = w->velocities_;
     w->Splash(c.xpos, c.velocity);
     for (int i = 0; i <= 10; ++i)
-      EXPECT_NEAR(w->_Velocities[i] - before[i], i == c.node ? c.change : 0.0f, 1e-6f) << i;
+      EXPECT_NEAR(w->velocities_[i] - before[i], i == c.node ? c.change : 0.0f, 1e-6f) << i;
     engine->DestroyImmediate(w->gameObject());
   }
 }
 
 TEST_F(WaterTest, ScenerySplashesNever) {
-  Water* w = MakeWater(10, 10, 2, [](Water& s) { s._Type = Water::Type::Animation; });
-  const std::vector<float> before = w->_Velocities;
+  Water* w = MakeWater(10, 10, 2, [](Water& s) { s.type_ = Water::Type::Animation; });
+  const std::vector<float> before = w->velocities_;
   w->Splash(0, {0, -100});
-  EXPECT_EQ(w->_Velocities, before);
+  EXPECT_EQ(w->velocities_, before);
   // A pipe end makes live water inert the same way while the car passes.
   Water* live = MakeWater(10, 10, 2);
-  live->_Type = Water::Type::Animation;
+  live->type_ = Water::Type::Animation;
   live->Splash(0, {0, -100});
-  EXPECT_FLOAT_EQ(live->_Velocities[5], 0);
-  live->_Type = Water::Type::Interaction;
+  EXPECT_FLOAT_EQ(live->velocities_[5], 0);
+  live->type_ = Water::Type::Interaction;
   live->Splash(0, {0, -100});
-  EXPECT_FLOAT_EQ(live->_Velocities[5], -1.2f);
+  EXPECT_FLOAT_EQ(live->velocities_[5], -1.2f);
 }
 
 std::shared_ptr<engine::Prefab> SprayTemplate() {
@@ -326,10 +326,10 @@ TEST_F(WaterTest, SprayLeansWithTheBodyUpTo75Degrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vx);
     Water* w = MakeWater(10, 10, 2, [](Water& s) {
-      s._Splash = SprayTemplate();
-      s._SplashRate = 1.1f;  // always
-      s._MaxVelocity = {100, 30};
-      s._Color = {0.2f, 0.5f, 0.9f, 0.6f};
+      s.splash_ = SprayTemplate();
+      s.splashRate_ = 1.1f;  // always
+      s.maxVelocity_ = {100, 30};
+      s.color_ = {0.2f, 0.5f, 0.9f, 0.6f};
     });
     w->gameObject()->GetComponent<engine::MeshRenderer>()->sortingOrder = 60;
     w->Splash(0, {c.vx, -10});
@@ -346,7 +346,7 @@ TEST_F(WaterTest, SprayLeansWithTheBodyUpTo75Degrees) {
     const float vx = std::min(std::fabs(c.vx) * 0.1f, 5.0f), vy = 1;  // -10 x 0.1
     EXPECT_FLOAT_EQ(particles->startSpeed, (vy * 2.5f + 1) * (vy * 2.5f + 1) + 5);
     EXPECT_FLOAT_EQ(particles->startLifetime, vx * 2 + 0.5f + vy * 4);
-    EXPECT_EQ(particles->startColor, w->_Color);
+    EXPECT_EQ(particles->startColor, w->color_);
     EXPECT_EQ(particles->sortingOrder, 60);
     EXPECT_TRUE(particles->isPlaying());
     engine->DestroyImmediate(w->gameObject());
@@ -358,9 +358,9 @@ TEST_F(WaterTest, SpraySoundsWhenTheWaterIsSeenAndNotTwiceInAMoment) {
   auto clip = engine::Resources::Load<engine::AudioClip>("Audios/water_splash");
   ASSERT_TRUE(clip);
   Water* w = MakeWater(10, 10, 2, [&](Water& s) {
-    s._Splash = SprayTemplate();
-    s._SplashRate = 1.1f;
-    s._SplashAudio = clip;
+    s.splash_ = SprayTemplate();
+    s.splashRate_ = 1.1f;
+    s.splashAudio_ = clip;
   });
   Frames(2);  // seen by the camera
   ASSERT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->isVisible());
@@ -383,20 +383,20 @@ TEST_F(WaterTest, SpraySoundsWhenTheWaterIsSeenAndNotTwiceInAMoment) {
 
 TEST_F(WaterTest, SprayIsGoneAfterItsLifeAndASplashWithoutATemplateOnlyMovesTheSurface) {
   Water* w = MakeWater(10, 10, 2, [](Water& s) {
-    s._Splash = SprayTemplate();
-    s._SplashRate = 1.1f;
+    s.splash_ = SprayTemplate();
+    s.splashRate_ = 1.1f;
   });
   w->Splash(0, {0, -10});  // life 0.5 + 4 x 1
   ASSERT_EQ(Children(w->gameObject(), "Spray"), 1);
   RunFor(4.6);
   EXPECT_EQ(Children(w->gameObject(), "Spray"), 0);
 
-  Water* plain = MakeWater(10, 10, 2, [](Water& s) { s._SplashRate = 1.1f; });
+  Water* plain = MakeWater(10, 10, 2, [](Water& s) { s.splashRate_ = 1.1f; });
   plain->Splash(0, {0, -10});
   // Its columns and its surface line, nothing more.
   EXPECT_EQ(plain->gameObject()->children().size(),
             static_cast<size_t>(Children(plain->gameObject(), "Trigger") + Children(plain->gameObject(), "Surface")));
-  EXPECT_FLOAT_EQ(plain->_Velocities[5], -0.8f);
+  EXPECT_FLOAT_EQ(plain->velocities_[5], -0.8f);
 }
 
 // ---- The car in the columns ------------------------------------------------------
@@ -413,7 +413,7 @@ TEST_F(WaterTest, OnlyTheCarSplashesWhereItEntersAndLeavesAColumn) {
     body->SetVelocity({0, -8});
     RunFor(0.6);
     float stirred = 0;
-    for (int i = 0; i <= 20; ++i) stirred += std::fabs(w->_NodeYs[i] - w->_Tops[i]);
+    for (int i = 0; i <= 20; ++i) stirred += std::fabs(w->nodeYs_[i] - w->tops_[i]);
     if (std::string(tag) == "Car") {
       EXPECT_GT(stirred, 0.05f);
     } else {
@@ -444,7 +444,7 @@ TEST_F(WaterTest, AHalfSunkBoxIsLiftedByHalfItsWeightAndSlowedByTheDrag) {
 TEST_F(WaterTest, ALightCrateSettlesOnTheSurfaceAndTheWaterTurnsItUpright) {
   Water* w = MakeWater(40, 20, 4);  // surface at y 2
   engine::Rigidbody2D* crate = Floater({0, 4}, {1, 1}, 0.5f);
-  crate->gameObject()->GetComponent<game::FloatingObject>()->_FixRotation = true;
+  crate->gameObject()->GetComponent<game::FloatingObject>()->fixRotation_ = true;
   crate->SetRotation(40);
   RunFor(30);  // the default drag lets it bob for a while
   ASSERT_EQ(w->m_Rigidbodies.size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(WaterTest, AFloatBoxWithoutHeightOrDensityNeverThrowsItsBodyAway) {
     SCOPED_TRACE(c.what);
     Water* w = MakeWater(10, 10, 2);
     engine::Rigidbody2D* crate = Floater({0, 0}, {1, 1}, c.density);
-    crate->gameObject()->GetComponent<game::FloatingObject>()->_Size = c.size;
+    crate->gameObject()->GetComponent<game::FloatingObject>()->size_ = c.size;
     RunFor(0.5);
     EXPECT_EQ(w->m_Rigidbodies.size(), 1u);
     EXPECT_TRUE(std::isfinite(crate->position().y));
@@ -517,8 +517,8 @@ TEST_F(WaterTest, SomethingFallingInSoundsByItsSpeedOnlyInLiveWater) {
   ASSERT_TRUE(clip);
   for (Water::Type type : {Water::Type::Interaction, Water::Type::Animation}) {
     Water* w = MakeWater(10, 10, 2, [&](Water& s) {
-      s._IntoWaterAudio = clip;
-      s._Type = type;
+      s.intoWaterAudio_ = clip;
+      s.type_ = type;
     });
     engine::Rigidbody2D* crate = Floater({0, 0});
     crate->SetVelocity({0, -10});
@@ -545,10 +545,10 @@ TEST_F(WaterTest, WaterWithoutUsableGeometryStaysStillWithAWarning) {
     const char* fault;
   };
   const Case cases[] = {
-      {"never built", [](Water& w) { w._NodeXs.clear(), w._NodeYs.clear(), w._Tops.clear(), w._Vectors.clear(); },
+      {"never built", [](Water& w) { w.nodeXs_.clear(), w.nodeYs_.clear(), w.tops_.clear(), w.vectors_.clear(); },
        "no stored geometry"},
-      {"too few segments", [](Water& w) { w._EdgeCount = 4; }, "_EdgeCount is 4"},
-      {"resized after the build", [](Water& w) { w._EdgeCount = 12; }, "the settings ask for 13"},
+      {"too few segments", [](Water& w) { w.edgeCount_ = 4; }, "_EdgeCount is 4"},
+      {"resized after the build", [](Water& w) { w.edgeCount_ = 12; }, "the settings ask for 13"},
       {"mesh lost", [](Water& w) { w.gameObject()->GetComponent<engine::MeshFilter>()->mesh = nullptr; },
        "no stored mesh"},
   };
@@ -557,8 +557,8 @@ TEST_F(WaterTest, WaterWithoutUsableGeometryStaysStillWithAWarning) {
     log.clear();
     engine::GameObject* o = engine::GameObject::Create("Pond");
     auto* w = o->AddComponent<Water>();
-    w->_EdgeCount = 10;
-    w->_Size = {10, 2};
+    w->edgeCount_ = 10;
+    w->size_ = {10, 2};
     w->CreateWater();
     c.spoil(*w);
     EXPECT_NE(w->GeometryFault().find(c.fault), std::string::npos) << w->GeometryFault();

@@ -58,12 +58,12 @@ class OldCarSerializer final : public engine::Serializer<OldCar> {
 
 CarData Car(int32_t badges, int props) {
   CarData car(2);
-  car._BodyName = "Body20260101000000.png";
-  car._LeftWheelID = 1;
-  car._TopLightID = 0;
-  car._Rockets.push_back({1, {0.5f, 0.25f, 0}, {}, 35});
-  for (int i = 0; i < props; ++i) car._Props.push_back({i, {0, 1.0f + static_cast<float>(i), 0}, {}, 40 + i});
-  car._Badges = badges;
+  car.bodyName_ = "Body20260101000000.png";
+  car.leftWheelID_ = 1;
+  car.topLightID_ = 0;
+  car.rockets_.push_back({1, {0.5f, 0.25f, 0}, {}, 35});
+  for (int i = 0; i < props; ++i) car.props_.push_back({i, {0, 1.0f + static_cast<float>(i), 0}, {}, 40 + i});
+  car.badges_ = badges;
   return car;
 }
 
@@ -84,16 +84,16 @@ TEST_P(CarBadges, SurviveTheStoreAndAnOlderGameKeepsEveryCar) {
   auto back = engine::DecodeSaveList(stored, game::CarDataSerializer{}, why);
   ASSERT_TRUE(back) << why;
   ASSERT_EQ(back->size(), 2u);
-  EXPECT_EQ((*back)[0]._Badges, c.badges);
-  EXPECT_EQ((*back)[0]._Props.size(), static_cast<size_t>(c.props)) << "the badges are no prop of this game";
-  EXPECT_EQ((*back)[0]._Rockets.size(), 1u);
-  EXPECT_EQ((*back)[1]._Badges, 0);
+  EXPECT_EQ((*back)[0].badges_, c.badges);
+  EXPECT_EQ((*back)[0].props_.size(), static_cast<size_t>(c.props)) << "the badges are no prop of this game";
+  EXPECT_EQ((*back)[0].rockets_.size(), 1u);
+  EXPECT_EQ((*back)[1].badges_, 0);
 
   // The older game reads both cars with all their fields, and at most one entry more among the props.
   auto old = engine::DecodeSaveList(stored, OldCarSerializer{}, why);
   ASSERT_TRUE(old) << why;
   ASSERT_EQ(old->size(), 2u);
-  EXPECT_EQ((*old)[0].body, cars[0]._BodyName);
+  EXPECT_EQ((*old)[0].body, cars[0].bodyName_);
   EXPECT_EQ((*old)[0].left, 1);
   EXPECT_EQ((*old)[0].rockets.size(), 1u);
   EXPECT_EQ((*old)[0].props.size(), static_cast<size_t>(c.props + (c.badges ? 1 : 0)));
@@ -102,8 +102,8 @@ TEST_P(CarBadges, SurviveTheStoreAndAnOlderGameKeepsEveryCar) {
   // Written back by the older game as it read it, the badges are still there for this one.
   auto again = engine::DecodeSaveList(engine::EncodeSaveList(*old, OldCarSerializer{}), game::CarDataSerializer{}, why);
   ASSERT_TRUE(again) << why;
-  EXPECT_EQ((*again)[0]._Badges, c.badges);
-  EXPECT_EQ((*again)[0]._Props.size(), static_cast<size_t>(c.props));
+  EXPECT_EQ((*again)[0].badges_, c.badges);
+  EXPECT_EQ((*again)[0].props_.size(), static_cast<size_t>(c.props));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CarBadges,
@@ -127,9 +127,9 @@ TEST(CarBadgesOfOlderGames, AListWrittenBeforeBadgesReadsAsCarsWithoutOne) {
   ASSERT_TRUE(cars) << why;
   ASSERT_EQ(cars->size(), 2u);
   for (const CarData& car : *cars) {
-    EXPECT_EQ(car._Badges, 0);
-    ASSERT_EQ(car._Props.size(), 1u);
-    EXPECT_EQ(car._Props[0]._ID, 1);
+    EXPECT_EQ(car.badges_, 0);
+    ASSERT_EQ(car.props_.size(), 1u);
+    EXPECT_EQ(car.props_[0].id_, 1);
     EXPECT_FALSE(car.HasBadge(1));
   }
 }

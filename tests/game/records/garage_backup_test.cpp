@@ -17,7 +17,8 @@
 #include "engine/image/png.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/zip_writer.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/records/garage_backup.h"
 #include "game/records/mgr_data.h"
@@ -25,6 +26,7 @@
 #include "tests/game/game_fixture.h"
 
 using game::App;
+using game::Mgr;
 using game::CarData;
 using game::MgrData;
 
@@ -70,19 +72,19 @@ class GarageBackup : public test::GameFixture {
   void Start() {
     App::MgrConfig();
     Frames(1);
-    data = App::MgrData();
+    data = Mgr::Data();
     data->clock = [this] { return now; };
   }
   // Saves `count` cars painted from seeds first..first+count-1, the last one newest.
   void Save(int count, uint32_t first = 0) {
     for (int i = 0; i < count; ++i) {
-      data->_Car = std::make_shared<CarData>(i % 4);
-      data->_Car->_LeftWheelID = i % 3;
-      data->_Car->_RightWheelID = (i + 1) % 3;
-      data->_Car->_TopLightID = i % 2 ? -1 : 2;
-      data->_Car->_Rockets.push_back({1, {0.25f * i, -1.5f, 0}, engine::Quat::Euler(0, 0, 10.0f * i), 90 + i});
-      data->_Car->_Props.push_back({2, {1.0f / 3, 0.7f, 0}, engine::Quat{}, 95});
-      data->_Car->_Badges = i % 3 ? 0 : (1 << 1) | (1 << 3);
+      data->car_ = std::make_shared<CarData>(i % 4);
+      data->car_->leftWheelID_ = i % 3;
+      data->car_->rightWheelID_ = (i + 1) % 3;
+      data->car_->topLightID_ = i % 2 ? -1 : 2;
+      data->car_->rockets_.push_back({1, {0.25f * i, -1.5f, 0}, engine::Quat::Euler(0, 0, 10.0f * i), 90 + i});
+      data->car_->props_.push_back({2, {1.0f / 3, 0.7f, 0}, engine::Quat{}, 95});
+      data->car_->badges_ = i % 3 ? 0 : (1 << 1) | (1 << 3);
       ASSERT_TRUE(data->SaveCar(Painted(first + static_cast<uint32_t>(i))));
       now += 60;
     }
@@ -90,7 +92,7 @@ class GarageBackup : public test::GameFixture {
   std::string ListJson() { return game::CarListJson(Records()).dump(); }
   std::vector<CarData> Records() {
     std::vector<CarData> out;
-    for (const auto& car : data->_CarDatas) out.push_back(*car);
+    for (const auto& car : data->carDatas_) out.push_back(*car);
     return out;
   }
   // Every file of the data folder with its bytes: what "changes nothing" compares.
@@ -126,14 +128,14 @@ TEST_F(GarageBackup, AFullGarageComesBackByteForByteIntoAWipedTablet) {
   Save(27);
   const std::string list = ListJson();
   std::map<std::string, std::vector<uint8_t>> pictures;
-  for (const CarData& car : Records()) pictures[car._BodyName] = Bytes(dataDir / car._BodyName);
+  for (const CarData& car : Records()) pictures[car.bodyName_] = Bytes(dataDir / car.bodyName_);
   const fs::path file = dataDir.parent_path() / (dataDir.filename().string() + game::kBackupSuffix);
   const game::BackupOutcome saved = game::ExportGarage(game::SaveStore(), file);
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.cars, 27);
 
   Wipe();
-  ASSERT_TRUE(data->_CarDatas.empty());
+  ASSERT_TRUE(data->carDatas_.empty());
   const game::BackupOutcome back = game::ImportGarage(game::SaveStore(), file, now);
   ASSERT_TRUE(back.ok) << back.message;
   EXPECT_EQ(back.added, 27);
@@ -165,11 +167,11 @@ TEST_F(GarageBackup, ARestoreAddsOnlyTheMissingCarsAndKeepsTheNewestWithinTwenty
   EXPECT_EQ(out.alreadyThere, 4);
   EXPECT_EQ(out.added, 8);
   EXPECT_EQ(out.leftOut, 0);
-  EXPECT_EQ(data->_CarDatas.size(), 14u);
+  EXPECT_EQ(data->carDatas_.size(), 14u);
   std::set<std::vector<uint8_t>> paint;
-  for (const auto& car : data->_CarDatas) {
+  for (const auto& car : data->carDatas_) {
     std::optional<engine::Image> body = data->LoadBody(*car);
-    ASSERT_TRUE(body) << car->_BodyName;
+    ASSERT_TRUE(body) << car->bodyName_;
     EXPECT_TRUE(paint.insert(body->rgba).second) << "a car is in the garage twice";
   }
 
@@ -181,10 +183,10 @@ TEST_F(GarageBackup, ARestoreAddsOnlyTheMissingCarsAndKeepsTheNewestWithinTwenty
   EXPECT_EQ(out.added, 7);
   EXPECT_EQ(out.leftOut, 5);
   EXPECT_NE(out.message.find("5 left out"), std::string::npos) << out.message;
-  ASSERT_EQ(data->_CarDatas.size(), MgrData::kMaxCars);
+  ASSERT_EQ(data->carDatas_.size(), MgrData::kMaxCars);
   std::set<std::string> names;
-  for (const auto& car : data->_CarDatas) names.insert(car->_BodyName);
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(names.contains(before[i]._BodyName), i < 7) << i;
+  for (const auto& car : data->carDatas_) names.insert(car->bodyName_);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(names.contains(before[i].bodyName_), i < 7) << i;
 
   // A picture name that is a path is never used as one: the car comes in under a name of its own.
   Wipe();
@@ -193,8 +195,8 @@ TEST_F(GarageBackup, ARestoreAddsOnlyTheMissingCarsAndKeepsTheNewestWithinTwenty
   const nlohmann::json list = {{"kind", "toycar-garage"}, {"version", 1}, {"cars", {car}}};
   out = Restore(Zip({{"garage.json", Text(list.dump())}, {"bodies/0.png", *engine::EncodePng(Painted(77))}}));
   ASSERT_TRUE(out.ok) << out.message;
-  ASSERT_EQ(data->_CarDatas.size(), 1u);
-  EXPECT_EQ(data->_CarDatas[0]->_BodyName, game::BodyPictureName(now));
+  ASSERT_EQ(data->carDatas_.size(), 1u);
+  EXPECT_EQ(data->carDatas_[0]->bodyName_, game::BodyPictureName(now));
   EXPECT_FALSE(fs::exists(dataDir.parent_path().parent_path() / "evil.png"));
 }
 
@@ -209,8 +211,8 @@ TEST_F(GarageBackup, ACarFromABackupWithoutBadgesComesBackWithoutOne) {
   const game::BackupOutcome out =
       Restore(Zip({{"garage.json", Text(list.dump())}, {"bodies/0.png", *engine::EncodePng(Painted(5))}}));
   ASSERT_TRUE(out.ok) << out.message;
-  ASSERT_EQ(data->_CarDatas.size(), 1u);
-  EXPECT_EQ(data->_CarDatas[0]->_Badges, 0);
+  ASSERT_EQ(data->carDatas_.size(), 1u);
+  EXPECT_EQ(data->carDatas_[0]->badges_, 0);
 }
 
 TEST_F(GarageBackup, ADamagedForeignOrHostileFileChangesNothingAndSaysWhy) {

@@ -11,11 +11,13 @@
 
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/save_container.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/records/mgr_data.h"
 #include "tests/game/game_fixture.h"
 
 using game::App;
+using game::Mgr;
 using game::CarData;
 using game::CarRef;
 using game::MgrData;
@@ -28,7 +30,7 @@ class CarStore : public test::GameFixture {
   void Start() {
     App::MgrConfig();
     Frames(1);
-    store = App::MgrData();
+    store = Mgr::Data();
     store->clock = [this] { return now; };
   }
   static engine::Image Body(uint8_t shade) {
@@ -36,8 +38,8 @@ class CarStore : public test::GameFixture {
     return image;
   }
   CarRef NewCar(int id) {
-    store->_Car = std::make_shared<CarData>(id);
-    return store->_Car;
+    store->car_ = std::make_shared<CarData>(id);
+    return store->car_;
   }
   uint8_t PictureShade(const CarData& car) {
     auto picture = store->LoadBody(car);
@@ -51,14 +53,14 @@ class CarStore : public test::GameFixture {
 TEST_F(CarStore, AFirstSaveNamesThePictureAfterTheTime) {
   NewCar(1);
   store->SaveCar(Body(10));
-  ASSERT_EQ(store->_CarDatas.size(), 1u);
-  const std::string& name = store->_Car->_BodyName;
+  ASSERT_EQ(store->carDatas_.size(), 1u);
+  const std::string& name = store->car_->bodyName_;
   ASSERT_EQ(name.size(), 4u + 14u + 4u);
   EXPECT_EQ(name.substr(0, 4), "Body");
   EXPECT_EQ(name.substr(18), ".png");
   for (size_t i = 4; i < 18; ++i) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(name[i]))) << name;
-  EXPECT_EQ(store->_Car->_BodyName, game::BodyPictureName(now));
-  EXPECT_EQ(PictureShade(*store->_Car), 10);
+  EXPECT_EQ(store->car_->bodyName_, game::BodyPictureName(now));
+  EXPECT_EQ(PictureShade(*store->car_), 10);
 }
 
 // Every save writes a new picture and lists it in place of the old one, which then goes:
@@ -69,26 +71,26 @@ TEST_F(CarStore, SavingAnOpenedCarMovesItFirstUnderANewPictureAndDropsTheOld) {
   now += 60;
   NewCar(1);
   store->SaveCar(Body(2));
-  std::string nameOfA = a->_BodyName;
+  std::string nameOfA = a->bodyName_;
 
-  store->_Car = a;  // the garage opens the older car
+  store->car_ = a;  // the garage opens the older car
   now += 60;
   EXPECT_TRUE(store->SaveCar(Body(3)));
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
-  EXPECT_EQ(store->_CarDatas[0], a);
-  EXPECT_EQ(a->_BodyName, game::BodyPictureName(now));
+  ASSERT_EQ(store->carDatas_.size(), 2u);
+  EXPECT_EQ(store->carDatas_[0], a);
+  EXPECT_EQ(a->bodyName_, game::BodyPictureName(now));
   EXPECT_EQ(PictureShade(*a), 3);
   EXPECT_FALSE(std::filesystem::exists(dataDir / nameOfA));
 
   // Saved again within the same second, it still gets a name of its own.
-  const std::string second = a->_BodyName;
+  const std::string second = a->bodyName_;
   EXPECT_TRUE(store->SaveCar(Body(4)));
-  EXPECT_NE(a->_BodyName, second);
+  EXPECT_NE(a->bodyName_, second);
   EXPECT_FALSE(std::filesystem::exists(dataDir / second));
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
-  EXPECT_EQ(PictureShade(*store->_CarDatas[0]), 4);
+  ASSERT_EQ(store->carDatas_.size(), 2u);
+  EXPECT_EQ(PictureShade(*store->carDatas_[0]), 4);
 }
 
 TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
@@ -98,13 +100,13 @@ TEST_F(CarStore, TheTwentyEighthSaveDropsTheOldestAndItsPicture) {
     store->SaveCar(Body(static_cast<uint8_t>(i + 1)));
     now += 1;
   }
-  ASSERT_EQ(store->_CarDatas.size(), 27u);
-  std::string oldest = cars[0]->_BodyName;
+  ASSERT_EQ(store->carDatas_.size(), 27u);
+  std::string oldest = cars[0]->bodyName_;
   NewCar(2);
   store->SaveCar(Body(99));
-  EXPECT_EQ(store->_CarDatas.size(), 27u);
-  EXPECT_EQ(store->_CarDatas.front(), store->_Car);
-  EXPECT_EQ(store->_CarDatas.back(), cars[1]);
+  EXPECT_EQ(store->carDatas_.size(), 27u);
+  EXPECT_EQ(store->carDatas_.front(), store->car_);
+  EXPECT_EQ(store->carDatas_.back(), cars[1]);
   EXPECT_FALSE(std::filesystem::exists(dataDir / oldest));
   EXPECT_TRUE(Logged("info: The garage holds 27 cars: dropped the oldest 1 car with its picture"));
 }
@@ -115,24 +117,24 @@ TEST_F(CarStore, AStoredListLongerThanTheLimitComesBackToTwentySevenOnTheNextSav
   std::vector<CarData> stored;
   for (int i = 0; i < 40; ++i) {
     CarData car(i % 4);
-    car._BodyName = game::BodyPictureName(now - 100 + i);
-    ASSERT_TRUE(game::SaveStore().SavePicture(car._BodyName, Body(static_cast<uint8_t>(i + 1))));
+    car.bodyName_ = game::BodyPictureName(now - 100 + i);
+    ASSERT_TRUE(game::SaveStore().SavePicture(car.bodyName_, Body(static_cast<uint8_t>(i + 1))));
     stored.push_back(car);
   }
   ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, stored, game::CarDataSerializer{}));
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 40u);
+  ASSERT_EQ(store->carDatas_.size(), 40u);
   NewCar(1);
   store->SaveCar(Body(99));
-  ASSERT_EQ(store->_CarDatas.size(), 27u);
-  EXPECT_EQ(store->_CarDatas.front(), store->_Car);
+  ASSERT_EQ(store->carDatas_.size(), 27u);
+  EXPECT_EQ(store->carDatas_.front(), store->car_);
   for (int i = 0; i < 40; ++i)
-    EXPECT_EQ(std::filesystem::exists(dataDir / stored[i]._BodyName), i < 26) << "car " << i;
+    EXPECT_EQ(std::filesystem::exists(dataDir / stored[i].bodyName_), i < 26) << "car " << i;
   EXPECT_TRUE(Logged("dropped the oldest 14 cars with their pictures"));
   Restart();
   Start();
-  EXPECT_EQ(store->_CarDatas.size(), 27u);
+  EXPECT_EQ(store->carDatas_.size(), 27u);
 }
 
 // The workshop's pause or quit save can come before the store's first frame: the list is
@@ -145,40 +147,40 @@ TEST_F(CarStore, ASaveBeforeTheStoresFirstFrameThenTheFirstFrameKeepsOneCopy) {
   }
   Restart();
   App::MgrConfig();  // the root is made, but no frame has run: the list is not read yet
-  store = App::MgrData();
+  store = Mgr::Data();
   store->clock = [this] { return now; };
   ASSERT_FALSE(store->loaded());
   CarRef current = NewCar(3);
   ASSERT_TRUE(store->SaveCar(Body(4)));
   Frames(1);
-  ASSERT_EQ(store->_CarDatas.size(), 4u);
-  EXPECT_EQ(store->_CarDatas[0], current) << "the first frame did not read the list again";
+  ASSERT_EQ(store->carDatas_.size(), 4u);
+  EXPECT_EQ(store->carDatas_[0], current) << "the first frame did not read the list again";
 
   now += 1;
   ASSERT_TRUE(store->SaveCar(Body(5)));  // the same car, saved again
-  EXPECT_EQ(store->_CarDatas.size(), 4u);
+  EXPECT_EQ(store->carDatas_.size(), 4u);
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 4u);
-  EXPECT_EQ(PictureShade(*store->_CarDatas[0]), 5);
+  ASSERT_EQ(store->carDatas_.size(), 4u);
+  EXPECT_EQ(PictureShade(*store->carDatas_[0]), 5);
   std::set<std::string> names;
-  for (const CarRef& car : store->_CarDatas) EXPECT_TRUE(names.insert(car->_BodyName).second) << car->_BodyName;
+  for (const CarRef& car : store->carDatas_) EXPECT_TRUE(names.insert(car->bodyName_).second) << car->bodyName_;
 }
 
 // A list that names one picture twice (left by an earlier fault) is one car: deleting it
 // leaves no record whose picture is gone.
 TEST_F(CarStore, TwoRecordsOfOnePictureComeBackAsOneCar) {
   CarData car(1);
-  car._BodyName = game::BodyPictureName(now);
-  ASSERT_TRUE(game::SaveStore().SavePicture(car._BodyName, Body(9)));
+  car.bodyName_ = game::BodyPictureName(now);
+  ASSERT_TRUE(game::SaveStore().SavePicture(car.bodyName_, Body(9)));
   ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, std::vector<CarData>{car, car}, game::CarDataSerializer{}));
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 1u);
-  EXPECT_TRUE(store->DeleteCar(store->_CarDatas[0]));
+  ASSERT_EQ(store->carDatas_.size(), 1u);
+  EXPECT_TRUE(store->DeleteCar(store->carDatas_[0]));
   Restart();
   Start();
-  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_TRUE(store->carDatas_.empty());
 }
 
 // Pictures that no car lists (a save killed between its picture and its list, or before it
@@ -190,7 +192,7 @@ TEST_F(CarStore, PicturesNoCarListsAreRemovedAtStartUp) {
   now += 60;
   CarRef b = NewCar(1);
   store->SaveCar(Body(2));
-  const auto newest = std::filesystem::last_write_time(dataDir / b->_BodyName);
+  const auto newest = std::filesystem::last_write_time(dataDir / b->bodyName_);
   struct Stray {
     std::string name;
     int age;  // seconds before the newest listed picture; negative: after it
@@ -208,10 +210,10 @@ TEST_F(CarStore, PicturesNoCarListsAreRemovedAtStartUp) {
   Restart();
   log.clear();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
+  ASSERT_EQ(store->carDatas_.size(), 2u);
   for (const Stray& s : strays) EXPECT_EQ(std::filesystem::exists(dataDir / s.name), !s.removed) << s.name;
-  EXPECT_TRUE(std::filesystem::exists(dataDir / a->_BodyName));
-  EXPECT_TRUE(std::filesystem::exists(dataDir / b->_BodyName));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / a->bodyName_));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / b->bodyName_));
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& line) { return line.find("no saved car lists") != std::string::npos; }),
             1);
@@ -220,22 +222,22 @@ TEST_F(CarStore, PicturesNoCarListsAreRemovedAtStartUp) {
 TEST_F(CarStore, DecorationNumbersNoPlacementCanUseComeBackAtTheCentreUpright) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   CarData car(0);
-  car._Rockets.push_back({1, {nan, 0, 0}, {0, 0, 0, 0}, 35});
-  car._Smokes.push_back({0, {0.5f, inf, 0}, {nan, 0, 0, 1}, 36});
-  car._Props.push_back({2, {0.25f, 0.5f, 0}, engine::Quat::Euler(0, 0, 30), 37});
+  car.rockets_.push_back({1, {nan, 0, 0}, {0, 0, 0, 0}, 35});
+  car.smokes_.push_back({0, {0.5f, inf, 0}, {nan, 0, 0, 1}, 36});
+  car.props_.push_back({2, {0.25f, 0.5f, 0}, engine::Quat::Euler(0, 0, 30), 37});
   ASSERT_TRUE(game::SaveStore().SaveList(MgrData::kCarListKey, std::vector<CarData>{car}, game::CarDataSerializer{}));
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 1u);
-  const CarData& back = *store->_CarDatas[0];
-  ASSERT_EQ(back._Rockets.size(), 1u);
-  EXPECT_EQ(back._Rockets[0]._Pos, (engine::Vec3{0, 0, 0}));
-  EXPECT_EQ(back._Rockets[0]._Rot, engine::Quat{});
-  EXPECT_EQ(back._Rockets[0]._Ord, 35);
-  EXPECT_EQ(back._Smokes[0]._Pos, (engine::Vec3{0, 0, 0}));
-  EXPECT_EQ(back._Smokes[0]._Rot, engine::Quat{});
-  EXPECT_EQ(back._Props[0]._Pos, (engine::Vec3{0.25f, 0.5f, 0}));
-  EXPECT_EQ(back._Props[0]._Rot, engine::Quat::Euler(0, 0, 30));
+  ASSERT_EQ(store->carDatas_.size(), 1u);
+  const CarData& back = *store->carDatas_[0];
+  ASSERT_EQ(back.rockets_.size(), 1u);
+  EXPECT_EQ(back.rockets_[0].pos_, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(back.rockets_[0].rot_, engine::Quat{});
+  EXPECT_EQ(back.rockets_[0].ord_, 35);
+  EXPECT_EQ(back.smokes_[0].pos_, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(back.smokes_[0].rot_, engine::Quat{});
+  EXPECT_EQ(back.props_[0].pos_, (engine::Vec3{0.25f, 0.5f, 0}));
+  EXPECT_EQ(back.props_[0].rot_, engine::Quat::Euler(0, 0, 30));
 }
 
 TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
@@ -245,22 +247,22 @@ TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
   CarRef b = NewCar(1);
   store->SaveCar(Body(2));
   store->DeleteCar(a);
-  EXPECT_EQ(store->_CarDatas.size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(dataDir / a->_BodyName));
+  EXPECT_EQ(store->carDatas_.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / a->bodyName_));
 
   auto stray = std::make_shared<CarData>(3);
-  stray->_BodyName = "Body20000101000000.png";
-  ASSERT_TRUE(game::SaveStore().SavePicture(stray->_BodyName, Body(7)));
+  stray->bodyName_ = "Body20000101000000.png";
+  ASSERT_TRUE(game::SaveStore().SavePicture(stray->bodyName_, Body(7)));
   EXPECT_TRUE(store->DeleteCar(stray));
-  EXPECT_FALSE(std::filesystem::exists(dataDir / stray->_BodyName));
-  EXPECT_EQ(store->_CarDatas.size(), 1u) << "only the picture of an unlisted car goes";
+  EXPECT_FALSE(std::filesystem::exists(dataDir / stray->bodyName_));
+  EXPECT_EQ(store->carDatas_.size(), 1u) << "only the picture of an unlisted car goes";
 
   // A copy of a listed car (same picture) is that car: deleting it never leaves the list
   // naming a picture that is gone.
   auto copy = std::make_shared<CarData>(*b);
   EXPECT_TRUE(store->DeleteCar(copy));
-  EXPECT_TRUE(store->_CarDatas.empty());
-  EXPECT_FALSE(std::filesystem::exists(dataDir / b->_BodyName));
+  EXPECT_TRUE(store->carDatas_.empty());
+  EXPECT_FALSE(std::filesystem::exists(dataDir / b->bodyName_));
 }
 
 // A finished adventure marks the car at once; a saved car keeps the badge through a restart
@@ -268,57 +270,57 @@ TEST_F(CarStore, DeletingRemovesCarAndPictureEvenWhenNotListed) {
 TEST_F(CarStore, ABadgeStaysWithTheCarInTheStore) {
   CarRef saved = NewCar(1);
   store->SaveCar(Body(1));
-  const std::string picture = saved->_BodyName;
+  const std::string picture = saved->bodyName_;
   EXPECT_TRUE(store->AddBadge(1));
   EXPECT_TRUE(store->AddBadge(3));
   EXPECT_FALSE(store->AddBadge(0)) << "not an adventure";
   now += 1;
   CarRef fresh = NewCar(2);
   EXPECT_TRUE(store->AddBadge(2));
-  EXPECT_EQ(store->_CarDatas.size(), 1u) << "a badge alone saves no new car";
+  EXPECT_EQ(store->carDatas_.size(), 1u) << "a badge alone saves no new car";
   store->SaveCar(Body(2));
 
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
-  EXPECT_EQ(store->_CarDatas[0]->_Badges, 1 << 2);
-  const CarData& first = *store->_CarDatas[1];
-  EXPECT_EQ(first._Badges, (1 << 1) | (1 << 3));
-  EXPECT_EQ(first._BodyName, picture) << "the badge did not save the picture anew";
+  ASSERT_EQ(store->carDatas_.size(), 2u);
+  EXPECT_EQ(store->carDatas_[0]->badges_, 1 << 2);
+  const CarData& first = *store->carDatas_[1];
+  EXPECT_EQ(first.badges_, (1 << 1) | (1 << 3));
+  EXPECT_EQ(first.bodyName_, picture) << "the badge did not save the picture anew";
   EXPECT_EQ(PictureShade(first), 1);
 }
 
 TEST_F(CarStore, ARestartBringsBackEveryFieldInOrder) {
   CarRef a = NewCar(3);
-  a->_LeftWheelID = 2;
-  a->_RightWheelID = 1;
-  a->_Rockets.push_back({1, {0.5f, -0.25f, 0}, engine::Quat::Euler(0, 0, 30), 35});
-  a->_Smokes.push_back({0, {-1, 0.75f, 0.1f}, {}, 36});
-  a->_Props.push_back({2, {0, 1, 0}, engine::Quat::Euler(0, 0, -90), 37});
+  a->leftWheelID_ = 2;
+  a->rightWheelID_ = 1;
+  a->rockets_.push_back({1, {0.5f, -0.25f, 0}, engine::Quat::Euler(0, 0, 30), 35});
+  a->smokes_.push_back({0, {-1, 0.75f, 0.1f}, {}, 36});
+  a->props_.push_back({2, {0, 1, 0}, engine::Quat::Euler(0, 0, -90), 37});
   store->SaveCar(Body(1));
   now += 1;
   CarRef b = NewCar(2);
-  b->_TopLightID = 4;
+  b->topLightID_ = 4;
   store->SaveCar(Body(2));
 
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
-  const CarData& first = *store->_CarDatas[0];
-  const CarData& second = *store->_CarDatas[1];
-  EXPECT_EQ(first._ID, 2);
-  EXPECT_EQ(first._TopLightID, 4);
-  EXPECT_EQ(second._ID, 3);
-  EXPECT_EQ(second._TopLightID, -1);
-  EXPECT_EQ(second._LeftWheelID, 2);
-  EXPECT_EQ(second._RightWheelID, 1);
-  EXPECT_EQ(second._BodyName, a->_BodyName);
-  ASSERT_EQ(second._Rockets.size(), 1u);
-  EXPECT_EQ(second._Rockets[0]._Pos, (engine::Vec3{0.5f, -0.25f, 0}));
-  EXPECT_EQ(second._Rockets[0]._Rot, engine::Quat::Euler(0, 0, 30));
-  EXPECT_EQ(second._Rockets[0]._Ord, 35);
-  EXPECT_EQ(second._Smokes[0]._Ord, 36);
-  EXPECT_EQ(second._Props[0]._ID, 2);
+  ASSERT_EQ(store->carDatas_.size(), 2u);
+  const CarData& first = *store->carDatas_[0];
+  const CarData& second = *store->carDatas_[1];
+  EXPECT_EQ(first.id_, 2);
+  EXPECT_EQ(first.topLightID_, 4);
+  EXPECT_EQ(second.id_, 3);
+  EXPECT_EQ(second.topLightID_, -1);
+  EXPECT_EQ(second.leftWheelID_, 2);
+  EXPECT_EQ(second.rightWheelID_, 1);
+  EXPECT_EQ(second.bodyName_, a->bodyName_);
+  ASSERT_EQ(second.rockets_.size(), 1u);
+  EXPECT_EQ(second.rockets_[0].pos_, (engine::Vec3{0.5f, -0.25f, 0}));
+  EXPECT_EQ(second.rockets_[0].rot_, engine::Quat::Euler(0, 0, 30));
+  EXPECT_EQ(second.rockets_[0].ord_, 35);
+  EXPECT_EQ(second.smokes_[0].ord_, 36);
+  EXPECT_EQ(second.props_[0].id_, 2);
   EXPECT_EQ(PictureShade(second), 1);
 }
 
@@ -329,8 +331,8 @@ TEST_F(CarStore, ANameTakenByAnotherCarIsNeverOverwritten) {
   now += 3600;
   CarRef b = NewCar(1);
   store->SaveCar(Body(2));
-  EXPECT_NE(a->_BodyName, b->_BodyName);
-  EXPECT_EQ(b->_BodyName, game::BodyPictureName(now + 1));
+  EXPECT_NE(a->bodyName_, b->bodyName_);
+  EXPECT_EQ(b->bodyName_, game::BodyPictureName(now + 1));
   EXPECT_EQ(PictureShade(*a), 1);
   EXPECT_EQ(PictureShade(*b), 2);
 }
@@ -346,13 +348,13 @@ TEST_F(CarStore, ADamagedListStartsEmptyIsKeptAsideAndWarns) {
   Restart();
   Start();
   EXPECT_TRUE(store->loaded());
-  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_TRUE(store->carDatas_.empty());
   EXPECT_TRUE(Logged("warning:"));
   EXPECT_FALSE(game::SaveStore().HasKey(MgrData::kCarListKey));
   // The next save starts a fresh list without losing the damaged one.
   NewCar(1);
   store->SaveCar(Body(2));
-  EXPECT_EQ(store->_CarDatas.size(), 1u);
+  EXPECT_EQ(store->carDatas_.size(), 1u);
 }
 
 // A list this game cannot read is kept aside, and so are the pictures of its cars: a new
@@ -390,14 +392,14 @@ TEST_F(CarStore, TheCarsOfAListKeptAsideKeepTheirPicturesThroughSavesAndRestarts
       now += 60;
       NewCar(i);
       ASSERT_TRUE(store->SaveCar(Body(static_cast<uint8_t>(10 + i))));
-      kept.push_back(store->_Car->_BodyName);
+      kept.push_back(store->car_->bodyName_);
     }
     const std::optional<std::vector<uint8_t>> list = game::SaveStore().LoadValue(MgrData::kCarListKey);
     ASSERT_TRUE(list);
     c.damage(dataDir, *list);
     Restart();
     Start();
-    ASSERT_TRUE(store->_CarDatas.empty());
+    ASSERT_TRUE(store->carDatas_.empty());
     ASSERT_TRUE(store->listReadable());
     // Left over by a save cut short after the list was set aside: no list can name it.
     const std::string stray = game::BodyPictureName(now + 30);
@@ -409,7 +411,7 @@ TEST_F(CarStore, TheCarsOfAListKeptAsideKeepTheirPicturesThroughSavesAndRestarts
     for (int run = 0; run < 2; ++run) {
       Restart();
       Start();
-      ASSERT_EQ(store->_CarDatas.size(), 1u);
+      ASSERT_EQ(store->carDatas_.size(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(dataDir / stray));
     for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dataDir / name)) << name;
@@ -418,8 +420,8 @@ TEST_F(CarStore, TheCarsOfAListKeptAsideKeepTheirPicturesThroughSavesAndRestarts
     ASSERT_TRUE(game::SaveStore().SaveValue(MgrData::kCarListKey, *list));
     Restart();
     Start();
-    ASSERT_EQ(store->_CarDatas.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureShade(*store->_CarDatas[2 - i]), 10 + i) << kept[i];
+    ASSERT_EQ(store->carDatas_.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PictureShade(*store->carDatas_[2 - i]), 10 + i) << kept[i];
   }
 }
 
@@ -431,26 +433,26 @@ TEST_F(CarStore, AFailedSaveLeavesTheStoredCarAsItWasThroughLaterSaves) {
   store->SaveCar(Body(1));
   now += 60;
   const CarData stored = *a;
-  store->_Car = a;  // reopened
-  a->_LeftWheelID = 3;
-  a->_Props.push_back({0, {0.5f, 0, 0}, {}, 35});
+  store->car_ = a;  // reopened
+  a->leftWheelID_ = 3;
+  a->props_.push_back({0, {0.5f, 0, 0}, {}, 35});
   engine::SetAtomicFaultHook([](engine::AtomicStep step) { return step == engine::AtomicStep::Write; });
   EXPECT_FALSE(store->SaveCar(Body(2)));
   engine::SetAtomicFaultHook(nullptr);
   EXPECT_TRUE(Logged("warning: The car was not saved"));
-  EXPECT_EQ(a->_BodyName, stored._BodyName);
-  EXPECT_EQ(a->_LeftWheelID, 3) << "the car in hand keeps what the child made";
+  EXPECT_EQ(a->bodyName_, stored.bodyName_);
+  EXPECT_EQ(a->leftWheelID_, 3) << "the car in hand keeps what the child made";
 
   now += 60;
   NewCar(1);
   ASSERT_TRUE(store->SaveCar(Body(4)));
   Restart();
   Start();
-  ASSERT_EQ(store->_CarDatas.size(), 2u);
-  const CarData& back = *store->_CarDatas[1];
-  EXPECT_EQ(back._BodyName, stored._BodyName);
-  EXPECT_EQ(back._LeftWheelID, stored._LeftWheelID);
-  EXPECT_TRUE(back._Props.empty());
+  ASSERT_EQ(store->carDatas_.size(), 2u);
+  const CarData& back = *store->carDatas_[1];
+  EXPECT_EQ(back.bodyName_, stored.bodyName_);
+  EXPECT_EQ(back.leftWheelID_, stored.leftWheelID_);
+  EXPECT_TRUE(back.props_.empty());
   EXPECT_EQ(PictureShade(back), 1);
 }
 

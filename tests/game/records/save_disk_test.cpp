@@ -18,7 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/atomic_file.h"
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/records/mgr_data.h"
 #include "game/records/save_listing.h"
@@ -26,6 +27,7 @@
 #include "tests/support/small_disk.h"
 
 using game::App;
+using game::Mgr;
 using game::CarData;
 using game::CarRef;
 using game::MgrData;
@@ -112,29 +114,29 @@ class SaveDisk : public test::GameFixture {
     engine = new engine::Engine();
     App::MgrConfig();
     if (firstFrame) Frames(1);
-    store = App::MgrData();
+    store = Mgr::Data();
     store->clock = [this] { return now; };
   }
 
   // Three older cars, each with its own picture and fields.
   void SaveOlderCars() {
     for (int i = 0; i < 3; ++i) {
-      store->_Car = std::make_shared<CarData>(i);
-      store->_Car->_LeftWheelID = i;
-      store->_Car->_Rockets.push_back({i, {0.5f * i, 0.25f, 0}, {}, 35 + i});
+      store->car_ = std::make_shared<CarData>(i);
+      store->car_->leftWheelID_ = i;
+      store->car_->rockets_.push_back({i, {0.5f * i, 0.25f, 0}, {}, 35 + i});
       ASSERT_TRUE(store->SaveCar(Picture(40, 100 + i)));
-      pixels[store->_Car->_BodyName] = Picture(40, 100 + i).rgba;
+      pixels[store->car_->bodyName_] = Picture(40, 100 + i).rgba;
       now += 60;
     }
   }
 
   // Every listed car's picture exists and decodes as the picture saved with that record.
   void ExpectEveryPictureWhole() {
-    for (const CarRef& car : store->_CarDatas) {
+    for (const CarRef& car : store->carDatas_) {
       std::optional<engine::Image> picture = store->LoadBody(*car);
-      ASSERT_TRUE(picture) << car->_BodyName;
-      ASSERT_TRUE(pixels.contains(car->_BodyName)) << car->_BodyName << " was never saved";
-      EXPECT_EQ(picture->rgba, pixels[car->_BodyName]) << car->_BodyName;
+      ASSERT_TRUE(picture) << car->bodyName_;
+      ASSERT_TRUE(pixels.contains(car->bodyName_)) << car->bodyName_ << " was never saved";
+      EXPECT_EQ(picture->rgba, pixels[car->bodyName_]) << car->bodyName_;
     }
   }
 
@@ -162,23 +164,23 @@ bool SaveDisk::SaveUnder(bool reopened, const std::function<void()>& fault, cons
   pixels.clear();
   NewRun();
   SaveOlderCars();
-  const std::vector<CarData> before = Records(store->_CarDatas);
+  const std::vector<CarData> before = Records(store->carDatas_);
   if (reopened) {
-    store->_Car = store->_CarDatas[1];  // the garage opens the middle car
-    store->_Car->_RightWheelID = 3;
-    store->_Car->_Smokes.push_back({2, {-0.5f, 0, 0}, {}, 40});
+    store->car_ = store->carDatas_[1];  // the garage opens the middle car
+    store->car_->rightWheelID_ = 3;
+    store->car_->smokes_.push_back({2, {-0.5f, 0, 0}, {}, 40});
   } else {
-    store->_Car = std::make_shared<CarData>(3);
-    store->_Car->_TopLightID = 1;
+    store->car_ = std::make_shared<CarData>(3);
+    store->car_->topLightID_ = 1;
   }
-  CarData edited = *store->_Car;
+  CarData edited = *store->car_;
   fault();
   log.clear();
   const bool saved = store->SaveCar(Picture(144, 7));
   listRefused += Logged("Could not save 'CarDatas'");  // the picture went in, the list did not
   after();
-  edited._BodyName = store->_Car->_BodyName;
-  if (saved) pixels[edited._BodyName] = Picture(144, 7).rgba;
+  edited.bodyName_ = store->car_->bodyName_;
+  if (saved) pixels[edited.bodyName_] = Picture(144, 7).rgba;
 
   // What this run shows is what is on the disk.
   std::vector<CarData> expected = before;
@@ -188,18 +190,18 @@ bool SaveDisk::SaveUnder(bool reopened, const std::function<void()>& fault, cons
   } else {
     EXPECT_TRUE(Warned());
     if (reopened) {
-      EXPECT_EQ(store->_Car->_BodyName, before[1]._BodyName) << "keeps its old picture";
+      EXPECT_EQ(store->car_->bodyName_, before[1].bodyName_) << "keeps its old picture";
     }
   }
-  EXPECT_EQ(store->_CarDatas.size(), expected.size());
+  EXPECT_EQ(store->carDatas_.size(), expected.size());
   ExpectEveryPictureWhole();
 
   NewRun();  // a restart on the same disk
-  EXPECT_EQ(Json(Records(store->_CarDatas)), Json(expected));
+  EXPECT_EQ(Json(Records(store->carDatas_)), Json(expected));
   ExpectEveryPictureWhole();
   // Nothing is left that no car lists but the pictures of the older cars' former saves.
   std::set<std::string> listed;
-  for (const CarRef& car : store->_CarDatas) listed.insert(car->_BodyName);
+  for (const CarRef& car : store->carDatas_) listed.insert(car->bodyName_);
   for (const engine::PictureFile& file : game::SaveStore().Pictures())
     EXPECT_TRUE(listed.contains(file.name)) << file.name << " is listed by no car";
   return saved;
@@ -276,25 +278,25 @@ TEST_F(SaveDisk, ReadOnlyFolderShowsEveryCarAndChangesNothing) {
   if (!MountDisk()) GTEST_SKIP() << "no tmpfs here: " << skipped;
   NewRun();
   SaveOlderCars();
-  const std::string stored = Json(Records(store->_CarDatas));
+  const std::string stored = Json(Records(store->carDatas_));
   CloseRun();
   ASSERT_TRUE(disk->SetReadOnly(true));
 
   NewRun();
-  EXPECT_EQ(Json(Records(store->_CarDatas)), stored);
+  EXPECT_EQ(Json(Records(store->carDatas_)), stored);
   ExpectEveryPictureWhole();
   log.clear();
-  store->_Car = std::make_shared<CarData>(2);
+  store->car_ = std::make_shared<CarData>(2);
   EXPECT_FALSE(store->SaveCar(Picture(64, 9)));
   EXPECT_TRUE(Warned());
-  EXPECT_EQ(store->_CarDatas.size(), 3u);
-  EXPECT_FALSE(store->DeleteCar(store->_CarDatas[0]));
-  EXPECT_EQ(Json(Records(store->_CarDatas)), stored);
+  EXPECT_EQ(store->carDatas_.size(), 3u);
+  EXPECT_FALSE(store->DeleteCar(store->carDatas_[0]));
+  EXPECT_EQ(Json(Records(store->carDatas_)), stored);
   ExpectEveryPictureWhole();
 
   const Printed printed = PrintSaves(dataDir);
   EXPECT_EQ(printed.status, 0) << printed.out;
-  EXPECT_EQ(ListIn(printed.out).dump(), game::CarListJson(Records(store->_CarDatas)).dump()) << printed.out;
+  EXPECT_EQ(ListIn(printed.out).dump(), game::CarListJson(Records(store->carDatas_)).dump()) << printed.out;
   CloseRun();
   ASSERT_TRUE(disk->SetReadOnly(false));
 }
@@ -332,11 +334,11 @@ TEST_F(SaveDisk, AListThatCouldNotBeReadIsNeverWrittenOverInThatRun) {
   ASSERT_TRUE(disk->LeaveFree(0));
   Frames(1);  // ... and reads the list with none
   EXPECT_FALSE(store->listReadable());
-  EXPECT_TRUE(store->_CarDatas.empty());
+  EXPECT_TRUE(store->carDatas_.empty());
   disk->FreeUp();
 
   log.clear();
-  store->_Car = std::make_shared<CarData>(1);
+  store->car_ = std::make_shared<CarData>(1);
   EXPECT_FALSE(store->SaveCar(Picture(40, 5)));
   EXPECT_TRUE(Warned());
   EXPECT_EQ(game::SaveStore().LoadValue(MgrData::kCarListKey), damaged);

@@ -1,7 +1,8 @@
 // The saved list as `toycar --print-saves` shows it: every field, in stored order.
 #include <gmock/gmock.h>
 
-#include "game/core/app.h"
+#include "game/app.h"
+#include "game/core/managers.h"
 #include "game/core/services.h"
 #include "game/records/mgr_data.h"
 #include "game/records/save_listing.h"
@@ -19,17 +20,17 @@ TEST_F(SaveListing, EveryFieldOfEveryCarInStoredOrder) {
 
   game::App::MgrConfig();
   Frames(1);
-  game::MgrData* store = game::App::MgrData();
+  game::MgrData* store = game::Mgr::Data();
   std::time_t now = 1767225600;
   store->clock = [&] { return now; };
   engine::Image body{2, 2, std::vector<uint8_t>(16, 200)};
-  store->_Car = std::make_shared<game::CarData>(3);
-  store->_Car->_LeftWheelID = 1;
-  store->_Car->_RightWheelID = 2;
-  store->_Car->_Smokes.push_back({4, {0.5f, -1, 0}, {0, 0, 0.5f, 0.75f}, 12});
+  store->car_ = std::make_shared<game::CarData>(3);
+  store->car_->leftWheelID_ = 1;
+  store->car_->rightWheelID_ = 2;
+  store->car_->smokes_.push_back({4, {0.5f, -1, 0}, {0, 0, 0.5f, 0.75f}, 12});
   store->SaveCar(body);
   now += 60;
-  store->_Car = std::make_shared<game::CarData>(0);
+  store->car_ = std::make_shared<game::CarData>(0);
   store->SaveCar(body);
 
   auto list = game::SavedCarsJson(game::SaveStore(), error);
@@ -41,7 +42,7 @@ TEST_F(SaveListing, EveryFieldOfEveryCarInStoredOrder) {
                                            "_Rockets", "_Smokes", "_Props", "_Badges"));
   EXPECT_EQ((*list)[0]["_ID"], 0) << "newest first";
   EXPECT_EQ((*list)[1]["_ID"], 3);
-  EXPECT_EQ((*list)[1]["_BodyName"], store->_CarDatas[1]->_BodyName);
+  EXPECT_EQ((*list)[1]["_BodyName"], store->carDatas_[1]->bodyName_);
   EXPECT_EQ((*list)[1]["_TopLightID"], -1);
   EXPECT_EQ((*list)[1]["_Smokes"].dump(), R"([{"_ID":4,"_Pos":[0.5,-1.0,0.0],"_Rot":[0.0,0.0,0.5,0.75],"_Ord":12}])");
   EXPECT_EQ((*list)[1]["_Rockets"].dump(), "[]");

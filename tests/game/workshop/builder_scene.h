@@ -7,6 +7,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/managers.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/car_model.h"
 #include "game/workshop/decorate.h"
@@ -70,33 +71,33 @@ class BuilderScene : public WorkshopScene {
     for (int i = 0; i < 4; ++i) {
       engine::GameObject* c = engine::GameObject::Create("Center" + std::to_string(i), carry);
       c->transform().SetLocalPosition({20.0f * i, -5.8f, 0});
-      builder->_ModeCenters.push_back(c);
+      builder->modeCenters_.push_back(c);
     }
     engine::GameObject* wheelSlot = engine::GameObject::Create("WheelSlot0", carry);
     wheelSlot->transform().SetLocalPosition({20, -3, 0});
-    builder->_WheelPoses.push_back(wheelSlot);
+    builder->wheelPoses_.push_back(wheelSlot);
     engine::GameObject* row = engine::GameObject::Create("Row", carry);
     row->transform().SetLocalPosition({60, -3, 0});
     for (int i = 0; i < 4; ++i) {
       engine::GameObject* slot = engine::GameObject::Create("DecorSlot" + std::to_string(i), row);
       slot->transform().SetLocalPosition({-4.5f + 3.0f * i, 0, 0});
-      builder->_DecoratePoses.push_back(slot);
+      builder->decoratePoses_.push_back(slot);
     }
     left = Button("Left", {-8, 0});
     right = Button("Right", {8, 0});
     next = Button("Next", {6, 8});
-    builder->_LeftModeButton = left;
-    builder->_RightModeButton = right;
-    builder->_NextLevel = next;
-    builder->_Carry = carry;
-    builder->_WheelPrefabs = {Template(WheelJson(0)), Template(WheelJson(1))};
-    engine::Instantiate(*builder->_WheelPrefabs[0], wheelSlot);  // the slot's first wheel
-    builder->_CarModelsPrefabs = {Template(kCarModelJson), Template(kCarModelJson), Template(kCarModelJson),
+    builder->leftModeButton_ = left;
+    builder->rightModeButton_ = right;
+    builder->nextLevel_ = next;
+    builder->carry_ = carry;
+    builder->wheelPrefabs_ = {Template(WheelJson(0)), Template(WheelJson(1))};
+    engine::Instantiate(*builder->wheelPrefabs_[0], wheelSlot);  // the slot's first wheel
+    builder->carModelsPrefabs_ = {Template(kCarModelJson), Template(kCarModelJson), Template(kCarModelJson),
                                   Template(kCarModelJson)};
-    builder->_RocketsPrefabs = {Template(DecorateJson("Rocket", 0))};
-    builder->_SmokesPrefabs = {Template(DecorateJson("Smoke", 0)), Template(DecorateJson("Smoke", 1))};
-    builder->_PropsPrefabs = {Template(DecorateJson("prop", 0))};
-    builder->_TopLightsPrefabs = {Template(DecorateJson("Toplight", 0)), Template(DecorateJson("Toplight", 1))};
+    builder->rocketsPrefabs_ = {Template(DecorateJson("Rocket", 0))};
+    builder->smokesPrefabs_ = {Template(DecorateJson("Smoke", 0)), Template(DecorateJson("Smoke", 1))};
+    builder->propsPrefabs_ = {Template(DecorateJson("prop", 0))};
+    builder->topLightsPrefabs_ = {Template(DecorateJson("Toplight", 0)), Template(DecorateJson("Toplight", 1))};
   }
 
   engine::GameObject* Button(const std::string& name, engine::Vec2 at) {
@@ -107,16 +108,16 @@ class BuilderScene : public WorkshopScene {
     return b;
   }
 
-  game::CarData& Car() { return *game::App::MgrData()->_Car; }
+  game::CarData& Car() { return *game::Mgr::Data()->car_; }
 
   // The controller wakes, makes the car model and the whole scene runs its first frames.
   void Build() {
     builderGo->SetActive(true);
-    ASSERT_TRUE(builder->_CarModel);
-    car = builder->_CarModel.Get();
+    ASSERT_TRUE(builder->carModel_);
+    car = builder->carModel_.Get();
     auto tex = std::make_shared<engine::Texture>(8, 4);
     for (auto& p : tex->pixels()) p = {200, 200, 200, 255};
-    builder->_AreaPaint->_PaintTex = tex;
+    builder->areaPaint_->paintTex_ = tex;
     Seconds(0.2f);  // the record's pieces are bound 0.1 s after the first frame
   }
 
@@ -127,14 +128,14 @@ class BuilderScene : public WorkshopScene {
   }
 
   game::Wheel* SlotWheel() {
-    engine::GameObject* slot = builder->_WheelPoses[0].Get();
+    engine::GameObject* slot = builder->wheelPoses_[0].Get();
     auto wheels = slot->GetComponentsInChildren<game::Wheel>();
     for (game::Wheel* w : wheels)
-      if (w->_State() == game::Wheel::State::Carry) return w;
+      if (w->GetState() == game::Wheel::State::Carry) return w;
     return nullptr;
   }
   game::Decorate* SlotPiece(game::Decorate::Type t) {
-    engine::GameObject* slot = builder->_DecoratePoses[static_cast<int>(t)].Get();
+    engine::GameObject* slot = builder->decoratePoses_[static_cast<int>(t)].Get();
     return slot ? slot->GetComponentInChildren<game::Decorate>() : nullptr;
   }
   static engine::Vec2 Where(const engine::Component* c) { return c->transform().position().xy(); }

@@ -44,7 +44,7 @@ TEST_F(DragTest, TheFirstDragEventOnlyRecordsWhereTheFingerIs) {
   StartDrag(piece, finger);
   EXPECT_GT(finger.x, 0.4f);
   EXPECT_EQ(At(piece), Vec3(0, 0, 0));                   // the finger has gone, the piece has not
-  EXPECT_NEAR(piece->_CurrentPos.x, finger.x, 1e-4f);
+  EXPECT_NEAR(piece->currentPos_.x, finger.x, 1e-4f);
   Move({finger.x + 1, finger.y + 0.5f});
   EXPECT_NEAR(At(piece).x, 1, 1e-4f);
   EXPECT_NEAR(At(piece).y, 0.5f, 1e-4f);
@@ -72,7 +72,7 @@ TEST_F(DragTest, AHeldPieceIgnoresEveryOtherFinger) {
 TEST_F(DragTest, DragScaleWorksAlongThePiecesOwnAxesWhenItIsTurned) {
   // Turned a quarter: its own x axis points up the screen.
   DragObject* piece = Piece<DragObject>({4, 4}, 90);
-  piece->_DragScale = {1, 0};
+  piece->dragScale_ = {1, 0};
   piece->gameObject()->SetActive(true);
   Vec2 finger{0, 0};
   Down(finger);
@@ -104,9 +104,9 @@ TEST_F(DragTest, APanelGetsItsRangeFromTheScreenSize) {
   for (const Case& c : cases) {
     DragRangeObject* panel = Piece<DragRangeObject>({1, 1});
     panel->transform().SetPosition({1, 2, 3});
-    panel->_Side = c.side;
-    panel->_MoveRange = c.moveRange;
-    panel->_CenterPos = {1, 2, 0};
+    panel->side_ = c.side;
+    panel->moveRange_ = c.moveRange;
+    panel->centerPos_ = {1, 2, 0};
     panel->gameObject()->SetActive(true);
     EXPECT_EQ(panel->m_XMoveRange, c.xRange) << c.name;
     EXPECT_EQ(panel->m_YMoveRange, c.yRange) << c.name;
@@ -119,8 +119,8 @@ TEST_F(DragTest, APanelGetsItsRangeFromTheScreenSize) {
 
 TEST_F(DragTest, ALeftAlignedPanelSlidesLeftByTheWholeExcessAndReturns) {
   DragRangeObject* panel = Piece<DragRangeObject>({40, 20});
-  panel->_Side = DragRangeObject::Side::Left;
-  panel->_MoveRange = {30, 10};
+  panel->side_ = DragRangeObject::Side::Left;
+  panel->moveRange_ = {30, 10};
   panel->gameObject()->SetActive(true);
   ASSERT_NEAR(At(panel).x, 5, 1e-5f);  // shifted right by half the excess
   Vec2 finger{0, 0};
