@@ -17,7 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
@@ -28,11 +28,11 @@ constexpr float kLapEnd = 660;  // past the last piece, before the finish
 
 game::Car* LoadMoon(engine::Engine& engine) {
   engine::SceneManager::Get().LoadSceneNow("exp6");
-  auto* exp = dynamic_cast<game::MS_Exp*>(game::App::MgrScene());
-  if (!exp || !exp->_Car) return nullptr;
+  auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
+  if (!exp || !exp->car_) return nullptr;
   bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  return exp->_Car.Get();
+  return exp->car_.Get();
 }
 
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }

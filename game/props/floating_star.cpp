@@ -8,7 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_tool.h"
 #include "game/core/relays.h"
@@ -28,9 +28,9 @@ constexpr float kSpin = 540;  // degrees per second given by a bump
 void FloatingStar::Register() {
   engine::Registry::Instance()
       .Register<FloatingStar>("FloatingStar")
-      .Field("_Drift", &FloatingStar::drift, {0, 5})
-      .Field("_TwinkleTime", &FloatingStar::twinkleTime, {0.1f, 10})
-      .Field("_Glow", &FloatingStar::glow)
+      .Field("_Drift", &FloatingStar::drift_, {0, 5})
+      .Field("_TwinkleTime", &FloatingStar::twinkleTime_, {0.1f, 10})
+      .Field("_Glow", &FloatingStar::glow_)
       .Check(&FloatingStar::Fault)
       .EnumState("m_State", &FloatingStar::m_State, {{"Drifting", 0}, {"Twinkling", 1}})
       .State("m_Home", &FloatingStar::m_Home)
@@ -55,7 +55,7 @@ void FloatingStar::Start() {
   m_Home = transform().position();
   m_Phase = engine::Random::Range(0.0f, 6.2831853f);
   m_Body = gameObject()->GetComponent<engine::Rigidbody2D>();
-  if (engine::SpriteRenderer* halo = glow.Get()) halo->SetEnabled(false);
+  if (engine::SpriteRenderer* halo = glow_.Get()) halo->SetEnabled(false);
   engine::WeakRef<FloatingStar> self = this;
   Collider2DEvent::Get(gameObject())->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D&) {
     if (FloatingStar* s = self.Get()) s->SetState(State::Twinkling);
@@ -64,25 +64,25 @@ void FloatingStar::Start() {
 
 engine::Vec2 FloatingStar::DriftPoint(double t) const {
   const float a = static_cast<float>(t) * 0.6f + m_Phase;
-  return {m_Home.x + drift * std::cos(a), m_Home.y + drift * 0.6f * std::sin(1.3f * a)};
+  return {m_Home.x + drift_ * std::cos(a), m_Home.y + drift_ * 0.6f * std::sin(1.3f * a)};
 }
 
 void FloatingStar::SetState(State state) {
   if (state == m_State) return;
   m_State = state;
-  engine::SpriteRenderer* halo = glow.Get();
+  engine::SpriteRenderer* halo = glow_.Get();
   if (state == State::Drifting) {
     if (halo) halo->SetEnabled(false);
     return;
   }
   ++m_Twinkles;
-  m_TwinkleLeft = twinkleTime;
+  m_TwinkleLeft = twinkleTime_;
   if (halo) {
     halo->SetEnabled(true);
-    if (MgrTool* tool = App::MgrTool()) tool->TweenPress(halo->gameObject(), 0.3f, 1.4f);
+    if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(halo->gameObject(), 0.3f, 1.4f);
   }
   if (engine::Rigidbody2D* body = m_Body.Get()) body->SetAngularVelocity(engine::Random::Value() > 0.5f ? kSpin : -kSpin);
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("star_twinkle", 0.8f);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("star_twinkle", 0.8f);
 }
 
 void FloatingStar::FixedUpdate() {
@@ -95,7 +95,7 @@ void FloatingStar::FixedUpdate() {
 void FloatingStar::Update() {
   if (m_State != State::Twinkling) return;
   m_TwinkleLeft -= engine::GameTime().deltaTime;
-  if (engine::SpriteRenderer* halo = glow.Get())
+  if (engine::SpriteRenderer* halo = glow_.Get())
     halo->color.a = 0.6f + 0.4f * std::cos(m_TwinkleLeft * 12);
   if (m_TwinkleLeft <= 0) SetState(State::Drifting);
 }

@@ -21,9 +21,9 @@ class FloatingStar final : public engine::Behaviour {
  public:
   enum class State : int32_t { Drifting = 0, Twinkling = 1 };
 
-  float drift = 0.4f;        // "_Drift": radius of its slow round drift, world units
-  float twinkleTime = 1.2f;  // "_TwinkleTime": seconds a bump keeps it twinkling
-  engine::WeakRef<engine::SpriteRenderer> glow;  // "_Glow": the halo lit while it twinkles
+  float drift_ = 0.4f;        // "_Drift": radius of its slow round drift, world units
+  float twinkleTime_ = 1.2f;  // "_TwinkleTime": seconds a bump keeps it twinkling
+  engine::WeakRef<engine::SpriteRenderer> glow_;  // "_Glow": the halo lit while it twinkles
 
   State m_State = State::Drifting;
   engine::Vec3 m_Home;

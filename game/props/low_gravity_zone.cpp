@@ -3,7 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -15,7 +15,7 @@ namespace game {
 void LowGravityZone::Register() {
   engine::Registry::Instance()
       .Register<LowGravityZone>("LowGravityZone")
-      .Field("_Gravity", &LowGravityZone::gravity, {0, 1})
+      .Field("_Gravity", &LowGravityZone::gravity_, {0, 1})
       .EnumState("m_State", &LowGravityZone::m_State, {{"Waiting", 0}, {"Floating", 1}})
       .State("m_Inside", [](const LowGravityZone& z) { return z.m_Inside.Count(); });
 }
@@ -46,7 +46,7 @@ void LowGravityZone::SetState(State state) {
   if (state == m_State) return;
   m_State = state;
   if (state != State::Floating) return;
-  if (MgrAudio* audio = App::MgrAudio()) audio->MultPlay("float_up", 0.7f);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("float_up", 0.7f);
   if (Car* car = CarOf(m_MgrScene)) car->Happy();
 }
 
@@ -55,7 +55,7 @@ void LowGravityZone::FixedUpdate() {
   // gravity scale of its own (a resting balloon, the car on a magnet track) is left alone.
   const engine::Vec2 g = engine::Physics2D::gravity();
   for (engine::Rigidbody2D* body : m_Inside.Dynamic())
-    body->AddForce(g * (-(1 - gravity) * body->gravityScale() * body->mass()));
+    body->AddForce(g * (-(1 - gravity_) * body->gravityScale() * body->mass()));
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ class LowGravityZone final : public engine::Behaviour {
 
   // "_Gravity": the share of the world's gravity left inside, from 0 (things float where
   // they are) to 1 (no difference).
-  float gravity = 0.25f;
+  float gravity_ = 0.25f;
 
   State m_State = State::Waiting;  // Floating while the car is inside
   int m_CarColliders = 0;          // of the car's own object, inside

@@ -9,7 +9,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/app.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/relays.h"
 #include "game/drive/car.h"
@@ -21,12 +21,12 @@ namespace game {
 void WindFan::Register() {
   engine::Registry::Instance()
       .Register<WindFan>("WindFan")
-      .Field("_Wind", &WindFan::wind)
-      .Field("_Blades", &WindFan::blades)
-      .Field("_Gusts", &WindFan::gusts)
-      .Field("_Force", &WindFan::force, {0, 60})
-      .Field("_Speed", &WindFan::speed, {0, 50})
-      .Field("_CalmTime", &WindFan::calmTime, {0, 30})
+      .Field("_Wind", &WindFan::wind_)
+      .Field("_Blades", &WindFan::blades_)
+      .Field("_Gusts", &WindFan::gusts_)
+      .Field("_Force", &WindFan::force_, {0, 60})
+      .Field("_Speed", &WindFan::speed_, {0, 50})
+      .Field("_CalmTime", &WindFan::calmTime_, {0, 30})
       .Needs({"_Wind"})
       .Check(&WindFan::Fault)
       .EnumState("m_State", &WindFan::m_State, {{"Still", 0}, {"Blowing", 1}, {"Calming", 2}})
@@ -35,7 +35,7 @@ void WindFan::Register() {
 }
 
 std::string WindFan::Fault() const {
-  const engine::GameObject* area = wind.Get();
+  const engine::GameObject* area = wind_.Get();
   if (!area) return "";  // reported as a missing _Wind
   const auto* box = area->GetComponent<engine::BoxCollider2D>();
   if (!box || !box->isTrigger()) return "its _Wind has no trigger box to blow through";
@@ -44,7 +44,7 @@ std::string WindFan::Fault() const {
 
 void WindFan::Start() {
   m_MgrScene = Adventure();
-  engine::GameObject* area = wind.Get();
+  engine::GameObject* area = wind_.Get();
   if (!area) return;
   engine::WeakRef<WindFan> self = this;
   Collider2DEvent* relay = Collider2DEvent::Get(area);
@@ -70,7 +70,7 @@ void WindFan::SetState(State state) {
   if (state == m_State) return;
   const State previous = m_State;
   m_State = state;
-  MgrAudio* audio = App::MgrAudio();
+  MgrAudio* audio = Mgr::Audio();
   switch (state) {
     case State::Blowing:
       if (previous == State::Still && audio) audio->Play("fan_blow", true, 0.6f);
@@ -89,10 +89,10 @@ void WindFan::FixedUpdate() {
   const float dt = engine::GameTime().fixedDeltaTime;
   if (m_State == State::Blowing) m_Power = std::min(1.0f, m_Power + dt / kSpinUp);
   if (m_State == State::Calming) {
-    m_Power = calmTime > 0 ? m_Power - dt / calmTime : 0;
+    m_Power = calmTime_ > 0 ? m_Power - dt / calmTime_ : 0;
     if (m_Power <= 0) SetState(State::Still);
   }
-  const engine::GameObject* area = wind.Get();
+  const engine::GameObject* area = wind_.Get();
   if (m_Power <= 0 || !area) return;
   const engine::Vec3 right = area->transform().right();
   const engine::Vec2 axis{right.x, right.y};
@@ -103,24 +103,24 @@ void WindFan::FixedUpdate() {
 }
 
 float WindFan::Push(float along) const {
-  if (speed <= 0) return 0;
-  return force * m_Power * std::clamp(1 - along / speed, 0.0f, 1.0f);
+  if (speed_ <= 0) return 0;
+  return force_ * m_Power * std::clamp(1 - along / speed_, 0.0f, 1.0f);
 }
 
 void WindFan::Update() {
   const float dt = engine::GameTime().deltaTime;
-  if (engine::GameObject* turning = blades.Get()) {
+  if (engine::GameObject* turning = blades_.Get()) {
     engine::Vec3 e = turning->transform().localEulerAngles();
     e.z = std::fmod(e.z - kTurn * m_Power * dt, 360.0f);
     turning->transform().SetLocalEulerAngles(e);
   }
   // The gusts are children of the wind: they stream along its box from the mouth to the far
   // end and start again, and show only as much as it blows.
-  const engine::GameObject* area = wind.Get();
+  const engine::GameObject* area = wind_.Get();
   const auto* box = area ? area->GetComponent<engine::BoxCollider2D>() : nullptr;
   if (!box || box->size().x <= 0) return;
   const float from = box->offset().x - box->size().x / 2, length = box->size().x;
-  for (auto& gust : gusts) {
+  for (auto& gust : gusts_) {
     engine::GameObject* g = gust.Get();
     if (!g) continue;
     if (auto* sprite = g->GetComponent<engine::SpriteRenderer>()) sprite->color.a = m_Power;

@@ -28,12 +28,12 @@ class WindFan final : public engine::Behaviour {
   enum class State : int32_t { Still = 0, Blowing = 1, Calming = 2 };
 
   // "_Wind": the trigger box the wind fills; it blows along the box's right axis.
-  engine::WeakRef<engine::GameObject> wind;
-  engine::WeakRef<engine::GameObject> blades;               // "_Blades": turned as it blows
-  std::vector<engine::WeakRef<engine::GameObject>> gusts;  // "_Gusts": streaks carried along the wind
-  float force = 20;     // "_Force": the push at full blow on a thing at rest, per unit of mass (gravity pulls 9.81)
-  float speed = 12;     // "_Speed": world units per second of the wind, which nothing is pushed past
-  float calmTime = 2;   // "_CalmTime": seconds from full blow to still once the car has gone
+  engine::WeakRef<engine::GameObject> wind_;
+  engine::WeakRef<engine::GameObject> blades_;               // "_Blades": turned as it blows
+  std::vector<engine::WeakRef<engine::GameObject>> gusts_;  // "_Gusts": streaks carried along the wind
+  float force_ = 20;     // "_Force": the push at full blow on a thing at rest, per unit of mass (gravity pulls 9.81)
+  float speed_ = 12;     // "_Speed": world units per second of the wind, which nothing is pushed past
+  float calmTime_ = 2;   // "_CalmTime": seconds from full blow to still once the car has gone
 
   State m_State = State::Still;
   float m_Power = 0;  // 0 still to 1 full blow

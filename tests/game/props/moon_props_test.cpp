@@ -70,7 +70,7 @@ TEST_F(MoonPropsTest, InsideALowGravityZoneThingsFallWithItsShareOfGravity) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.gravity);
     auto* zone = Trigger("Zone", {x, c.y + 40, 0}, {6, 20})->AddComponent<LowGravityZone>();
-    zone->gravity = k.gravity;
+    zone->gravity_ = k.gravity;
     engine::Rigidbody2D* inside = Ball({x, c.y + 40, 0}, k.scale);
     engine::Rigidbody2D* outside = Ball({x + 10, c.y + 40, 0}, k.scale);
     Frames(2);
@@ -121,7 +121,7 @@ class FloatingStarTest : public MoonPropsTest {
     body->SetGravityScale(0);
     engine::GameObject* glow = engine::GameObject::Create("Glow", o);
     auto* star = o->AddComponent<FloatingStar>();
-    star->glow = glow->AddComponent<engine::SpriteRenderer>();
+    star->glow_ = glow->AddComponent<engine::SpriteRenderer>();
     return star;
   }
 };
@@ -131,27 +131,30 @@ TEST_F(FloatingStarTest, ABumpSetsItTwinklingAndAPushedStarDriftsBackHome) {
   FloatingStar* star = MakeStar(at);
   FloatingStar* far = MakeStar(at + engine::Vec3{0, 30, 0});
   Frames(1);
-  EXPECT_FALSE(star->glow->enabled()) << "dark until bumped";
+  EXPECT_FALSE(star->glow_->enabled()) << "dark until bumped";
   Roll(8);
   RunFor(0.5);
   EXPECT_EQ(star->GetState(), FloatingStar::State::Twinkling);
-  EXPECT_TRUE(star->glow->enabled());
+  EXPECT_TRUE(star->glow_->enabled());
   EXPECT_EQ(star->m_Twinkles, 1);
   EXPECT_EQ(far->GetState(), FloatingStar::State::Drifting);
   const auto* type = engine::Registry::Instance().Find("FloatingStar");
   EXPECT_EQ(type->FindField("m_State")->write(*star), "Twinkling") << "scripts read the state by name";
 
-  RunFor(star->twinkleTime);
-  EXPECT_EQ(star->GetState(), FloatingStar::State::Drifting);
-  EXPECT_FALSE(star->glow->enabled());
-
-  // Put far off its place and left alone, it comes back to drift round its home.
+  // The car backs off, so that it bumps the star no more.
   Roll(0);
-  star->m_Body->SetPosition({at.x, at.y + 12});
-  star->m_Body->SetVelocity({0, 0});
+  car->transform().SetPosition(CarPosition() - engine::Vec3{12, 0, 0});
+  car->WakeUp();
+  RunFor(star->twinkleTime_);
+  EXPECT_EQ(star->GetState(), FloatingStar::State::Drifting);
+  EXPECT_FALSE(star->glow_->enabled());
+
+  // Put far off its place and left alone, a star comes back to drift round its home.
+  const engine::Vec3 home = far->m_Home;
+  far->m_Body->SetPosition({home.x, home.y + 12});
   RunFor(6);
-  const engine::Vec2 p = star->m_Body->position();
-  EXPECT_LT(std::hypot(p.x - at.x, p.y - at.y), star->drift + 0.6f);
+  const engine::Vec2 p = far->m_Body->position();
+  EXPECT_LT(std::hypot(p.x - home.x, p.y - home.y), far->drift_ + 0.6f);
 }
 
 TEST_F(FloatingStarTest, ATwinkleRunsItsTimeOnceHoweverOftenItIsBumped) {
@@ -161,7 +164,7 @@ TEST_F(FloatingStarTest, ATwinkleRunsItsTimeOnceHoweverOftenItIsBumped) {
   RunFor(0.5);
   star->SetState(FloatingStar::State::Twinkling);  // bumped again while it twinkles
   EXPECT_EQ(star->m_Twinkles, 1);
-  RunFor(star->twinkleTime - 0.4);
+  RunFor(star->twinkleTime_ - 0.4);
   EXPECT_EQ(star->GetState(), FloatingStar::State::Drifting) << "the second bump did not start it over";
   star->gameObject()->SendMessage("Twinkle");  // a finger's tap
   EXPECT_EQ(star->GetState(), FloatingStar::State::Twinkling);
@@ -209,9 +212,9 @@ class WindFanTest : public MoonPropsTest {
     engine::GameObject* gust = engine::GameObject::Create("Gust", wind);
     gust->AddComponent<engine::SpriteRenderer>();
     auto* fan = o->AddComponent<WindFan>();
-    fan->wind = wind;
-    fan->blades = blades;
-    fan->gusts = {gust};
+    fan->wind_ = wind;
+    fan->blades_ = blades;
+    fan->gusts_ = {gust};
     return fan;
   }
 };
@@ -230,20 +233,20 @@ TEST_F(WindFanTest, ItBlowsOnlyOnceTheCarIsInItsWindAndPushesWhatFloatsThere) {
   car->WakeUp();
   Frames(2);
   EXPECT_EQ(fan->GetState(), WindFan::State::Blowing);
-  EXPECT_TRUE(game::App::MgrAudio()->IsPlaying("fan_blow"));
-  const float bladesAt = fan->blades->transform().localEulerAngles().z;
+  EXPECT_TRUE(game::Mgr::Audio()->IsPlaying("fan_blow"));
+  const float bladesAt = fan->blades_->transform().localEulerAngles().z;
   RunFor(WindFan::kSpinUp + 0.5);
   EXPECT_FLOAT_EQ(fan->m_Power, 1);
   EXPECT_GT(balloon->velocity().x, 2) << "the balloon is carried along the wind";
   EXPECT_NEAR(balloon->velocity().y, 0, 0.01f) << "straight along it";
-  EXPECT_NE(fan->blades->transform().localEulerAngles().z, bladesAt) << "the blades turn";
-  EXPECT_FLOAT_EQ(fan->gusts[0]->GetComponent<engine::SpriteRenderer>()->color.a, 1);
+  EXPECT_NE(fan->blades_->transform().localEulerAngles().z, bladesAt) << "the blades turn";
+  EXPECT_FLOAT_EQ(fan->gusts_[0]->GetComponent<engine::SpriteRenderer>()->color.a, 1);
 }
 
 TEST_F(WindFanTest, OnceTheCarHasLeftItCalmsDownAndStopsUnlessTheCarComesBack) {
   const engine::Vec3 c = CarPosition();
   WindFan* fan = MakeFan(c + engine::Vec3{-3, 0, 0});
-  fan->calmTime = 1;
+  fan->calmTime_ = 1;
   Frames(2);
   RunFor(1);
   ASSERT_EQ(fan->GetState(), WindFan::State::Blowing);
@@ -265,8 +268,8 @@ TEST_F(WindFanTest, OnceTheCarHasLeftItCalmsDownAndStopsUnlessTheCarComesBack) {
   RunFor(1.2);
   EXPECT_EQ(fan->GetState(), WindFan::State::Still);
   EXPECT_FLOAT_EQ(fan->m_Power, 0);
-  EXPECT_FALSE(game::App::MgrAudio()->IsPlaying("fan_blow"));
-  EXPECT_FLOAT_EQ(fan->gusts[0]->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "its gusts are gone";
+  EXPECT_FALSE(game::Mgr::Audio()->IsPlaying("fan_blow"));
+  EXPECT_FLOAT_EQ(fan->gusts_[0]->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "its gusts are gone";
 }
 
 // Real wind: hardest on what stands still, less on what goes with it, nothing on what goes as
@@ -274,7 +277,7 @@ TEST_F(WindFanTest, OnceTheCarHasLeftItCalmsDownAndStopsUnlessTheCarComesBack) {
 TEST_F(WindFanTest, ItPushesAThingLessTheFasterItGoesWithTheWindAndNeverPastItsSpeed) {
   const engine::Vec3 c = CarPosition();
   WindFan* fan = MakeFan(c + engine::Vec3{-3, 0, 0});
-  fan->speed = 10;
+  fan->speed_ = 10;
   struct Case {
     float vx;     // the ball's own speed along the wind
     float share;  // of the full push it gets
@@ -298,8 +301,8 @@ TEST_F(WindFanTest, ItPushesAThingLessTheFasterItGoesWithTheWindAndNeverPastItsS
 TEST_F(WindFanTest, ATiltedWindPushesTheCarUpAndAlongAllAlikeForItsWeight) {
   const engine::Vec3 c = CarPosition();
   WindFan* fan = MakeFan(c + engine::Vec3{-4, -1, 0}, 45);
-  fan->force = 30;  // three times gravity: up and along at 21 each
-  fan->speed = 50;
+  fan->force_ = 30;  // three times gravity: up and along at 21 each
+  fan->speed_ = 50;
   engine::Rigidbody2D* ball = Ball(c + engine::Vec3{1, 4, 0}, 0);
   Frames(2);
   RunFor(WindFan::kSpinUp);
@@ -313,9 +316,9 @@ TEST_F(WindFanTest, ATiltedWindPushesTheCarUpAndAlongAllAlikeForItsWeight) {
 TEST_F(WindFanTest, AWindWithoutATriggerBoxIsAFault) {
   WindFan* fan = MakeFan(CarPosition() + engine::Vec3{0, 40, 0});
   EXPECT_EQ(fan->Fault(), "");
-  fan->wind->GetComponent<engine::BoxCollider2D>()->SetIsTrigger(false);
+  fan->wind_->GetComponent<engine::BoxCollider2D>()->SetIsTrigger(false);
   EXPECT_NE(fan->Fault().find("no trigger box"), std::string::npos);
-  fan->wind = engine::GameObject::Create("Bare Wind");
+  fan->wind_ = engine::GameObject::Create("Bare Wind");
   EXPECT_NE(fan->Fault().find("no trigger box"), std::string::npos);
 }
 

@@ -25,8 +25,7 @@ def _zone(at, x0, x1, top, bottom=-4.0, gravity=0.25):
 def _fan(at, x, template="Wind Fan", **fields):
     """A fan standing on the road at x (the foot of its stand 1.95 below its centre); "Wind Fan"
     blows straight along the road for 18 units, "Tilted Wind Fan" up at 50 degrees for 12 from
-    the road just ahead of it.
-    `fields` set its WindFan's (force=8 sets _Force)."""
+    the road just ahead of it. `fields` are set on its WindFan (force=8 sets _Force)."""
     extra = {"set": {"": {f"WindFan._{k.title()}": v for k, v in fields.items()}}} if fields else {}
     return at.scenery(template, x, 1.95, **extra)
 
@@ -55,8 +54,8 @@ class FanBalloons(Piece):
 
 
 class FanCrater(Piece):
-    """A wide crater with a fan on its near rim blowing over it: the car is pushed down, across
-    and up the far side, past stars floating over the middle."""
+    """A wide crater with a fan on its near rim blowing over it: its wind carries the car up the
+    far side as the climb slows it, past stars floating over the middle."""
     length = 30.0
 
     def ground(self):
