@@ -8,10 +8,10 @@
 #include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -25,9 +25,8 @@ constexpr float kSpin = 540;  // degrees per second given by a bump
 
 }  // namespace
 
-void FloatingStar::Register() {
-  engine::Registry::Instance()
-      .Register<FloatingStar>("FloatingStar")
+void RegisterFloatingStar(engine::Registry& r) {
+  r.Register<FloatingStar>("FloatingStar")
       .Field("_Drift", &FloatingStar::drift_, {0, 5})
       .Field("_TwinkleTime", &FloatingStar::twinkleTime_, {0.1f, 10})
       .Field("_Glow", &FloatingStar::glow_)
@@ -79,7 +78,7 @@ void FloatingStar::SetState(State state) {
   m_TwinkleLeft = twinkleTime_;
   if (halo) {
     halo->SetEnabled(true);
-    if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(halo->gameObject(), 0.3f, 1.4f);
+    if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(halo->gameObject(), 0.3f, 1.4f);
   }
   if (engine::Rigidbody2D* body = m_Body.Get()) body->SetAngularVelocity(engine::Random::Value() > 0.5f ? kSpin : -kSpin);
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("star_twinkle", 0.8f);

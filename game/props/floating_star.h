@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace engine
@@ -44,7 +45,8 @@ class FloatingStar final : public engine::Behaviour {
   void FixedUpdate() override;
   void Update() override;
 
-  static void Register();
 };
+
+void RegisterFloatingStar(engine::Registry& r);
 
 }  // namespace game

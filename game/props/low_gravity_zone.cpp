@@ -3,18 +3,17 @@
 #include "engine/core/registry.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
 
-void LowGravityZone::Register() {
-  engine::Registry::Instance()
-      .Register<LowGravityZone>("LowGravityZone")
+void RegisterLowGravityZone(engine::Registry& r) {
+  r.Register<LowGravityZone>("LowGravityZone")
       .Field("_Gravity", &LowGravityZone::gravity_, {0, 1})
       .EnumState("m_State", &LowGravityZone::m_State, {{"Waiting", 0}, {"Floating", 1}})
       .State("m_Inside", [](const LowGravityZone& z) { return z.m_Inside.Count(); });

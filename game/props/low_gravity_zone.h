@@ -12,6 +12,7 @@
 #include "game/props/bodies_inside.h"
 
 namespace engine {
+class Registry;
 class Collider2D;
 }
 
@@ -41,7 +42,8 @@ class LowGravityZone final : public engine::Behaviour {
   void OnEnter(engine::Collider2D* other);
   void OnExit(engine::Collider2D* other);
 
-  static void Register();
 };
+
+void RegisterLowGravityZone(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/register.h"
 
+#include "engine/core/registry.h"
 #include "game/props/floating_star.h"
 #include "game/props/low_gravity_zone.h"
 #include "game/props/wind_fan.h"
@@ -11,10 +12,11 @@ void RegisterPropsComponents() {
   RegisterCarrierComponents();
   RegisterMachineComponents();
   RegisterSceneryComponents();
-  // The moon's props register themselves.
-  LowGravityZone::Register();
-  FloatingStar::Register();
-  WindFan::Register();
+  // The moon's props.
+  auto& r = engine::Registry::Instance();
+  RegisterLowGravityZone(r);
+  RegisterFloatingStar(r);
+  RegisterWindFan(r);
 }
 
 }  // namespace game

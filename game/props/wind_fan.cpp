@@ -9,18 +9,17 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
 
-void WindFan::Register() {
-  engine::Registry::Instance()
-      .Register<WindFan>("WindFan")
+void RegisterWindFan(engine::Registry& r) {
+  r.Register<WindFan>("WindFan")
       .Field("_Wind", &WindFan::wind_)
       .Field("_Blades", &WindFan::blades_)
       .Field("_Gusts", &WindFan::gusts_)

@@ -15,6 +15,7 @@
 #include "game/props/bodies_inside.h"
 
 namespace engine {
+class Registry;
 class Collider2D;
 class GameObject;
 }  // namespace engine
@@ -59,7 +60,8 @@ class WindFan final : public engine::Behaviour {
   void OnEnter(engine::Collider2D* other);
   void OnExit(engine::Collider2D* other);
 
-  static void Register();
 };
+
+void RegisterWindFan(engine::Registry& r);
 
 }  // namespace game
