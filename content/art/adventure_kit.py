@@ -1,6 +1,5 @@
 """What every adventure's scene holds besides its own road: the controller objects, the camera,
-the finish line and the home button, and the tap areas of scenery. The level kit and the
-harbour's build_level.py import it."""
+the finish line and the home button, and the tap areas of scenery. The level kit imports it."""
 import json
 import os
 

@@ -5,7 +5,7 @@
 namespace game {
 
 void RegisterKitPiece() {
-  engine::Registry::Instance().Register<KitPiece>("KitPiece").Field("_Places", &KitPiece::places, {1, 2});
+  engine::Registry::Instance().Register<KitPiece>("KitPiece").Field("_Places", &KitPiece::places_, {1, 2});
 }
 
 }  // namespace game

@@ -12,9 +12,9 @@ class KitPiece final : public engine::Behaviour {
  public:
   static constexpr float kPlaceLength = 12;  // world units of one place of the road
 
-  int places = 1;  // 1 or 2
+  int places_ = 1;  // 1 or 2
 
-  float Length() const { return kPlaceLength * static_cast<float>(places); }
+  float Length() const { return kPlaceLength * static_cast<float>(places_); }
 };
 
 void RegisterKitPiece();

@@ -34,8 +34,9 @@ void Coin::OnEnter(engine::Collider2D* other) {
   car->Happy();
   if (MS_Exp* exp = Adventure()) exp->CoinEaten();
   if (auto* animator = money->GetComponent<engine::Animator>()) animator->Play("BeEat");
-  // Off at once, so the coin is eaten only once.
-  if (auto* collider = money->GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+  // Off at once, so the coin is eaten only once; its tap area goes with it, so that a coin on
+  // its way to the jar answers no finger.
+  for (engine::Collider2D* collider : money->GetComponentsInChildren<engine::Collider2D>()) collider->SetEnabled(false);
 }
 
 void Coin::End() { engine::Destroy(gameObject()); }

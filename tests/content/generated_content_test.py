@@ -16,7 +16,6 @@ import tempfile
 
 GENERATORS = [
     "content/art/kit/build.py",
-    "content/art/exp2/build_level.py",
     "content/art/car/build_frames.py",
 ]
 

@@ -35,7 +35,7 @@ def piece_scenes(out):
     for name, cls in sorted(pieces.ALL.items()):
         piece = cls()
         builder.build(REPO, f"kit_{name}", TEST_THEME, [piece], scenes_dir=out)
-        print(f"kit_{name} {piece.length:g} {piece.given_back or ''}".rstrip())
+        print(" ".join([f"kit_{name}", f"{piece.length:g}", *piece.given_back]))
     return 0
 
 

@@ -7,6 +7,7 @@ import os
 import adventure_kit
 from kit import ground
 from kit.piece import ROAD_LEVEL_PAD, Stretch, line_y, picture
+from kit.pieces.hills import Flat
 
 LEFT = -20.0          # the road's left wall
 START_END = 10.0      # the lead-in ends here; the car starts at x = -10
@@ -25,7 +26,7 @@ def check_piece(piece):
         raise ValueError(f"{where}: its ground goes back to the left")
     ends = (ROAD_LEVEL_PAD, piece.length - ROAD_LEVEL_PAD)
     if any(abs(line_y(pts, x)) > 1e-9 for x in ends) or \
-            any(abs(y) > 1e-9 for x, y in pts if x <= ends[0] or x >= ends[1]):
+            any(abs(y) > 1e-9 for x, y in pts if x < ends[0] or x > ends[1]):
         raise ValueError(f"{where}: it must be flat at road level for {ROAD_LEVEL_PAD} unit at each end")
 
 
@@ -43,14 +44,21 @@ def lay_out(pieces):
     return starts, chain, x
 
 
-def spread(dressing, chain, left, right, bare, names):
+TAP_CLEARANCE = 2.0    # a picture that answers a tap keeps this far from every prop, so that no
+                       # finger meant for the one lands on the other
+
+
+def spread(dressing, chain, left, right, bare, props, names):
     """The theme's pictures along the road, kept off the pieces that want none."""
     out = []
     x = left + dressing.first
+    taken = [o["position"][0] for o in props]
     while x < right:
-        if not any(a <= x <= b for a, b in bare):
+        near_prop = dressing.tap and any(abs(x - p) < TAP_CLEARANCE for p in taken)
+        if not near_prop and not any(a <= x <= b for a, b in bare):
             o = {"name": f"{dressing.name} {names.setdefault(dressing.name, 0)}",
-                 "position": [round(x, 3), round(line_y(chain, x) + dressing.lift, 3), 0],
+                 "position": [round(x, 3), round(dressing.height if dressing.height is not None
+                                                 else line_y(chain, x) + dressing.lift, 3), 0],
                  "components": [{"type": "SpriteRenderer", "sprite": dressing.texture,
                                  "sortingOrder": dressing.order}]}
             names[dressing.name] += 1
@@ -77,28 +85,33 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     starts, chain, end = lay_out(pieces)
     right = chain[-1][0]
     names = {}
-    props, machines = [], []
+    props, machines, solids, backdrops = [], [], [], []
     for p, x in zip(pieces, starts):
-        at = Stretch(p, names)
+        at = Stretch(p, names, x)
         props += placed(at.things(), x)
         machines += placed(p.roots(at), x)
+        solids += [dict(s, points=[(round(px + x, 3), py) for px, py in s["points"]]) for s in p.solids()]
+        backdrops += [([(round(px + x, 3), py) for px, py in outline], fill) for outline, fill in p.backdrops()]
+    finish_x = end + FINISH_AFTER
+    if theme.fireworks:
+        run_out = Stretch(Flat(RUN_OUT), names)
+        props += placed([run_out.scenery("Fireworks", x, 0.7) for x in (FINISH_AFTER - 4, FINISH_AFTER + 5)], end)
     tiles = []
     if scenes_dir is None:
         tiles = ground.draw(theme, chain, LEFT, right, os.path.join(repo, "content", "art", theme.art),
-                            f"Textures/{theme.art}", f"Ground of {scene}")
+                            f"Textures/{theme.art}", f"Ground of {scene}", solids, backdrops)
 
     bare = [(x, x + p.length) for p, x in zip(pieces, starts) if not p.dressing]
     scenery = []
     for d in theme.dressing:
-        scenery += spread(d, chain, LEFT, right, bare, names)
+        scenery += spread(d, chain, LEFT, right, bare, props, names)
     if theme.ends:
         scenery.append(picture("Left Cliff", (LEFT - 1.8, 4.0), theme.ends, -4, 2))
         scenery.append(picture("Right Cliff", (right + 1.8, 4.0), theme.ends, -4, 2, flip=True))
     if theme.start_sign:
         scenery.append(picture("Start Sign", (LEFT + 3.8, theme.start_sign_lift), theme.start_sign, -9))
 
-    objects = [adventure_kit.follow_camera(theme.sky, LEFT, right, min(theme.camera_low, min(y for _, y in chain) - 0.5),
-                                           theme.camera_high)]
+    objects = [adventure_kit.follow_camera(theme.sky, LEFT, right, theme.camera_low, theme.camera_high)]
     for layer in theme.far:
         objects.append({"name": layer.name, "position": [-6, 3, 0],
                         "components": [{"type": "ParallaxLayer", "factor": list(layer.factor)}],
@@ -108,6 +121,9 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
     objects += adventure_kit.controller_objects()
     objects.append({"name": "Terrain", "tag": "Terrain",
                     "components": [{"type": "EdgeCollider2D", "points": [list(p) for p in chain], "friction": 0.9}]})
+    objects += [{"name": s["name"], "tag": "Terrain",
+                 "components": [{"type": "EdgeCollider2D", "points": [list(pt) for pt in s["points"] + s["points"][:1]],
+                                 "friction": 0.9}]} for s in solids]
     objects.append({"name": "Ground Art", "children": tiles})
     if theme.hills:
         count = math.ceil((right - LEFT + 40) / 20)
@@ -121,7 +137,7 @@ def build(repo, scene, theme, pieces, scenes_dir=None):
              "scale": 0.7 if k % 2 else 1} for k in range(theme.clouds)]})
     objects += machines
     objects.append({"name": "Props", "children": props})
-    finish, pre = adventure_kit.finish_line(end + FINISH_AFTER, end + FINISH_AFTER - 10)
+    finish, pre = adventure_kit.finish_line(finish_x, finish_x - 10)
     objects += [pre, finish, adventure_kit.ui_root(adventure_kit.home_button())]
     adventure_kit.write_scene(scenes_dir or os.path.join(repo, "content", "scenes"), scene, objects)
-    return end + FINISH_AFTER
+    return finish_x

@@ -19,14 +19,47 @@ def surface_between(points, a, b):
     return [(a, line_y(points, a))] + inner + [(b, line_y(points, b))]
 
 
-def tile_svg(theme, points, index, a, b, note):
+def highest(outline, a, b):
+    """The highest point of a closed outline between x = a and b, or None when it lies apart."""
+    best = None
+    for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+        lo, hi = max(min(x0, x1), a), min(max(x0, x1), b)
+        if lo > hi:
+            continue
+        ys = [y0, y1] if x0 == x1 else [y0 + (y1 - y0) * (x - x0) / (x1 - x0) for x in (lo, hi)]
+        best = max([best] + ys) if best is not None else max(ys)
+    return best
+
+
+def tile_svg(theme, points, index, a, b, note, solids=(), backdrops=()):
     pts = surface_between(points, a, b)
     top = max(y for _, y in pts) + 0.4
+    for outline in [s["points"] for s in solids] + [o for o, _ in backdrops]:
+        if (high := highest(outline, a - 1, b + 1)) is not None:
+            top = max(top, high + 1.2)
     bottom = min(y for _, y in pts) - 3.0
     w, h = (b - a) * HALF, (top - bottom) * HALF
 
     def px(x, y):
         return f"{(x - a) * HALF:.1f} {(top - y) * HALF:.1f}"
+
+    def outline_path(outline):
+        return "M" + " L".join(px(x, y) for x, y in outline) + " Z"
+
+    behind = "".join(f'\n  <path d="{outline_path(o)}" fill="{fill}"/>' for o, fill in backdrops
+                     if highest(o, a - 1, b + 1) is not None)
+    solid_parts = []
+    for s in solids:
+        if highest(s["points"], a - 1, b + 1) is None:
+            continue
+        solid_parts.append(f'\n  <path d="{outline_path(s["points"])}" fill="{s["fill"]}" stroke="{INK}" '
+                           f'stroke-width="3" stroke-linejoin="round"/>')
+        track = s["points"][:s.get("track", 0)]
+        for (x0, y0), (x1, y1) in zip(track, track[1:]):
+            if abs(x1 - x0) + abs(y1 - y0) > 0.1:
+                solid_parts.append(f'\n  <path d="M{px(x0, y0)} L{px(x1, y1)}" stroke="#FF5A4E" '
+                                   f'stroke-width="{0.3 * HALF:.0f}" stroke-dasharray="{0.5 * HALF:.0f} {0.5 * HALF:.0f}" '
+                                   f'fill="none"/>')
 
     surf = " L".join(px(x, y) for x, y in pts)
     poly = f"M{surf} L{w:.1f} {h:.1f} L0 {h:.1f} Z"
@@ -46,7 +79,7 @@ def tile_svg(theme, points, index, a, b, note):
     edge, grass, light = theme.grass
     svg = f'''<svg xmlns="http://www.w3.org/2000/svg" width="{w:.0f}" height="{h:.0f}" viewBox="0 0 {w:.1f} {h:.1f}">
   <!-- {note} from x = {a:g} to {b:g}, half scale; its top is the ground line. -->
-  <defs><clipPath id="g"><path d="{poly}"/></clipPath></defs>
+  <defs><clipPath id="g"><path d="{poly}"/></clipPath></defs>{behind}
   <path d="{poly}" fill="{theme.ground}"/>
   <g clip-path="url(#g)">
     {"".join(stones)}
@@ -54,15 +87,16 @@ def tile_svg(theme, points, index, a, b, note):
     <path d="{line}" fill="none" stroke="{grass}" stroke-width="{0.8 * HALF:.0f}" stroke-linejoin="round"/>
     <path d="{line}" fill="none" stroke="{light}" stroke-width="{0.22 * HALF:.0f}" stroke-linejoin="round" transform="translate(0 {0.18 * HALF:.1f})"/>
   </g>
-  <path d="{line}" fill="none" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>
+  <path d="{line}" fill="none" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>{"".join(solid_parts)}
 </svg>
 '''
     return svg, top, bottom
 
 
-def draw(theme, points, left, right, art_dir, texture_prefix, note):
+def draw(theme, points, left, right, art_dir, texture_prefix, note, solids=(), backdrops=()):
     """Writes ART_DIR/ground_NN.svg over [left, right] (removing older tiles there) and returns
-    the sprites that show them, with the dirt below."""
+    the sprites that show them, with the dirt below. `solids` and `backdrops` (in the road's
+    units, see Piece.solids) are drawn into the same pictures."""
     os.makedirs(art_dir, exist_ok=True)
     for old in glob.glob(os.path.join(art_dir, "ground_*.svg")):
         os.remove(old)
@@ -70,7 +104,7 @@ def draw(theme, points, left, right, art_dir, texture_prefix, note):
     x, i = left, 0
     while x < right - 1e-6:
         b = min(x + TILE, right)
-        svg, top, bottom = tile_svg(theme, points, i, x, b + OVERLAP, note)
+        svg, top, bottom = tile_svg(theme, points, i, x, b + OVERLAP, note, solids, backdrops)
         name = f"ground_{i:02d}"
         with open(os.path.join(art_dir, name + ".svg"), "w") as f:
             f.write(svg)

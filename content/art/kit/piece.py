@@ -16,9 +16,9 @@ class Piece:
     road_places = 0
     dressing = True
     # A machine that carries the car and gives it back braked, until the finger goes down
-    # again: a script selector that holds once it has (for the kit's test, which then lifts
-    # the finger and puts it down, as a child does).
-    given_back = None
+    # again: script selectors that hold one after another until it has (for the kit's test,
+    # which then lifts the finger and puts it down, as a child does).
+    given_back = ()
 
     def __init__(self, coins=0):
         self.coins = coins
@@ -34,6 +34,17 @@ class Piece:
     def roots(self, at):
         """Objects that stand at the scene's root instead of under Props: a machine whose parts
         name each other by their path from it ("Lift/Platform")."""
+        return []
+
+    def solids(self):
+        """Solid shapes besides the ground line (a loop's walls, a pipe's roof): each a dict with
+        "name", "points" (a closed outline, the piece's units), "fill" and optionally "track" (how
+        many of its first points run along a magnet track, drawn striped). Each gets a collider
+        and is drawn into the ground pictures."""
+        return []
+
+    def backdrops(self):
+        """Walls behind the road (a cave behind a chute): (outline, fill), drawn under it all."""
         return []
 
     def coin_places(self):
@@ -83,10 +94,12 @@ class Stretch:
     """A piece where it lies: names its objects uniquely in the scene and stands them on the
     piece's ground. Positions are local to the piece's root object."""
 
-    def __init__(self, piece, names):
+    def __init__(self, piece, names, x0=0.0):
+        """`x0`: where the piece starts on the road, for the few fields that hold a world x."""
         self.piece = piece
         self.points = piece.ground()
         self._names = names
+        self.x0 = x0
 
     def name(self, base):
         n = self._names.get(base, 0)
@@ -99,10 +112,11 @@ class Stretch:
     def sprite(self, base, x, y, texture, order, scale=None, rotation=None, flip=False):
         return picture(self.name(base), (x, y), texture, order, scale, rotation, flip)
 
-    def scenery(self, template, x, lift, y=None, **extra):
-        """A copy of a Prefabs/Scenery template standing `lift` above the ground at x (or at y)."""
+    def scenery(self, template, x, lift, y=None, name=None, **extra):
+        """A copy of a Prefabs/Scenery template standing `lift` above the ground at x (or at y),
+        numbered after its template unless it has a `name` of its own."""
         y = self.ground_y(x) + lift if y is None else y
-        o = {"template": f"Prefabs/Scenery/{template}", "name": self.name(template),
+        o = {"template": f"Prefabs/Scenery/{template}", "name": name or self.name(template),
              "position": [round(x, 3), round(y, 3), 0]}
         o.update(extra)
         return o

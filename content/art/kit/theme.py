@@ -15,8 +15,9 @@ class Layer:
 
 @dataclass
 class Dressing:
-    """A picture standing on the ground every `every` world units (from `first`), `lift` above it.
-    `tap` = (answer, clip, size) makes it answer a finger of its own."""
+    """A picture standing on the ground every `every` world units (from `first`), `lift` above it,
+    or hanging in the sky at `height` whatever the ground does below it. `tap` = (answer, clip,
+    size) makes it answer a finger of its own."""
     name: str
     texture: str
     every: float
@@ -25,6 +26,7 @@ class Dressing:
     order: int = -10
     scale: object = None
     tap: tuple = None
+    height: float = None
 
 
 @dataclass
@@ -43,5 +45,6 @@ class Theme:
     far: list = field(default_factory=list)          # Layers
     dressing: list = field(default_factory=list)     # Dressings
     clouds: int = 0                 # drifting clouds over the start
-    camera_low: float = -3.0
+    fireworks: bool = True          # two fireworks at the finish, one before it and one after
+    camera_low: float = -3.0        # the lowest and highest the camera's centre goes
     camera_high: float = 8.0

@@ -58,7 +58,8 @@ def main(toycar, bake_water, build, repo, body):
         lines += [f"wait-scene {name} 10", "wait-until @Car 5", "wait 1", "down 0.95 0.5"]
         if given_back:
             # Braked where the machine set it down: the child lifts the finger and puts it down.
-            lines += [f"wait-until {given_back[0]} {bound:g}", "up", "wait 0.3", "down 0.95 0.5"]
+            lines += [f"wait-until {selector} {bound:g}" for selector in given_back]
+            lines += ["up", "wait 0.3", "down 0.95 0.5"]
         lines += [f"wait-until @Car[m_DriveState=PreArrived] {bound:g}", "up"]
         for n in range(first, len(lines) + 1):
             piece_of_line[n] = (name, length, bound)

@@ -1,6 +1,6 @@
 """The meadow: green hills under a blue sky, a ramp to fly off, boxes and bones to roll into."""
 from kit import Dressing, Layer, Theme
-from kit.pieces import (Balloons, Bone, Boxes, Bump, Coins, Dandelion, Dip, Fireworks, Hill, Ledge, Mushroom,
+from kit.pieces import (Balloons, Bone, Boxes, Bump, Coins, Dandelion, Dip, Hill, Ledge, Mushroom,
                         Ramp, TetheredBall, Waves, Windmill)
 
 THEME = Theme(
@@ -21,5 +21,5 @@ PIECES = [
     Waves(length=30, coins=4), Balloons(), Boxes(), Coins(), Hill(length=15, height=2.0, coins=3),
     Dip(length=25, depth=1.5, coins=3), Bone(), Mushroom(), Hill(length=15, height=1.5, coins=3), Balloons(),
     Dandelion(), Boxes(), Dip(length=25, depth=2.0, coins=4), Bone(),
-    Hill(length=20, coins=3), Mushroom(), Coins(), Fireworks(),
+    Hill(length=20, coins=3), Mushroom(), Coins(),
 ]

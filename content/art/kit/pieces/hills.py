@@ -8,6 +8,7 @@ PAD = ROAD_LEVEL_PAD
 
 
 class Flat(Piece):
+    """Plain flat road."""
     road_places = 1
 
     def __init__(self, length=12.0, coins=0):

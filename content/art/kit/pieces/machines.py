@@ -126,7 +126,7 @@ class Lift(Piece):
     over a rubble slope."""
     length = 48.0
     X, W, UPPER = 9.5, 9.0, 6.0
-    given_back = "@Lift[m_State=Up]"
+    given_back = ("@Lift[m_State=Up]",)
 
     def ground(self):
         left, right = self.X - self.W / 2, self.X + self.W / 2
@@ -170,7 +170,7 @@ class CanalLock(Piece):
     which then comes down to road level."""
     length = 36.0
     X, W, FLOOR, TOP = 7.5, 12.0, -4.0, 4.0
-    given_back = "@CanalLock[m_WaterState=Up]"
+    given_back = ("@CanalLock[m_WaterState=Up]",)
 
     def ground(self):
         left, right = self.X - self.W / 2, self.X + self.W / 2

@@ -4,6 +4,7 @@ from kit.piece import Piece
 
 
 class Coins(Piece):
+    """A row of coins over flat road."""
     road_places = 1
 
     def __init__(self, coins=5):
@@ -11,17 +12,18 @@ class Coins(Piece):
 
 
 class Boxes(Piece):
-    """A stack of three boxes (two below, one on top), or one box alone."""
+    """A stack of three boxes (two below, one on top), or one box alone. `drag` slows a knocked
+    box down, so that it stays within a few units (where a machine or the finish lies ahead)."""
     road_places = 1
 
-    def __init__(self, stack=True, coins=0):
+    def __init__(self, stack=True, drag=None, coins=0):
         super().__init__(coins)
-        self.stack = stack
+        self.stack, self.drag = stack, drag
 
     def things(self, at):
-        if not self.stack:
-            return [at.scenery("Box", 6, 0.61)]
-        return [at.scenery("Box", 5.5, 0.61), at.scenery("Box", 6.8, 0.61), at.scenery("Box", 6.15, 1.83)]
+        places = [(5.5, 0.61), (6.8, 0.61), (6.15, 1.83)] if self.stack else [(6, 0.61)]
+        extra = {"set": {"": {"Rigidbody2D.drag": self.drag}}} if self.drag is not None else {}
+        return [at.scenery("Box", x, lift, **extra) for x, lift in places]
 
 
 class _One(Piece):
