@@ -4,8 +4,8 @@
 
 namespace game {
 
-void RegisterKitPiece() {
-  engine::Registry::Instance().Register<KitPiece>("KitPiece").Field("_Places", &KitPiece::places_, {1, 2});
+void RegisterKitPiece(engine::Registry& r) {
+  r.Register<KitPiece>("KitPiece").Field("_Places", &KitPiece::places_, {1, 2});
 }
 
 }  // namespace game

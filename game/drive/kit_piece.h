@@ -6,6 +6,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class KitPiece final : public engine::Behaviour {
@@ -17,6 +21,6 @@ class KitPiece final : public engine::Behaviour {
   float Length() const { return kPlaceLength * static_cast<float>(places_); }
 };
 
-void RegisterKitPiece();
+void RegisterKitPiece(engine::Registry& r);
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Content written by generator scripts (the adventures built by the level kit with their ground
-pictures, the decorations' flip-book frames) is committed beside its generator. Each generator is run on a
-scratch copy of content/, and the copy must come out exactly as committed: a generator
-changed without its output, or an output edited by hand, fails here with the files that
-differ and the command that brings them back in line.
+"""Content written by generator scripts (the adventures and the road's pieces built by the level
+kit with their pictures, the decorations' flip-book frames) is committed beside its generator.
+Each generator is run on a scratch copy of content/, and the copy must come out exactly as
+committed: a generator changed without its output, or an output edited by hand, fails here with
+the files that differ and the command that brings them back in line.
 
     generated_content_test.py REPO
 """

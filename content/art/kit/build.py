@@ -6,8 +6,8 @@ road: content/resources/Prefabs/Road/<Piece>.json with their pictures.
 Run from anywhere:  python3 content/art/kit/build.py [SCENE ...]
                     python3 content/art/kit/build.py --piece-scenes DIR
 The second writes, for the kit's own test, one small scene DIR/kit_<Piece>.json for every piece
-alone on a road (no pictures), and prints each one's name,
-the piece's length and, for a machine that gives the car back braked, when it has.
+alone on a road (no pictures), and prints a line for each: its name, the piece's length and, for
+a machine that gives the car back braked, the selectors that hold one after another until it has.
 """
 import importlib.util
 import os
