@@ -80,6 +80,9 @@ const Change kChanges[] = {
     // The jungle river, in and out.
     {"selectexp", "exp5", 1, game::LoadType::LoadingCacheStreamFadeAsync},
     {"exp5", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
+    // The moon, in and out (last, so that the numbers of the changes above stay).
+    {"selectexp", "exp6", 1, game::LoadType::LoadingCacheStreamFadeAsync},
+    {"exp6", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
 };
 // Frames of the new scene on screen that still count as its arrival.
 constexpr int kArrivalFrames = 90;

@@ -15,10 +15,12 @@
 #include "game/props/drifting_cloud.h"
 #include "game/props/firework.h"
 #include "game/props/fish.h"
+#include "game/props/floating_star.h"
 #include "game/props/floating_object.h"
 #include "game/props/ice_slide.h"
 #include "game/props/lift.h"
 #include "game/props/loop_road.h"
+#include "game/props/low_gravity_zone.h"
 #include "game/props/magnet_track.h"
 #include "game/props/mushroom.h"
 #include "game/props/pipe_ends.h"
@@ -33,6 +35,7 @@
 #include "game/props/updraft.h"
 #include "game/props/water.h"
 #include "game/props/water_detector.h"
+#include "game/props/wind_fan.h"
 #include "game/props/windmill.h"
 
 namespace game {
@@ -82,6 +85,10 @@ void RegisterPropsComponents() {
   // The jungle's rope bridges and bouncy pads.
   RegisterRopeBridge(r);
   RegisterTrampoline(r);
+  // The moon's props.
+  RegisterLowGravityZone(r);
+  RegisterFloatingStar(r);
+  RegisterWindFan(r);
 }
 
 }  // namespace game

@@ -187,5 +187,21 @@ TEST_F(ExtremeValues, SnowyMountain) {
   });
 }
 
+TEST_F(ExtremeValues, Moon) {
+  Check({
+      {"LowGravityZone", {{"_Gravity", 3}}, "_Gravity", 1.0, "LowGravityZone._Gravity: the number 3 is outside 0 to 1"},
+      {"LowGravityZone", {{"_Gravity", -0.5}}, "_Gravity", 0.0, "LowGravityZone._Gravity: the number -0.5 is outside"},
+      {"FloatingStar", {{"_Drift", 1e9}}, "_Drift", 5.0, "FloatingStar._Drift: the number 1e+09 is outside 0 to 5"},
+      {"FloatingStar", {{"_TwinkleTime", 1e6}}, "_TwinkleTime", 10.0, "FloatingStar._TwinkleTime: the number 1000000 is outside 0.1 to 10"},
+      {"FloatingStar", json::object(), "_Drift", 0.4f, "FloatingStar: a floating star needs a Rigidbody2D"},
+      {"WindFan", {{"_Force", 1e4}}, "_Force", 60.0, "WindFan._Force: the number 10000 is outside 0 to 60"},
+      {"WindFan", {{"_CalmTime", -3}}, "_CalmTime", 0.0, "WindFan._CalmTime: the number -3 is outside"},
+      {"WindFan", json::object(), "_Force", 20.0, "WindFan._Wind: not set"},
+      {"WindFan", {{"_Wind", "WindFan 8/Wind"}}, "_Force", 20.0, "WindFan: its _Wind has no trigger box", nullptr,
+       json::array({json{{"name", "Wind"}}})},
+      {"WindFan", {{"_Speed", 400}}, "_Speed", 50.0, "WindFan._Speed: the number 400 is outside 0 to 50"},
+  });
+}
+
 }  // namespace
 }  // namespace test

@@ -43,12 +43,13 @@ const std::map<std::string, std::vector<std::string>> kNeeds = {
     {"BallTether", {"_Tethers"}},
     {"ConveyorBelt", {"_ExitTri"}},
     {"RopeBridge", {"_PlankArt"}},
+    {"WindFan", {"_Wind"}},
 };
 
 // Props that need nothing: they must load without a fault.
 const std::vector<std::string> kFree = {"RocketPickup", "Booster", "Balloon", "Box", "Firework", "Windmill", "Updraft",
                                         "Fish", "ChildFish", "DriftingCloud", "Bubble", "Water", "FloatingObject",
-                                        "WaterDetector", "IceSlide", "Trampoline"};
+                                        "WaterDetector", "IceSlide", "Trampoline", "LowGravityZone"};
 
 class PropReferences : public GameFixture {
  protected:

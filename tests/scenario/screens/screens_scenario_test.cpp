@@ -57,6 +57,8 @@ const Screen kScreens[] = {
     {"exp4_middle", "exp4", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
     {"exp5_start", "exp5", "wait 2\n"},
     {"exp5_middle", "exp5", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
+    {"exp6_start", "exp6", "wait 2\n"},
+    {"exp6_middle", "exp6", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
 };
 
 // Buttons that keep to a screen edge, by object name.
