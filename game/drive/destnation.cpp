@@ -42,7 +42,7 @@ void Destnation::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);
-  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(nextLevel_, 4, LoadType::LoadingCacheStreamFadeInAsync);
   if (auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) {
     exp->EndBGAudio();
     exp->Finish();

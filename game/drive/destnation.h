@@ -1,6 +1,9 @@
 // The finish line: the car's own object entering the pre-finish trigger lets it roll
-// on by itself; entering the finish ends the drive and goes back to the garage.
+// on by itself; entering the finish ends the drive and goes on to `_NextLevel` (the garage,
+// or the road builder after a drive of the child's own road).
 #pragma once
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -14,6 +17,7 @@ namespace game {
 class Destnation final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> preEndTri_;
+  std::string nextLevel_ = "newcar";
 
   void Start() override;
 

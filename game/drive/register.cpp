@@ -115,7 +115,9 @@ void RegisterDriveComponents() {
       .Field("_XOffset", &CameraFollow::xOffset_)
       .Field("_YOffset", &CameraFollow::yOffset_)
       .State("m_Limit", &CameraFollow::m_Limit);
-  r.Register<Destnation>("Destnation").Field("_PreEndTri", &Destnation::preEndTri_);
+  r.Register<Destnation>("Destnation")
+      .Field("_PreEndTri", &Destnation::preEndTri_)
+      .Field("_NextLevel", &Destnation::nextLevel_);
   r.Register<Smoke>("Smoke");
   r.Register<Fire>("Fire").State("m_Car", [](const Fire& f) {
     return engine::WeakRef<engine::GameObject>(f.m_Car ? f.m_Car->gameObject() : nullptr);

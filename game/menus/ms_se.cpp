@@ -3,10 +3,16 @@
 #include "engine/audio/audio_source.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/menus/grid.h"
+#include "game/menus/points.h"
 
 namespace game {
 
 void MS_SE::Start() {
+  if (Grid* grid = grid_.Get()) {
+    grid->Setup();
+    if (Points* points = points_.Get()) points->Init(grid->PageCount(), grid->GetCurrentPage());
+  }
   if (MgrAudio* audio = Mgr::Audio())
     if (engine::AudioSource* music = audio->Play("90_loop4_kids-having-a-good-time_0014", true, 1, 1)) {
       music->volume = 0.2f;

@@ -88,7 +88,10 @@ void RegisterSceneFlow(engine::Registry& r) {
       .Field("_Shadow", &Title::shadow_);
   r.Register<MS_SC, MgrScene>("MS_SC");
   r.Register<CarButton>("CarButton").Field("_ID", &CarButton::id_).Field("_AudioName", &CarButton::audioName_);
-  r.Register<MS_SE, MgrScene>("MS_SE").State("_isCanOnClick", &MS_SE::_isCanOnClick);
+  r.Register<MS_SE, MgrScene>("MS_SE")
+      .Field("_Grid", &MS_SE::grid_)
+      .Field("_Points", &MS_SE::points_)
+      .State("_isCanOnClick", &MS_SE::_isCanOnClick);
   r.Register<ExpButton>("ExpButton")
       .Field("_ExpName", &ExpButton::expName_)
       .State("m_Sprites", [](const ExpButton& b) { return static_cast<int>(b.m_Sprites.size()); });

@@ -1,0 +1,79 @@
+#include "game/roads/road_piece.h"
+
+#include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweener.h"
+#include "game/core/managers.h"
+#include "game/core/mgr_audio.h"
+#include "game/roads/road_builder.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kLiftedOrder = 60;  // drawn over the road and the tray while held
+constexpr float kBackSeconds = 0.25f;
+
+RoadBuilder* Builder() { return dynamic_cast<RoadBuilder*>(Mgr::Scene()); }
+
+}  // namespace
+
+float RoadPixelsToWorld(float pixels) {
+  const int h = engine::Screen::height();
+  const engine::Camera* cam = engine::Camera::main();
+  if (h <= 0 || !cam) return 0;
+  return pixels * 2 * cam->orthographicSize / static_cast<float>(h);
+}
+
+engine::Vec3 RoadScreenToWorld(engine::Vec2 screen) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {};
+  engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  world.z = 0;
+  return world;
+}
+
+void RoadPiece::OnDragStart() { engine::UI::SetClickNotification(engine::ClickNotification::None); }
+
+void RoadPiece::OnDragGesture(const engine::DragGesture& gesture) {
+  engine::Transform& t = transform();
+  if (gesture.phase == engine::GesturePhase::Started) {
+    engine::UITweener::Remove<engine::TweenPosition>(gameObject());
+    m_Home = t.localPosition();
+    m_Dragging = true;
+    if (auto* r = gameObject()->GetComponent<engine::SpriteRenderer>()) r->sortingOrder += kLiftedOrder;
+    if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("sticker_pullup", 1, 1);
+  }
+  if (!m_Dragging) return;
+  const engine::Vec3 at = RoadScreenToWorld(gesture.position);
+  t.SetPosition({at.x, at.y, t.position().z});
+  if (gesture.phase != engine::GesturePhase::Ended) return;
+  m_Dragging = false;
+  if (auto* r = gameObject()->GetComponent<engine::SpriteRenderer>()) r->sortingOrder -= kLiftedOrder;
+  // Back to where it came from; the builder shows it anew where it now lies.
+  engine::TweenPosition::Begin(gameObject(), kBackSeconds, m_Home);
+  if (RoadBuilder* builder = Builder()) builder->Dropped(piece_, placedAt_, at);
+}
+
+void RoadPiece::OnClick() {
+  if (placedAt_ < 0) return;
+  // From its own size every time, also when tapped again while still hopping.
+  if (m_Size.x == 0) m_Size = transform().localScale();
+  transform().SetLocalScale({m_Size.x * 1.15f, m_Size.y * 1.3f, m_Size.z});
+  engine::TweenScale::Begin(gameObject(), 0.35f, m_Size);
+  if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("cartoon_pop_2", 1, 1);
+}
+
+void RoadScroll::OnDragGesture(const engine::DragGesture& gesture) {
+  if (gesture.phase == engine::GesturePhase::Started) engine::UI::SetClickNotification(engine::ClickNotification::None);
+  if (RoadBuilder* builder = Builder()) builder->Scroll(RoadPixelsToWorld(gesture.deltaMove.x));
+}
+
+void RoadFlag::OnClick() {
+  if (RoadBuilder* builder = Builder()) builder->Drive();
+}
+
+}  // namespace game
