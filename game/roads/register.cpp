@@ -1,8 +1,6 @@
 #include "game/roads/register.h"
 
 #include "engine/core/registry.h"
-#include "game/menus/grid.h"
-#include "game/menus/points.h"
 #include "game/roads/road_builder.h"
 #include "game/roads/road_layout.h"
 #include "game/roads/road_piece.h"
@@ -15,8 +13,6 @@ void RegisterRoadsComponents() {
       .Field("_Places", &RoadBuilder::places_)
       .Field("_Flag", &RoadBuilder::flag_)
       .Field("_Road", &RoadBuilder::road_)
-      .Field("_Tray", &RoadBuilder::tray_)
-      .Field("_Points", &RoadBuilder::points_)
       .Field("_PlaceWidth", &RoadBuilder::placeWidth_)
       .State("m_Saves", &RoadBuilder::m_Saves)
       .State("m_Leaving", &RoadBuilder::m_Leaving);

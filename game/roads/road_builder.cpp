@@ -18,8 +18,6 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/menus/grid.h"
-#include "game/menus/points.h"
 #include "game/records/mgr_data.h"
 #include "game/roads/road_catalogue.h"
 #include "game/roads/road_piece.h"
@@ -41,10 +39,6 @@ RoadStore* Store() {
 void RoadBuilder::Start() {
   if (RoadStore* store = Store()) store->Load(RoadPieceExists);
   Show();
-  if (Grid* tray = tray_.Get()) {
-    tray->Setup();
-    if (Points* points = points_.Get()) points->Init(tray->PageCount(), tray->GetCurrentPage());
-  }
   if (MgrLevel* level = Mgr::Level()) {
     engine::WeakRef<RoadBuilder> self = this;
     m_BeforeLoadToken = level->Event_BeforeLoad.Subscribe([self](const std::string&) {
@@ -170,15 +164,20 @@ void RoadBuilder::Drive() {
 }
 
 void RoadBuilder::Show() {
+  // At the end of the frame: the piece let go that asks for this is still handling its drag.
   for (auto& ref : m_Shown)
-    if (engine::GameObject* shown = ref.Get()) engine::DestroyImmediate(shown);
+    if (engine::GameObject* shown = ref.Get()) engine::Destroy(shown);
   m_Shown.assign(places_.size(), {});
   RoadStore* store = Store();
   if (!store) return;
   const std::vector<std::string>& road = store->road_.places_;
+  // A place's own finger area (a drag there scrolls the road) gives way to the piece on it,
+  // so that a finger never meets two areas at once.
+  std::vector<bool> covered(places_.size(), false);
   for (size_t i = 0; i < places_.size() && i < road.size(); ++i) {
     engine::GameObject* place = places_[i].Get();
     const int length = RoadPiecePlaces(road[i]);
+    for (size_t k = i; k < i + static_cast<size_t>(length) && k < covered.size(); ++k) covered[k] = true;
     if (!place || length == 0) continue;
     engine::GameObject* shown = engine::GameObject::Create(road[i], place);
     const float scale = placeWidth_ / kTrayPictureUnits;
@@ -195,6 +194,9 @@ void RoadBuilder::Show() {
     piece->placedAt_ = static_cast<int>(i);
     m_Shown[i] = shown;
   }
+  for (size_t i = 0; i < places_.size(); ++i)
+    if (engine::GameObject* place = places_[i].Get())
+      if (auto* area = place->GetComponent<engine::BoxCollider2D>()) area->SetEnabled(!covered[i]);
 }
 
 engine::Image RoadBuilder::RoadPicture() const {

@@ -15,9 +15,6 @@
 
 namespace game {
 
-class Grid;
-class Points;
-class RoadPiece;
 
 class RoadBuilder final : public MgrScene {
  public:
@@ -25,8 +22,6 @@ class RoadBuilder final : public MgrScene {
   std::vector<engine::WeakRef<engine::GameObject>> places_;  // along the road, in order
   engine::WeakRef<engine::GameObject> flag_;                 // drives the road
   engine::WeakRef<engine::GameObject> road_;                 // scrolls; holds the places
-  engine::WeakRef<Grid> tray_;                               // the pieces, paged like the garage's wall
-  engine::WeakRef<Points> points_;                           // the tray's page dots
   float placeWidth_ = 3.2f;                                  // world units of one place here
 
   // Run-time state.

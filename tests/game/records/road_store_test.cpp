@@ -72,7 +72,9 @@ class RoadStoreTest : public test::GameFixture {
       listed.insert(road.pictureName_);
     }
     for (const engine::PictureFile& file : game::SaveStore().Pictures())
-      if (file.name.starts_with("Road")) EXPECT_TRUE(listed.contains(file.name)) << file.name << " is listed by no road";
+      if (file.name.starts_with("Road")) {
+        EXPECT_TRUE(listed.contains(file.name)) << file.name << " is listed by no road";
+      }
   }
 
   std::vector<std::vector<std::string>> StoredPlaces() const {
@@ -94,7 +96,7 @@ TEST_F(RoadStoreTest, RoadsComeBackNewestFirstTheBuilderOnTheLastAndTheTenthDrop
 
   SeedStore();
   NewRun();
-  ASSERT_EQ(StoredPlaces(), (std::vector{Places({"Dip", "", "Pool"}), Places({"Ramp", "Bump"})}));
+  ASSERT_EQ(StoredPlaces(), (std::vector<std::vector<std::string>>{Places({"Dip", "", "Pool"}), Places({"Ramp", "Bump"})}));
   EXPECT_EQ(roads->index_, 0);
   EXPECT_EQ(roads->road_.places_, Places({"Dip", "", "Pool"}));
 
@@ -196,7 +198,7 @@ TEST_F(RoadStoreTest, ADamagedRoadListOrAnUnknownPieceCostsNoRoadAndNoCar) {
   roads->road_.places_[0] = "Dip";
   EXPECT_TRUE(roads->SaveCurrent(Picture(5)));
   NewRun();
-  EXPECT_EQ(StoredPlaces(), std::vector{Places({"Dip"})});
+  EXPECT_EQ(StoredPlaces(), std::vector<std::vector<std::string>>{Places({"Dip"})});
 }
 
 // A data folder that cannot be written: every road still shows and a save fails with a warning.
