@@ -10,9 +10,9 @@ namespace game {
 class Grid;
 class Points;
 
-class MS_SE final : public MgrScene {
+class AdventureChoice final : public MgrScene {
  public:
-  bool _isCanOnClick = true;  // false once an adventure has been chosen
+  bool canChoose_ = true;  // false once an adventure has been chosen
   engine::WeakRef<Grid> grid_;      // the row of postcards, paged like the garage's wall
   engine::WeakRef<Points> points_;  // its page dots
 

@@ -1,4 +1,4 @@
-#include "game/menus/ms_se.h"
+#include "game/menus/adventure_choice.h"
 
 #include "engine/audio/audio_source.h"
 #include "game/core/managers.h"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-void MS_SE::Start() {
+void AdventureChoice::Start() {
   if (Grid* grid = grid_.Get()) {
     grid->Setup();
     if (Points* points = points_.Get()) points->Init(grid->PageCount(), grid->GetCurrentPage());
