@@ -13,6 +13,7 @@ void RegisterRoadsComponents() {
       .Field("_Places", &RoadBuilder::places_)
       .Field("_Flag", &RoadBuilder::flag_)
       .Field("_Road", &RoadBuilder::road_)
+      .Field("_Tray", &RoadBuilder::tray_)
       .Field("_PlaceWidth", &RoadBuilder::placeWidth_)
       .State("m_Saves", &RoadBuilder::m_Saves)
       .State("m_Leaving", &RoadBuilder::m_Leaving);

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr float kTrayPictureUnits = 1.5f;  // a tray picture is 150 px a place
 constexpr int kPlacedOrder = 10;
+constexpr float kPieceHintDelay = 4;
+constexpr float kFlagHintDelay = 5;
 
 RoadStore* Store() {
   MgrData* data = Mgr::Data();
@@ -39,6 +42,7 @@ RoadStore* Store() {
 void RoadBuilder::Start() {
   if (RoadStore* store = Store()) store->Load(RoadPieceExists);
   Show();
+  AddHints();
   if (MgrLevel* level = Mgr::Level()) {
     engine::WeakRef<RoadBuilder> self = this;
     m_BeforeLoadToken = level->Event_BeforeLoad.Subscribe([self](const std::string&) {
@@ -51,6 +55,37 @@ void RoadBuilder::Start() {
       music->volume = 0.2f;
       music->music = true;
     }
+}
+
+void RoadBuilder::AddHints() {
+  engine::WeakRef<RoadBuilder> self = this;
+  HintHand::Create("Piece Hint", HintHand::Gesture::Drag, kPieceHintDelay, [self](HintAim& aim) {
+    RoadBuilder* builder = self.Get();
+    RoadStore* store = Store();
+    engine::GameObject* tray = builder ? builder->tray_.Get() : nullptr;
+    if (!builder || builder->m_Leaving || !store || !store->road_.Empty() || !tray || builder->places_.empty()) return false;
+    engine::GameObject* first = nullptr;
+    for (auto& child : tray->children())
+      if (child->IsAlive() && child->GetComponent<RoadPiece>()) {
+        first = child.get();
+        break;
+      }
+    const engine::GameObject* place = builder->places_.front().Get();
+    if (!first || !place) return false;
+    aim.target = first;
+    aim.box = HintHand::BoxOf(first);
+    aim.to = place->transform().position();
+    return true;
+  });
+  HintHand::Create("Flag Hint", HintHand::Gesture::Tap, kFlagHintDelay, [self](HintAim& aim) {
+    RoadBuilder* builder = self.Get();
+    RoadStore* store = Store();
+    engine::GameObject* flag = builder ? builder->flag_.Get() : nullptr;
+    if (!builder || builder->m_Leaving || !store || store->road_.Empty() || !flag) return false;
+    aim.target = flag;
+    aim.box = HintHand::BoxOf(flag);
+    return true;
+  });
 }
 
 void RoadBuilder::OnDestroy() {

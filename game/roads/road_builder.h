@@ -2,7 +2,8 @@
 // tray of the kit's pieces and a big green flag. A piece dropped on a place snaps there with
 // a sound and a bounce (a piece two places long takes the place after it too); a placed piece
 // dragged off the road goes back to the tray. The flag drives the road in "roaddrive". The
-// road is kept on leaving, on the system's pause and on quit.
+// road is kept on leaving, on the system's pause and on quit. Hints: while the road is empty a
+// hand drags the tray's first piece onto the road; once it holds one, the hand taps the flag.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ class RoadBuilder final : public MgrScene {
   std::vector<engine::WeakRef<engine::GameObject>> places_;  // along the road, in order
   engine::WeakRef<engine::GameObject> flag_;                 // drives the road
   engine::WeakRef<engine::GameObject> road_;                 // scrolls; holds the places
+  engine::WeakRef<engine::GameObject> tray_;                 // its children are the tray's pieces
   float placeWidth_ = 3.2f;                                  // world units of one place here
 
   // Run-time state.
@@ -54,6 +56,7 @@ class RoadBuilder final : public MgrScene {
 
  private:
   void Show();
+  void AddHints();
   void OnBeforeLoad();
   int m_BeforeLoadToken = 0;
   bool m_Subscribed = false;
