@@ -1,7 +1,9 @@
 #include "game/records/road_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "game/core/services.h"
@@ -21,6 +23,29 @@ std::string RoadPictureName(std::time_t when) {
   return text;
 }
 
+bool IsRoadPictureName(const std::string& name) {
+  if (name.size() != 22 || !name.starts_with("Road") || !name.ends_with(".png")) return false;
+  return std::all_of(name.begin() + 4, name.begin() + 18, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RoadStore::RemoveOrphanPictures() {
+  engine::SavePackage& store = SaveStore();
+  if (!store.Writable()) return;
+  std::set<std::string> listed;
+  for (const RoadData& road : roads_) listed.insert(road.pictureName_);
+  const std::vector<engine::PictureFile> pictures = store.Pictures();
+  std::optional<std::filesystem::file_time_type> newest;
+  for (const engine::PictureFile& p : pictures)
+    if (listed.contains(p.name) && (!newest || p.modified > *newest)) newest = p.modified;
+  // As with the cars: only older than the newest listed road (a newer one may belong to a save
+  // on its way), and never one that data kept aside may name.
+  const std::optional<std::set<std::string>> kept = newest ? store.KeptAsidePictures() : std::nullopt;
+  if (!kept) return;
+  for (const engine::PictureFile& p : pictures)
+    if (!listed.contains(p.name) && !kept->contains(p.name) && IsRoadPictureName(p.name) && p.modified < *newest)
+      store.DeletePicture(p.name);
+}
+
 void RoadStore::Load(const PieceCheck& known) {
   if (m_Loaded) return;
   m_Loaded = true;
@@ -31,6 +56,7 @@ void RoadStore::Load(const PieceCheck& known) {
   m_ListReadable = status != engine::ReadStatus::Failed;
   if (!m_ListReadable) engine::Log::Warning("The saved roads could not be read; nothing is saved over them in this run");
   if (list) roads_ = std::move(*list);
+  if (m_ListReadable) RemoveOrphanPictures();
   if (roads_.empty()) {
     StartNew();
   } else {

@@ -31,7 +31,9 @@ class RoadStore final {
   int index_ = -1;               // its place in roads_, or -1 for a road not saved yet
 
   // Reads the stored roads once per run and opens the newest one (or a new empty road).
-  // A piece the content no longer has is left out of the road shown, with a warning.
+  // A piece the content no longer has is left out of the road shown, with a warning. Road
+  // pictures that no road lists and that are older than the newest listed one (a save cut
+  // short) are removed.
   void Load(const PieceCheck& known);
   bool loaded() const { return m_Loaded; }
   bool listReadable() const { return m_ListReadable; }
@@ -54,6 +56,7 @@ class RoadStore final {
  private:
   std::string NewPictureName() const;
   RoadData Shown(const RoadData& stored) const;
+  void RemoveOrphanPictures();
 
   bool m_Loaded = false;
   bool m_ListReadable = true;
@@ -62,5 +65,6 @@ class RoadStore final {
 
 // "Road" + yyyyMMddHHmmss + ".png" for a local time: never a car's picture name.
 std::string RoadPictureName(std::time_t when);
+bool IsRoadPictureName(const std::string& name);
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -118,9 +120,21 @@ TEST_F(RoadStoreTest, RoadsComeBackNewestFirstTheBuilderOnTheLastAndTheTenthDrop
   EXPECT_EQ(roads->roads_.size(), RoadStore::kMaxRoads);
   EXPECT_EQ(StoredPlaces().back(), Places({"Ramp", "Bump", "Seesaw"})) << "the oldest road went";
   ExpectPicturesWhole();
+
+  // A picture left by a save cut short goes at the next start when it is older than the
+  // newest road; a newer one may belong to a save on its way and stays.
+  const std::string stray = game::RoadPictureName(now - 3600), fresh = game::RoadPictureName(now + 3600);
+  ASSERT_TRUE(game::SaveStore().SavePicture(stray, Picture(1)));
+  ASSERT_TRUE(game::SaveStore().SavePicture(fresh, Picture(1)));
+  const auto newest = std::filesystem::last_write_time(dataDir / roads->roads_.front().pictureName_);
+  std::filesystem::last_write_time(dataDir / stray, newest - std::chrono::hours(1));
+  std::filesystem::last_write_time(dataDir / fresh, newest + std::chrono::hours(1));
   NewRun();
   EXPECT_EQ(roads->roads_.size(), RoadStore::kMaxRoads);
   EXPECT_EQ(Mgr::Data()->carDatas_.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / stray));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / fresh));
+  std::filesystem::remove(dataDir / fresh);
   ExpectPicturesWhole();
 }
 
