@@ -24,9 +24,9 @@ PIECES = {"Ramp": 2, "Bump": 1, "Dip": 2, "Hill": 2, "Waves": 2, "Ledge": 2, "Ti
 PLACES = 8
 PLACE_UNITS = 12
 SEEDS_PER_BODY = 3
-# Game seconds from the flag to the finish's first trigger: the lead-in and run-out, then for
-# each unit of road what the kit allows a piece alone.
-BOUND_BASE = 16.0
+# Game seconds from the flag back to the builder: the lead-in and run-out and the finish's
+# cheer, then for each unit of road what the kit allows a piece alone.
+BOUND_BASE = 22.0
 BOUND_PER_UNIT = 0.4
 
 
@@ -60,7 +60,8 @@ def drive(bound, rhythm):
     lines = ["tap-object Flag", "wait-scene roaddrive 15", "wait-until @Car 5", "wait 1", "down 0.95 0.5"]
     for hold in rhythm:
         lines += [f"wait {hold:g}", "up", "wait 0.3", "down 0.95 0.5"]
-    return lines + [f"wait-until @Car[m_DriveState=PreArrived] {bound:g}", "up", "wait-scene myroad 15", "wait 1"]
+    # Only the finish leads back to the builder.
+    return lines + [f"wait-scene myroad {bound:g}", "up", "wait 1"]
 
 
 def placed(piece, place):
