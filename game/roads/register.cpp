@@ -2,8 +2,10 @@
 
 #include "engine/core/registry.h"
 #include "game/roads/road_builder.h"
+#include "game/roads/road_flag.h"
 #include "game/roads/road_layout.h"
 #include "game/roads/road_piece.h"
+#include "game/roads/road_scroll.h"
 
 namespace game {
 

@@ -1,14 +1,13 @@
 #include "game/roads/road_piece.h"
 
 #include "engine/core/game_object.h"
-#include "engine/platform/screen.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/roads/road_builder.h"
+#include "game/roads/road_scroll.h"
 
 namespace game {
 
@@ -20,21 +19,6 @@ constexpr float kBackSeconds = 0.25f;
 RoadBuilder* Builder() { return dynamic_cast<RoadBuilder*>(Mgr::Scene()); }
 
 }  // namespace
-
-float RoadPixelsToWorld(float pixels) {
-  const int h = engine::Screen::height();
-  const engine::Camera* cam = engine::Camera::main();
-  if (h <= 0 || !cam) return 0;
-  return pixels * 2 * cam->orthographicSize / static_cast<float>(h);
-}
-
-engine::Vec3 RoadScreenToWorld(engine::Vec2 screen) {
-  const engine::Camera* cam = engine::Camera::main();
-  if (!cam) return {};
-  engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  world.z = 0;
-  return world;
-}
 
 void RoadPiece::OnDragStart() { engine::UI::SetClickNotification(engine::ClickNotification::None); }
 
@@ -65,15 +49,6 @@ void RoadPiece::OnClick() {
   transform().SetLocalScale({m_Size.x * 1.15f, m_Size.y * 1.3f, m_Size.z});
   engine::TweenScale::Begin(gameObject(), 0.35f, m_Size);
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("cartoon_pop_2", 1, 1);
-}
-
-void RoadScroll::OnDragGesture(const engine::DragGesture& gesture) {
-  if (gesture.phase == engine::GesturePhase::Started) engine::UI::SetClickNotification(engine::ClickNotification::None);
-  if (RoadBuilder* builder = Builder()) builder->Scroll(RoadPixelsToWorld(gesture.deltaMove.x));
-}
-
-void RoadFlag::OnClick() {
-  if (RoadBuilder* builder = Builder()) builder->Drive();
 }
 
 }  // namespace game

@@ -26,20 +26,4 @@ class RoadPiece final : public engine::Behaviour, public engine::DragGestureHand
   void OnClick() override;
 };
 
-// The road's strip under the places: a drag along it scrolls the road.
-class RoadScroll final : public engine::Behaviour, public engine::DragGestureHandler {
- public:
-  void OnDragGesture(const engine::DragGesture& gesture) override;
-};
-
-// The big green flag: a tap drives the road.
-class RoadFlag final : public engine::Behaviour, public engine::UIEventHandler {
- public:
-  void OnClick() override;
-};
-
-// World units for a finger's move of `pixels` on the main camera.
-float RoadPixelsToWorld(float pixels);
-engine::Vec3 RoadScreenToWorld(engine::Vec2 screen);
-
 }  // namespace game
