@@ -31,6 +31,7 @@ constexpr float kTrayPictureUnits = 1.5f;  // a tray picture is 150 px a place
 constexpr int kPlacedOrder = 10;
 constexpr float kPieceHintDelay = 4;
 constexpr float kFlagHintDelay = 5;
+constexpr float kStartAtTheStart = 1000;  // a scroll that shows the road from its first place
 
 RoadStore* Store() {
   MgrData* data = Mgr::Data();
@@ -42,6 +43,7 @@ RoadStore* Store() {
 void RoadBuilder::Start() {
   if (RoadStore* store = Store()) store->Load(RoadPieceExists);
   Show();
+  Scroll(kStartAtTheStart);
   AddHints();
   if (MgrLevel* level = Mgr::Level()) {
     engine::WeakRef<RoadBuilder> self = this;

@@ -56,7 +56,7 @@ const Screen kScreens[] = {
     {"road_builder", "myroad", "wait 2\n"},
     // Two pieces on the road, one of them two places long, and the road scrolled along.
     {"road_builder_built", "myroad",
-     "wait 1\ndrag-object-to Tray/Ramp \"Road/Place 0\" 0.5\nwait 0.5\ndrag-object-to Tray/Coins \"Road/Place 6\" 0.5\n"
+     "wait 1\ndrag-object-to Tray/Ramp \"Road/Place 0\" 0.5\nwait 0.5\ndrag-object-to Tray/Coins \"Road/Place 4\" 0.5\n"
      "wait 0.5\ndrag-object \"Road/Place 3\" 0.3 0.3 0.5\nwait 1\n"},
     {"road_drive_middle", "roaddrive", "wait 1.5\ndown 0.95 0.5\nwait 5\n"},
 };
