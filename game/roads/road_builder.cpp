@@ -179,7 +179,8 @@ void RoadBuilder::Scroll(float dx) {
   const engine::GameObject* first = places_.front().Get();
   const engine::GameObject* last = places_.back().Get();
   if (!first || !last) return;
-  // The road's ends may come to the screen's edges, no further.
+  // The road's ends, a place's width of road beyond its first and last places, may come to
+  // the screen's edges, no further; a screen wide enough for the whole road keeps it centred.
   const engine::Camera* cam = engine::Camera::main();
   const float halfWidth = cam ? cam->orthographicSize * static_cast<float>(std::max(1, engine::Screen::width())) /
                                     static_cast<float>(std::max(1, engine::Screen::height()))
