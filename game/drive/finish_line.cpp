@@ -1,7 +1,9 @@
 #include "game/drive/finish_line.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/contact_relay.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/drive/car.h"
@@ -47,6 +49,12 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
     exp->EndBGAudio();
     exp->Finish();
   }
+}
+
+void RegisterFinishLine(engine::Registry& r) {
+  r.Register<FinishLine>("Destnation")
+      .Field("_PreEndTri", &FinishLine::preEndTri_)
+      .Field("_NextLevel", &FinishLine::nextLevel_);
 }
 
 }  // namespace game

@@ -7,17 +7,19 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/core/flow_scenes.h"
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
 class FinishLine final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> preEndTri_;
-  std::string nextLevel_ = "newcar";
+  std::string nextLevel_ = kGarageScene;
 
   void Start() override;
 
@@ -25,5 +27,7 @@ class FinishLine final : public engine::Behaviour {
   void OnPreEnd(engine::Collider2D* other);
   void OnEnd(engine::Collider2D* other);
 };
+
+void RegisterFinishLine(engine::Registry& r);
 
 }  // namespace game

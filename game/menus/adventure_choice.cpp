@@ -1,6 +1,7 @@
 #include "game/menus/adventure_choice.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/menus/grid.h"
@@ -18,6 +19,13 @@ void AdventureChoice::Start() {
       music->volume = 0.2f;
       music->music = true;
     }
+}
+
+void RegisterAdventureChoice(engine::Registry& r) {
+  r.Register<AdventureChoice, MgrScene>("MS_SE")
+      .Field("_Grid", &AdventureChoice::grid_)
+      .Field("_Points", &AdventureChoice::points_)
+      .State("_isCanOnClick", &AdventureChoice::canChoose_);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/core/object.h"
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Grid;
@@ -18,5 +22,7 @@ class AdventureChoice final : public MgrScene {
 
   void Start() override;
 };
+
+void RegisterAdventureChoice(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/roads/road_builder.h"
 
+#include "engine/core/registry.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -198,7 +200,7 @@ void RoadBuilder::Drive() {
   if (m_Leaving) return;
   m_Leaving = true;
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("touch_blinking", false, 1, 1);
-  if (MgrLevel* level = Mgr::Level()) level->Load("roaddrive", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kRoadDriveScene, 0.5f, LoadType::LoadingCacheStreamFadeAsync);
 }
 
 void RoadBuilder::Show() {
@@ -262,6 +264,17 @@ engine::Image RoadBuilder::RoadPicture() const {
         paint(static_cast<int>(i) * kPlacePixels + x, y, rgb);
   }
   return image;
+}
+
+void RegisterRoadBuilder(engine::Registry& r) {
+  r.Register<RoadBuilder, MgrScene>("RoadBuilder")
+      .Field("_Places", &RoadBuilder::places_)
+      .Field("_Flag", &RoadBuilder::flag_)
+      .Field("_Road", &RoadBuilder::road_)
+      .Field("_Tray", &RoadBuilder::tray_)
+      .Field("_PlaceWidth", &RoadBuilder::placeWidth_)
+      .State("m_Saves", &RoadBuilder::m_Saves)
+      .State("m_Leaving", &RoadBuilder::m_Leaving);
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@
 #include "engine/image/image.h"
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}  // namespace engine
+
 namespace game {
 
 
@@ -61,5 +65,7 @@ class RoadBuilder final : public MgrScene {
   int m_BeforeLoadToken = 0;
   bool m_Subscribed = false;
 };
+
+void RegisterRoadBuilder(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/roads/road_flag.h"
 
+#include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/roads/road_builder.h"
 
@@ -8,5 +9,7 @@ namespace game {
 void RoadFlag::OnClick() {
   if (auto* builder = dynamic_cast<RoadBuilder*>(Mgr::Scene())) builder->Drive();
 }
+
+void RegisterRoadFlag(engine::Registry& r) { r.Register<RoadFlag>("RoadFlag"); }
 
 }  // namespace game

@@ -4,11 +4,17 @@
 #include "engine/core/component.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}  // namespace engine
+
 namespace game {
 
 class RoadFlag final : public engine::Behaviour, public engine::UIEventHandler {
  public:
   void OnClick() override;
 };
+
+void RegisterRoadFlag(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/roads/road_layout.h"
 
+#include "engine/core/registry.h"
 #include "engine/content/instantiate.h"
 #include "engine/content/loader.h"
 #include "engine/content/resources.h"
@@ -46,6 +47,14 @@ void RoadLayout::Awake() {
       /*includeInactive=*/true);
   engine::Log::Info("The child's road is laid: " + std::to_string(pieces_) + " pieces, " +
                     std::to_string(static_cast<int>(length_)) + " units");
+}
+
+void RegisterRoadLayout(engine::Registry& r) {
+  r.Register<RoadLayout>("RoadLayout")
+      .Field("_Start", &RoadLayout::start_)
+      .Field("_RunOut", &RoadLayout::runOut_)
+      .State("m_Length", &RoadLayout::length_)
+      .State("m_Pieces", &RoadLayout::pieces_);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}  // namespace engine
+
 namespace game {
 
 class RoadLayout final : public engine::Behaviour {
@@ -20,5 +24,7 @@ class RoadLayout final : public engine::Behaviour {
   // Before the first frame, so that the car, the camera and the props meet the whole road.
   void Awake() override;
 };
+
+void RegisterRoadLayout(engine::Registry& r);
 
 }  // namespace game

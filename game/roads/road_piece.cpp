@@ -1,5 +1,6 @@
 #include "game/roads/road_piece.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_system.h"
@@ -49,6 +50,10 @@ void RoadPiece::OnClick() {
   transform().SetLocalScale({m_Size.x * 1.15f, m_Size.y * 1.3f, m_Size.z});
   engine::TweenScale::Begin(gameObject(), 0.35f, m_Size);
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("cartoon_pop_2", 1, 1);
+}
+
+void RegisterRoadPiece(engine::Registry& r) {
+  r.Register<RoadPiece>("RoadPiece").Field("_Piece", &RoadPiece::piece_).State("_PlacedAt", &RoadPiece::placedAt_);
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "engine/gesture/finger_gestures.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}  // namespace engine
+
 namespace game {
 
 class RoadPiece final : public engine::Behaviour, public engine::DragGestureHandler, public engine::UIEventHandler {
@@ -25,5 +29,7 @@ class RoadPiece final : public engine::Behaviour, public engine::DragGestureHand
   void OnDragStart() override;
   void OnClick() override;
 };
+
+void RegisterRoadPiece(engine::Registry& r);
 
 }  // namespace game

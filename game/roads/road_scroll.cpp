@@ -1,5 +1,6 @@
 #include "game/roads/road_scroll.h"
 
+#include "engine/core/registry.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
@@ -27,5 +28,7 @@ void RoadScroll::OnDragGesture(const engine::DragGesture& gesture) {
   if (gesture.phase == engine::GesturePhase::Started) engine::UI::SetClickNotification(engine::ClickNotification::None);
   if (auto* builder = dynamic_cast<RoadBuilder*>(Mgr::Scene())) builder->Scroll(RoadPixelsToWorld(gesture.deltaMove.x));
 }
+
+void RegisterRoadScroll(engine::Registry& r) { r.Register<RoadScroll>("RoadScroll"); }
 
 }  // namespace game

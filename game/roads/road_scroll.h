@@ -6,6 +6,10 @@
 #include "engine/core/math.h"
 #include "engine/gesture/finger_gestures.h"
 
+namespace engine {
+class Registry;
+}  // namespace engine
+
 namespace game {
 
 class RoadScroll final : public engine::Behaviour, public engine::DragGestureHandler {
@@ -17,5 +21,7 @@ class RoadScroll final : public engine::Behaviour, public engine::DragGestureHan
 float RoadPixelsToWorld(float pixels);
 // The world point under a screen position (pixels from the bottom-left), at z = 0.
 engine::Vec3 RoadScreenToWorld(engine::Vec2 screen);
+
+void RegisterRoadScroll(engine::Registry& r);
 
 }  // namespace game
