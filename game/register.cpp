@@ -10,6 +10,7 @@
 #include "game/promo/register.h"
 #include "game/records/mgr_data.h"
 #include "game/props/register.h"
+#include "game/roads/register.h"
 #include "game/workshop/register.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void RegisterComponents() {
   RegisterMenusComponents();
   RegisterPromoComponents();
   RegisterGrownUpsComponents();
+  RegisterRoadsComponents();
 }
 
 }  // namespace game

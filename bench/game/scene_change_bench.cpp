@@ -83,6 +83,8 @@ const Change kChanges[] = {
     // The moon, in and out (last, so that the numbers of the changes above stay).
     {"selectexp", "exp6", 1, game::LoadType::LoadingCacheStreamFadeAsync},
     {"exp6", "newcar", 4, game::LoadType::LoadingCacheStreamFadeInAsync},
+    // The road builder's flag: the child's road of eight pieces laid as the drive loads.
+    {"myroad", "roaddrive", 0.5f, game::LoadType::LoadingCacheStreamFadeAsync},
 };
 // Frames of the new scene on screen that still count as its arrival.
 constexpr int kArrivalFrames = 90;
@@ -125,6 +127,9 @@ Measured RunChange(const Change& change) {
   game::SetStreamingAssetsFolder(fs::path(TOYCAR_CONTENT_DIR) / "StreamingAssets");
   game::App::MgrConfig();
   game::Mgr::Data()->car_ = std::make_shared<game::CarData>(1);
+  game::Mgr::Data()->roads_.Load(nullptr);
+  game::Mgr::Data()->roads_.road_.places_ = {"Bump", "WreckingBall", "Coins", "Balloons",
+                                             "Mushroom", "Boxes", "Windmill", "TetheredBall"};
   engine::SceneManager::Get().LoadSceneNow(change.from);
   game::MgrLevel* level = game::Mgr::Level();
   for (int i = 0; i < 90 && level->m_Loading; ++i) FrameSeconds(*engine);  // a change the scene began itself

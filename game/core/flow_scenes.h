@@ -15,6 +15,9 @@ inline constexpr const char* kBodyChoiceScene = "selectcar";
 inline constexpr const char* kWorkshopScene = "builder";
 inline constexpr const char* kAdventureChoiceScene = "selectexp";
 inline constexpr const char* kLoadingScene = "Loading";
+// The child's own road: its builder, and the drive of the road built there.
+inline constexpr const char* kRoadBuilderScene = "myroad";
+inline constexpr const char* kRoadDriveScene = "roaddrive";
 
 inline constexpr std::array<const char*, 8> kFlowScenes = {kStartScene, kLogoScene, kTitleScene,
                                                            kGarageScene, kBodyChoiceScene, kWorkshopScene,

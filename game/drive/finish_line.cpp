@@ -44,12 +44,14 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);
-  if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 4, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(nextLevel_, 4, LoadType::LoadingCacheStreamFadeInAsync);
   if (Adventure* adventure = CurrentAdventure()) adventure->CarArrived();
 }
 
 void RegisterFinishLine(engine::Registry& r) {
-  r.Register<FinishLine>("Destnation").Field("_PreEndTri", &FinishLine::preEndTri_);
+  r.Register<FinishLine>("Destnation")
+      .Field("_PreEndTri", &FinishLine::preEndTri_)
+      .Field("_NextLevel", &FinishLine::nextLevel_);
 }
 
 }  // namespace game

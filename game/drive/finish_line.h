@@ -1,9 +1,13 @@
 // The finish line: the car's own object entering the pre-finish trigger lets it roll
-// on by itself; entering the finish ends the drive and goes back to the garage.
+// on by itself; entering the finish ends the drive and goes on to `_NextLevel` (the garage,
+// or the road builder after a drive of the child's own road).
 #pragma once
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/core/flow_scenes.h"
 
 namespace engine {
 class Collider2D;
@@ -15,6 +19,7 @@ namespace game {
 class FinishLine final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> preEndTri_;
+  std::string nextLevel_ = kGarageScene;
 
   void Start() override;
 

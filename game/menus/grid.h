@@ -60,10 +60,11 @@ class Grid final : public engine::Behaviour, public engine::DragGestureHandler {
   engine::Vec3 PagePosition(int page) const;
 
   void Start() override;
+  // Lays out the wall's children: done on the first frame, or earlier when an item comes
+  // first or the scene asks for its page count.
+  void Setup();
 
  private:
-  // Done on the first frame, or earlier when an item comes first.
-  void Setup();
   void SortPoses();
   bool m_Setup = false;
 };

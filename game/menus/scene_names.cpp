@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 // The component fields that name a scene to change to.
-constexpr std::pair<const char*, const char*> kSceneFields[] = {{"ExpButton", "_ExpName"}, {"Home", "_NextLevel"}};
+constexpr std::pair<const char*, const char*> kSceneFields[] = {{"ExpButton", "_ExpName"}, {"Home", "_NextLevel"}, {"Destnation", "_NextLevel"}};
 
 struct Named {
   std::string path;   // the object that names it

@@ -20,6 +20,7 @@
 #include "engine/image/image.h"
 #include "engine/storage/save_package.h"
 #include "game/records/car_data.h"
+#include "game/records/road_store.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ class MgrData final : public engine::Behaviour {
   CarRef car_ = std::make_shared<CarData>();  // the current car
   std::vector<CarRef> carDatas_;               // the saved cars, newest first
   float incline_ = 0;                          // degrees, (-180, 180]; not saved
+  RoadStore roads_;                            // the child's own roads, in the same database
 
   bool loaded() const { return m_Loaded; }
   // False when the stored list exists but could not be read: nothing is written over it

@@ -27,6 +27,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"menus", {"core", "records"}},
     {"grownups", {"core", "records", "menus"}},
     {"promo", {"core", "records", "menus"}},
+    {"roads", {"core", "records", "drive"}},
 };
 
 // "game/x/y.h" of an #include "game/x/y.h" line, or "" for any other line.

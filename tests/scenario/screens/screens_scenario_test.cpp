@@ -59,6 +59,12 @@ const Screen kScreens[] = {
     {"exp5_middle", "exp5", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
     {"exp6_start", "exp6", "wait 2\n"},
     {"exp6_middle", "exp6", "wait 1.5\ndown 0.95 0.5\nwait 12\n"},
+    {"road_builder", "myroad", "wait 2\n"},
+    // Two pieces on the road, one of them two places long, and the road scrolled along.
+    {"road_builder_built", "myroad",
+     "wait 1\ndrag-object-to Tray/Ramp \"Road/Place 0\" 0.5\nwait 0.5\ndrag-object-to Tray/Coins \"Road/Place 4\" 0.5\n"
+     "wait 0.5\ndrag-object \"Road/Place 3\" 0.3 0.3 0.5\nwait 1\n"},
+    {"road_drive_middle", "roaddrive", "wait 1.5\ndown 0.95 0.5\nwait 5\n"},
 };
 
 // Buttons that keep to a screen edge, by object name.
