@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/platform/application.h"
+#include "engine/platform/memory.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
@@ -88,6 +89,8 @@ void App::Awake() {
   table.root = this;
   table.settings = this;
   engine::Engine::Current().DontDestroyOnLoad(gameObject());
+  // Every scene change frees its pictures: their memory must go back, not wait in the heap.
+  engine::Memory::KeepLargeBlocksApart();
   ApplySettingOverrides();
   InitPlugins();
   InitMgr();
