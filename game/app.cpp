@@ -11,14 +11,14 @@
 #include "engine/core/registry.h"
 #include "engine/platform/application.h"
 #include "engine/platform/memory.h"
+#include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/mgr_resource.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/core/timed_calls.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -109,7 +109,7 @@ void App::InitMgr() {
   if (engine::Transform* data = root->transform().Find("MgrData"))
     table.data = data->gameObject()->GetComponent<game::MgrData>();
   // Each is stored as soon as it exists: a later one may reach an earlier one while it is made.
-  table.tool = CreateMgr<game::MgrTool>(root, "MgrTool");
+  table.tool = CreateMgr<game::TimedCalls>(root, "MgrTool");
   table.resource = CreateMgr<game::MgrResource>(root, "MgrResource");
   table.bundle = CreateMgr<game::MgrBundle>(root, "MgrBundle");
   table.audio = CreateMgr<game::MgrAudio>(root, "MgrAudio");

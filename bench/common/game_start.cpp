@@ -9,7 +9,7 @@
 #include "engine/platform/screen.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
-#include "game/drive/destnation.h"
+#include "game/drive/finish_line.h"
 #include "game/records/car_data.h"
 #include "game/records/mgr_data.h"
 #include "game/register.h"
@@ -31,11 +31,11 @@ std::unique_ptr<engine::Engine> StartGame(const char* contentRoot, const char* d
 }
 
 void RemoveFinishes(engine::Engine& engine) {
-  std::vector<game::Destnation*> finishes;
+  std::vector<game::FinishLine*> finishes;
   engine.ForEachObject([&](engine::GameObject* o) {
-    if (auto* finish = o->GetComponent<game::Destnation>()) finishes.push_back(finish);
+    if (auto* finish = o->GetComponent<game::FinishLine>()) finishes.push_back(finish);
   });
-  for (game::Destnation* finish : finishes) engine.DestroyImmediate(finish);
+  for (game::FinishLine* finish : finishes) engine.DestroyImmediate(finish);
 }
 
 }  // namespace bench

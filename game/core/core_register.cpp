@@ -1,33 +1,41 @@
 #include "game/core/core_register.h"
 
 #include "engine/core/registry.h"
-#include "game/core/ae_audio.h"
+#include "game/core/animation_sounds.h"
+#include "game/core/animator_while_visible.h"
+#include "game/core/contact_relay.h"
+#include "game/core/corner_buttons.h"
+#include "game/core/custom_shader.h"
+#include "game/core/design_resolution.h"
 #include "game/core/fade_scene.h"
 #include "game/core/hint_hand.h"
+#include "game/core/inert_behaviours.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
 #include "game/core/mgr_prefab.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_scene.h"
-#include "game/core/mgr_tool.h"
 #include "game/core/sprite_animation.h"
 #include "game/core/test_console.h"
+#include "game/core/timed_calls.h"
+#include "game/core/visibility_relay.h"
+#include "game/core/visible_range.h"
 
 namespace game {
 
 void RegisterManagerComponents() {
   auto& r = engine::Registry::Instance();
-  r.Register<MgrTool>("MgrTool")
-      .State("m_RMPool", [](const MgrTool& t) { return static_cast<int>(t.m_RMPool.size()); })
-      .State("_TempTime", &MgrTool::tempTime_);
+  r.Register<TimedCalls>("MgrTool")
+      .State("m_RMPool", [](const TimedCalls& t) { return static_cast<int>(t.m_RMPool.size()); })
+      .State("_TempTime", &TimedCalls::tempTime_);
   r.Register<MgrBundle>("MgrBundle")
       .State("m_URL", &MgrBundle::m_URL)
       .State("m_Bundlers", [](const MgrBundle& b) { return static_cast<int>(b.m_Bundlers.size()); });
   r.Register<MgrAudio>("MgrAudio")
       .State("m_Audios", [](const MgrAudio& a) { return static_cast<int>(a.m_Audios.size()); })
       .State("m_DontDestroyAudios", [](const MgrAudio& a) { return static_cast<int>(a.m_DontDestroyAudios.size()); });
-  r.Register<AE_Audio>("AE_Audio");
+  r.Register<AnimationSounds>("AE_Audio");
   r.Register<MgrPrefab>("MgrPrefab");
   r.Register<MgrLevel>("MgrLevel")
       .State("m_Loading", &MgrLevel::m_Loading)
@@ -69,7 +77,14 @@ void RegisterCoreComponents() {
   r.Register<MgrScene>("MgrScene");
   r.Register<MgrResource>("MgrResource");
   RegisterManagerComponents();
-  RegisterRelayComponents();
+  RegisterCollider2DEvent(r);
+  RegisterVisibleEvent(r);
+  RegisterVisibleRange(r);
+  RegisterAutoAnimatorEnable(r);
+  RegisterDetection(r);
+  RegisterApplyCustomShader(r);
+  RegisterShowResolution(r);
+  RegisterInertBehaviours(r);
 }
 
 }  // namespace game

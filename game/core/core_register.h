@@ -5,6 +5,5 @@ namespace game {
 
 void RegisterCoreComponents();
 void RegisterManagerComponents();
-void RegisterRelayComponents();
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "game/core/mgr_prefab.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/mgr_scene.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ bool Mgr::Start() {
 
 const AppSettings* Mgr::Settings() { return Start() && Table().root ? Table().settings : nullptr; }
 
-MgrTool* Mgr::Tool() { return Start() ? Table().tool.Get() : nullptr; }
+TimedCalls* Mgr::Tool() { return Start() ? Table().tool.Get() : nullptr; }
 MgrResource* Mgr::Resource() { return Start() ? Table().resource.Get() : nullptr; }
 MgrBundle* Mgr::Bundle() { return Start() ? Table().bundle.Get() : nullptr; }
 MgrAudio* Mgr::Audio() { return Start() ? Table().audio.Get() : nullptr; }

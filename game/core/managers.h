@@ -10,7 +10,7 @@
 namespace game {
 
 class MgrData;
-class MgrTool;
+class TimedCalls;
 class MgrResource;
 class MgrBundle;
 class MgrAudio;
@@ -24,7 +24,7 @@ struct ManagerTable {
   engine::WeakRef<engine::Behaviour> root;
   const AppSettings* settings = nullptr;
   engine::WeakRef<MgrData> data;
-  engine::WeakRef<MgrTool> tool;
+  engine::WeakRef<TimedCalls> tool;
   engine::WeakRef<MgrResource> resource;
   engine::WeakRef<MgrBundle> bundle;
   engine::WeakRef<MgrAudio> audio;
@@ -44,7 +44,7 @@ class Mgr {
   static bool Start();
   static const AppSettings* Settings();
   static MgrData* Data();  // defined beside the car store, which core does not know
-  static MgrTool* Tool();
+  static TimedCalls* Tool();
   static MgrResource* Resource();
   static MgrBundle* Bundle();
   static MgrAudio* Audio();

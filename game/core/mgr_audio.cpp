@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_resource.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/core/volumes.h"
 
 namespace game {
@@ -159,7 +159,7 @@ bool MgrAudio::IsPlaying(const std::string& clipName) const {
 }
 
 void MgrAudio::DestroyAudio(const std::string& clipName, float delay, bool dontDestroyAudio) {
-  game::MgrTool* tool = Mgr::Tool();
+  game::TimedCalls* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MgrAudio> self = this;
   tool->YieldMethod(delay, [self, clipName, dontDestroyAudio] {
@@ -175,12 +175,12 @@ void MgrAudio::RemoveWhenDone(const std::string& clipName, AudioSource* source, 
   const uint64_t play = ++m_PlayCount;
   (dontDestroyAudio ? m_LastDontDestroyPlay : m_LastPlay)[clipName] = play;
   if (dontDestroyAudio) {
-    // A persistent sound outlives scene changes, whose clean-up cancels the tool kit's
+    // A persistent sound outlives scene changes, whose clean-up cancels the timed calls'
     // delayed calls: its removal waits on the manager itself.
     StartSequence(IE_RemoveWhenDone(clipName, play, static_cast<float>(length)));
     return;
   }
-  game::MgrTool* tool = Mgr::Tool();
+  game::TimedCalls* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MgrAudio> self = this;
   tool->YieldMethod(static_cast<float>(length), [self, clipName, play] {

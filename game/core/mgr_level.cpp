@@ -11,8 +11,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
-#include "game/core/mgr_tool.h"
 #include "game/core/services.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ void MgrLevel::OnDisable() {
 
 void MgrLevel::OnSceneLoaded() {
   engine::WeakRef<MgrLevel> self = this;
-  if (game::MgrTool* tool = Mgr::Tool())
+  if (game::TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(0.3f, [self] {
       if (MgrLevel* level = self.Get()) level->m_Loading = false;
     });
@@ -104,7 +104,7 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
 void MgrLevel::Deallocate() {
   if (game::MgrAudio* audio = Mgr::Audio()) audio->Clear();
   if (game::MgrBundle* bundles = Mgr::Bundle()) bundles->Clear(true);
-  if (game::MgrTool* tool = Mgr::Tool()) tool->Clear();
+  if (game::TimedCalls* tool = Mgr::Tool()) tool->Clear();
   if (!m_LevelName.empty()) Event_PreLoad.Raise(m_LevelName);
   engine::UI::DestroyAllWidgets();
   engine::Resources::UnloadUnusedAssets();
@@ -135,7 +135,7 @@ void MgrLevel::CloseScenePackage() {
 void MgrLevel::ReleaseStream() { ReleasePackageFetch(m_Stream); }
 
 void MgrLevel::Fail(const std::string& levelName) {
-  m_Asy.reset();
+  sceneLoad_.reset();
   CloseScenePackage();
   ReleaseStream();
   if (levelName == kTitle) {
@@ -211,9 +211,9 @@ Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
   std::shared_ptr<engine::AsyncOperation> op;
   if (plan.package == Package::Cached) {
     // The new scene loads behind "Loading" and waits until the screen is white.
-    m_Asy = engine::SceneManager::Get().LoadSceneAsync(levelName);
-    m_Asy->allowSceneActivation = false;
-    op = m_Asy;
+    sceneLoad_ = engine::SceneManager::Get().LoadSceneAsync(levelName);
+    sceneLoad_->allowSceneActivation = false;
+    op = sceneLoad_;
     co_await UntilReadyToActivate(op.get());
     FadeScene::FadeOut();
     co_await WaitRealSeconds{0.3f};
@@ -227,7 +227,7 @@ Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
   }
   co_await UntilDone(op.get());
   if (LoadFailed(levelName, *op)) co_return;
-  m_Asy.reset();
+  sceneLoad_.reset();
   if (plan.veil && plan.fadeIn) FadeScene::FadeIn();
   // What only "Loading" held goes too.
   if (plan.loading) engine::Resources::UnloadUnusedAssets();

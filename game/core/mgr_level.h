@@ -35,7 +35,7 @@ class MgrLevel final : public engine::Behaviour {
   std::string m_URL;
   bool m_Loading = false;
   std::shared_ptr<PackageFetch> m_Stream;
-  std::shared_ptr<engine::AsyncOperation> m_Asy;
+  std::shared_ptr<engine::AsyncOperation> sceneLoad_;
   std::string m_LevelName;
 
   // False (and nothing happens) while a load runs or for an unknown style. A load that

@@ -14,8 +14,8 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_resource.h"
-#include "game/core/mgr_tool.h"
 #include "game/core/parent_gate.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -134,7 +134,7 @@ bool MgrPrefab::GateShut() const { return m_GateLock.Locked(GateNow()); }
 
 GameObject* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle, GameObject* opener) {
   if (GateShut()) {
-    if (MgrTool* tool = Mgr::Tool(); tool && opener) tool->TweenShake(opener, 0);
+    if (TimedCalls* tool = Mgr::Tool(); tool && opener) tool->TweenShake(opener, 0);
     if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("gate_shut", 0.5f);
     engine::Log::Info("The number gate stays shut after a wrong answer");
     return nullptr;
@@ -162,7 +162,7 @@ void MgrPrefab::Unload(GameObject* go, float delay) {
   engine::WeakRef<GameObject> target = go;
   if (delay == 0) {
     DestroyAndFree(target, false);
-  } else if (game::MgrTool* tool = Mgr::Tool()) {
+  } else if (game::TimedCalls* tool = Mgr::Tool()) {
     tool->YieldMethod(delay, [target] { DestroyAndFree(target, false); });
   }
 }
@@ -171,7 +171,7 @@ void MgrPrefab::UnloadImmediate(GameObject* go, float delay) {
   engine::WeakRef<GameObject> target = go;
   if (delay == 0) {
     DestroyAndFree(target, true);
-  } else if (game::MgrTool* tool = Mgr::Tool()) {
+  } else if (game::TimedCalls* tool = Mgr::Tool()) {
     tool->YieldMethod(delay, [target] { DestroyAndFree(target, true); });
   }
 }

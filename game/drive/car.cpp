@@ -17,7 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/ms_exp.h"
 #include "game/records/mgr_data.h"
 
@@ -171,7 +171,7 @@ bool Car::Enter(DriveState state, DriveState previous) {
       BrakeEffects();
       if (MgrAudio* audio = Mgr::Audio()) audio->Play("engine_stop");
       engine::WeakRef<Car> self = this;
-      if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(1, [self] {
+      if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(1, [self] {
           if (Car* car = self.Get()) car->Laugh();
         });
       return true;

@@ -56,7 +56,7 @@ class Car final : public engine::Behaviour {
   engine::WeakRef<engine::GameObject> body_;         // sprite of the painted body
   engine::WeakRef<engine::GameObject> bodyCollider_;
   engine::WeakRef<engine::GameObject> rocker_;       // the driver's seat
-  engine::WeakRef<engine::GameObject> huoYan_;       // the booster flame
+  engine::WeakRef<engine::GameObject> flame_;       // the booster flame
 
   // Run-time state.
   std::array<engine::WeakRef<engine::Rigidbody2D>, 2> m_Wheels;  // left, right
@@ -77,7 +77,7 @@ class Car final : public engine::Behaviour {
   DriveState m_DriveState = DriveState::Inertia;
   float m_SurpriseTime = -5;
   float m_HappyTime = -5;
-  engine::SequenceId m_HuoJian;
+  engine::SequenceId flameRun_;
   float TerrainDetectionTime = 0;
   // A finger that went down on scenery answering touches (-1: none), and when.
   int m_SceneryFinger = -1;
@@ -157,7 +157,7 @@ class Car final : public engine::Behaviour {
   engine::GameObject* AddDecoration(const std::vector<std::shared_ptr<engine::Prefab>>& prefabs, int32_t id,
                                     const char* kind);
   void SetBodyPicture(const CarData& car);
-  engine::Sequence IE_HuoYan();
+  engine::Sequence IE_Flame();
 
   int m_DownToken = 0;
   int m_UpToken = 0;

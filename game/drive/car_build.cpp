@@ -13,10 +13,10 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/fire.h"
 #include "game/records/mgr_data.h"
@@ -156,7 +156,7 @@ void Car::InitCarData() {
       if (auto* sprite = piece->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = d.ord_;
     }
   }
-  if (huoYan_) huoYan_->SetActive(false);
+  if (flame_) flame_->SetActive(false);
 }
 
 void Car::InitDino() {
@@ -173,7 +173,7 @@ void Car::InitDino() {
   if (m_DinoAnim) m_DinoAnim->SetBool("IsDriving", false);
 
   engine::WeakRef<Car> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->RandomMethod(
         gameObject(),
         [self](float interval) {

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 
 namespace game {
@@ -54,18 +54,18 @@ void Car::AccForce(float ratio) {
 }
 
 void Car::AccImpulse(float ratio) {
-  if (m_HuoJian) StopSequence(m_HuoJian);
-  m_HuoJian = {};
-  m_HuoJian = StartSequence(IE_HuoYan());
+  if (flameRun_) StopSequence(flameRun_);
+  flameRun_ = {};
+  flameRun_ = StartSequence(IE_Flame());
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("gas_release");
   if (m_Rigidbody) m_Rigidbody->AddRelativeForce({60000 * ratio, 0}, engine::ForceMode2D::Impulse);
   for (auto& wheel : m_Wheels)
     if (wheel && !wheel->freezeRotation()) wheel->AddForce({60000 * ratio * 0.4f, 0}, engine::ForceMode2D::Impulse);
 }
 
-engine::Sequence Car::IE_HuoYan() {
-  engine::WeakRef<engine::GameObject> flame = huoYan_;
-  MgrTool* tool = Mgr::Tool();
+engine::Sequence Car::IE_Flame() {
+  engine::WeakRef<engine::GameObject> flame = flame_;
+  TimedCalls* tool = Mgr::Tool();
   if (flame) {
     flame->SetActive(true);
     if (tool) tool->ScaleTween(flame.Get(), {2.5f, 2.5f, 2.5f}, 0.1f);
@@ -74,7 +74,7 @@ engine::Sequence Car::IE_HuoYan() {
   if (flame && tool) tool->ScaleTween(flame.Get(), {0, 1, 2.5f}, 0.15f);
   co_await engine::WaitSeconds{0.2f};
   if (flame) flame->SetActive(false);
-  m_HuoJian = {};
+  flameRun_ = {};
 }
 
 void Car::IgnoreCollider(engine::Collider2D* collider, bool ignore) {

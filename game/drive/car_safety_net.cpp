@@ -10,8 +10,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 

@@ -1,15 +1,15 @@
 #include "game/drive/register.h"
 
-#include "engine/core/registry.h"
-#include "engine/audio/audio_source.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/drive/camera_follow.h"
 #include "game/drive/car.h"
 #include "game/drive/car_safety_net.h"
 #include "game/drive/coin_jar.h"
-#include "game/drive/destnation.h"
+#include "game/drive/finish_line.h"
 #include "game/drive/fire.h"
 #include "game/drive/ms_exp.h"
 #include "game/drive/smoke.h"
@@ -48,7 +48,7 @@ void RegisterCar() {
       .Field("_Body", &C::body_)
       .Field("_BodyCollider", &C::bodyCollider_)
       .Field("_Rocker", &C::rocker_)
-      .Field("_HuoYan", &C::huoYan_)
+      .Field("_HuoYan", &C::flame_)
       .State("m_Wheels", [](const C& c) {
         return std::vector<engine::WeakRef<engine::GameObject>>{
             c.m_Wheels[0] ? c.m_Wheels[0]->gameObject() : nullptr, c.m_Wheels[1] ? c.m_Wheels[1]->gameObject() : nullptr};
@@ -66,7 +66,7 @@ void RegisterCar() {
       .EnumState("m_DriveState", &C::m_DriveState, kDriveStates)
       .State("m_SurpriseTime", &C::m_SurpriseTime)
       .State("m_HappyTime", &C::m_HappyTime)
-      .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.m_HuoJian); })
+      .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.flameRun_); })
       .State("TerrainDetectionTime", &C::TerrainDetectionTime)
       .State("m_SceneryFinger", &C::m_SceneryFinger);
 }
@@ -113,7 +113,7 @@ void RegisterDriveComponents() {
       .Field("_XOffset", &CameraFollow::xOffset_)
       .Field("_YOffset", &CameraFollow::yOffset_)
       .State("m_Limit", &CameraFollow::m_Limit);
-  r.Register<Destnation>("Destnation").Field("_PreEndTri", &Destnation::preEndTri_);
+  r.Register<FinishLine>("Destnation").Field("_PreEndTri", &FinishLine::preEndTri_);
   r.Register<Smoke>("Smoke");
   r.Register<Fire>("Fire").State("m_Car", [](const Fire& f) {
     return engine::WeakRef<engine::GameObject>(f.m_Car ? f.m_Car->gameObject() : nullptr);

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/ms_exp.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void Smoke::Awake() {
     // Held back while the car settles at the start.
     particles->Stop();
     engine::WeakRef<engine::ParticleSystem> weak = particles;
-    if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
+    if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(1, [weak] {
         if (engine::ParticleSystem* p = weak.Get()) p->Play();
       });
   } else if (scene && scene->TypeName() == "MS_NewCar") {

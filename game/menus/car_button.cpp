@@ -7,7 +7,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/records/mgr_data.h"
 
 namespace game {
@@ -15,7 +15,7 @@ namespace game {
 void CarButton::OnClick() {
   engine::Collider2D* collider = gameObject()->GetComponent<engine::Collider2D>();
   if (collider && !collider->enabled()) return;  // already chosen
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(gameObject(), 0);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(gameObject(), 0);
   if (MgrAudio* audio = Mgr::Audio()) audio->Play(audioName_, false, 1, 1);
   if (MgrLevel* level = Mgr::Level()) level->Load("builder", 1.0f, LoadType::LoadingCacheStreamFadeInAsync);
   if (MgrData* data = Mgr::Data()) data->car_ = std::make_shared<CarData>(id_);

@@ -5,8 +5,8 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
-#include "game/menus/ms_se.h"
+#include "game/core/timed_calls.h"
+#include "game/menus/adventure_choice.h"
 
 namespace game {
 
@@ -17,16 +17,16 @@ void ExpButton::Start() {
 }
 
 void ExpButton::OnClick() {
-  MS_SE* scene = dynamic_cast<MS_SE*>(Mgr::Scene());
-  if (!scene || !scene->_isCanOnClick) return;
+  AdventureChoice* scene = dynamic_cast<AdventureChoice*>(Mgr::Scene());
+  if (!scene || !scene->canChoose_) return;
   for (auto& ref : m_Sprites)
     if (engine::SpriteRenderer* r = ref.Get()) r->sortingOrder += kRaise;
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("touch_blinking", false, 1, 1);
   engine::GameObject* parent = gameObject()->parent();
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(parent ? parent : gameObject(), 0);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(parent ? parent : gameObject(), 0);
   if (MgrLevel* level = Mgr::Level()) level->Load(expName_, 1.0f, LoadType::LoadingCacheStreamFadeAsync);
   for (engine::Collider2D* c : gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(false);
-  scene->_isCanOnClick = false;
+  scene->canChoose_ = false;
 }
 
 }  // namespace game

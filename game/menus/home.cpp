@@ -2,11 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/corner_buttons.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void Home::SetLocked(bool locked) {
     engine::TweenScale::Begin(hidden, kSwapSeconds, Uniform(0));
     engine::TweenAlpha::Begin(hidden, kSwapSeconds, 0);
   }
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(shown, kSwapSeconds);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(shown, kSwapSeconds);
 }
 
 void Home::OnPress(bool isDown) {
@@ -51,7 +51,7 @@ void Home::OnClick() {
   if (m_PressLock) return;
   m_PressLock = true;
   engine::WeakRef<Home> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(kPressLockSeconds, [self] {
       if (Home* home = self.Get()) home->m_PressLock = false;
     });

@@ -8,7 +8,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void MS_Logo::Start() {
   // reads them from the title's package, which opens only with the change.
   if (const AppSettings* app = Mgr::Settings(); app && app->assetType_ != AssetType::Bundle)
     engine::PicturePrefetch::Get().PrefetchScene("title");
-  MgrTool* tool = Mgr::Tool();
+  TimedCalls* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MS_Logo> self = this;
   // Every call is measured from the first frame; a scene change cancels those still due.

@@ -6,13 +6,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
+#include "game/core/corner_buttons.h"
 #include "game/core/fade_scene.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/menus/finish_badges.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
@@ -58,7 +58,7 @@ void MS_NewCar::Start() {
     engine::WeakRef<engine::GameObject> addRef = add;
     ButtonOf(add)->AddOnClick([addRef] {
       PlayConfirm();
-      if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
+      if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
       if (MgrLevel* level = Mgr::Level()) level->Load("selectcar", 0.3f, LoadType::LoadingCacheStreamFadeAsync);
       if (engine::GameObject* button = addRef.Get()) ButtonOf(button)->ClearOnClick();
     });
@@ -77,7 +77,7 @@ void MS_NewCar::Start() {
     engine::Log::Warning("MS_NewCar: _DeleteButton is not set.");
   }
 
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(kBuildDelay, [self] {
       if (MS_NewCar* scene = self.Get()) scene->InitPhotoCars();
     });

@@ -21,7 +21,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/menus/grid.h"
 #include "game/menus/ms_new_car.h"
 
@@ -102,7 +102,7 @@ void PhotoCar::Start() {
   if (engine::Rigidbody2D* body = gameObject()->GetComponent<engine::Rigidbody2D>())
     if (engine::GameObject* centre = gCenter_.Get()) body->SetCenterOfMass(centre->transform().localPosition().xy());
   engine::WeakRef<PhotoCar> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(kSettleSeconds, [self] {
       if (PhotoCar* car = self.Get()) car->Freeze();
     });
@@ -314,7 +314,7 @@ void PhotoCar::SetState(State state) {
 
 void PhotoCar::OpenCar() {
   PlayConfirm();
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
   if (MgrData* data = Mgr::Data()) data->car_ = m_CarData;
   if (MgrLevel* level = Mgr::Level()) level->Load("builder", 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
   // A second tap does nothing.

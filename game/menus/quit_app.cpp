@@ -36,7 +36,7 @@ void QuitApp::Update() {
     case BackType::Quit: engine::Application::Quit(); break;
     case BackType::EXP: OpenConfirmView(); break;
     case BackType::Title:
-    case BackType::Defult:
+    case BackType::Default:
       if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
       break;
   }

@@ -11,7 +11,7 @@ class MgrLevel;
 
 class QuitApp final : public engine::Behaviour {
  public:
-  enum class BackType { Defult = 0, Quit = 1, Title = 2, EXP = 3 };
+  enum class BackType { Default = 0, Quit = 1, Title = 2, EXP = 3 };
 
   BackType backType_ = BackType::Title;
 

@@ -2,17 +2,17 @@
 
 #include "engine/core/registry.h"
 #include "game/core/mgr_scene.h"
+#include "game/menus/adventure_choice.h"
+#include "game/menus/body_choice.h"
 #include "game/menus/car_button.h"
 #include "game/menus/confirm_view.h"
-#include "game/menus/finish_badges.h"
 #include "game/menus/exp_button.h"
+#include "game/menus/finish_badges.h"
 #include "game/menus/grid.h"
 #include "game/menus/grid_drag.h"
 #include "game/menus/home.h"
 #include "game/menus/ms_logo.h"
 #include "game/menus/ms_new_car.h"
-#include "game/menus/ms_sc.h"
-#include "game/menus/ms_se.h"
 #include "game/menus/num_lock_view.h"
 #include "game/menus/photo_car.h"
 #include "game/menus/points.h"
@@ -86,9 +86,9 @@ void RegisterSceneFlow(engine::Registry& r) {
       .Field("_Title_CN", &Title::title_CN_)
       .Field("_Title_CN2", &Title::title_CN2_)
       .Field("_Shadow", &Title::shadow_);
-  r.Register<MS_SC, MgrScene>("MS_SC");
+  r.Register<BodyChoice, MgrScene>("MS_SC");
   r.Register<CarButton>("CarButton").Field("_ID", &CarButton::id_).Field("_AudioName", &CarButton::audioName_);
-  r.Register<MS_SE, MgrScene>("MS_SE").State("_isCanOnClick", &MS_SE::_isCanOnClick);
+  r.Register<AdventureChoice, MgrScene>("MS_SE").State("_isCanOnClick", &AdventureChoice::canChoose_);
   r.Register<ExpButton>("ExpButton")
       .Field("_ExpName", &ExpButton::expName_)
       .State("m_Sprites", [](const ExpButton& b) { return static_cast<int>(b.m_Sprites.size()); });

@@ -7,13 +7,13 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/menus/menus_util.h"
 
 namespace game {
 
 void Title::Start() {
-  MgrTool* tool = Mgr::Tool();
+  TimedCalls* tool = Mgr::Tool();
   if (ShowsChinese()) {
     SetActiveIfAny(title_CN_.Get(), true);
     SetActiveIfAny(title_EN_.Get(), false);
@@ -56,7 +56,7 @@ void Title::OnPlay() {
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("index_truck_press", false, 1, 1);
   // The pulse stops before the shake.
   engine::UITweener::Remove<engine::TweenScale>(play);
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(play, 0);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(play, 0);
   if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 0.5f, LoadType::LoadingCacheStreamFadeInAsync);
   if (play)
     if (engine::UIButton* button = play->GetComponent<engine::UIButton>()) button->ClearOnClick();

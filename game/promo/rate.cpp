@@ -4,12 +4,12 @@
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
+#include "game/core/corner_buttons.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_prefab.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
 #include "game/core/services.h"
+#include "game/core/timed_calls.h"
 #include "game/menus/menus_util.h"
 
 namespace game {
@@ -62,7 +62,7 @@ void Rate::PlayShow() {
   ani->SetAnimation(0, "chuxian", false);
   ani->AddAnimation(0, "xipaizi", true, 0);
   engine::WeakRef<Rate> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->RandomMethod(
         gameObject(),
         [self] {
@@ -81,7 +81,7 @@ void Rate::PlayRandom(int which) {
 
 void Rate::OnRateClick() {
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press");
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenShake(OK.Get(), 0);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(OK.Get(), 0);
   engine::WeakRef<Rate> self = this;
   const std::string url = RateUrl();
   if (MgrPrefab* prefab = Mgr::Prefab())

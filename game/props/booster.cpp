@@ -1,7 +1,7 @@
 #include "game/props/booster.h"
 
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/relays.h"
+#include "game/core/contact_relay.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"

@@ -2,10 +2,11 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
+#include "game/core/visibility_relay.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -31,7 +32,7 @@ void Box::OnHit(engine::GameObject* other) {
   ++m_Knocks;
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(isBox_ ? "hit_box" : "bone_touch");
   engine::WeakRef<Box> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
       Box* b = self.Get();
       Car* c = b ? CarOf(b->m_MgrScene) : nullptr;
       if (c) c->IgnoreCollider(b->gameObject()->GetComponent<engine::Collider2D>(), true);

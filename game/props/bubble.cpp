@@ -4,10 +4,10 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -27,7 +27,7 @@ void Bubble::Start() {
   if (engine::Animator* animator = m_Animator.Get()) {
     animator->SetEnabled(false);
     engine::WeakRef<engine::Animator> weak = animator;
-    if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(delay_, [weak] {
+    if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(delay_, [weak] {
         if (engine::Animator* a = weak.Get()) a->SetEnabled(true);
       });
   }

@@ -2,10 +2,10 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -84,7 +84,7 @@ void CanalLock::SetDoorState(DoorState state) {
         if (engine::GameObject* d = door.Get())
           engine::TweenPosition::Begin(d, kDoorSeconds, {d->transform().localPosition().x, doorDownPos_, 0});
       engine::WeakRef<CanalLock> self = this;
-      if (MgrTool* tool = Mgr::Tool())
+      if (TimedCalls* tool = Mgr::Tool())
         tool->YieldMethod(kDoorSeconds, [self] {
           if (CanalLock* lock = self.Get()) lock->SetWaterState(WaterState::MoveUp);
         });
@@ -116,7 +116,7 @@ void CanalLock::SetWaterState(WaterState state) {
       if (Car* car = m_Car.Get(); car && water) car->transform().SetParent(&water->transform(), true);
       const uint64_t rise = ++m_Rise;
       engine::WeakRef<CanalLock> self = this;
-      if (MgrTool* tool = Mgr::Tool())
+      if (TimedCalls* tool = Mgr::Tool())
         tool->YieldMethod(kRiseSeconds, [self, rise] {
           CanalLock* lock = self.Get();
           if (!lock || lock->m_Rise != rise) return;

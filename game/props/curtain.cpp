@@ -1,7 +1,7 @@
 #include "game/props/curtain.h"
 
 #include "engine/core/log.h"
-#include "game/core/relays.h"
+#include "game/core/visibility_relay.h"
 
 namespace game {
 

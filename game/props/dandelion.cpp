@@ -3,10 +3,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
-#include "game/core/ae_audio.h"
+#include "game/core/animation_sounds.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
 
@@ -19,7 +19,7 @@ void Dandelion::Awake() {
 }
 
 void Dandelion::Start() {
-  if (!gameObject()->GetComponent<AE_Audio>()) gameObject()->AddComponent<AE_Audio>();
+  if (!gameObject()->GetComponent<AnimationSounds>()) gameObject()->AddComponent<AnimationSounds>();
   m_MgrScene = Adventure();
   m_Animator = gameObject()->GetComponent<engine::Animator>();
   if (engine::Animator* animator = m_Animator.Get()) animator->SetEnabled(false);
@@ -48,7 +48,7 @@ void Dandelion::Blow() {
 void Dandelion::End() {
   engine::Tweens::Fade(gameObject(), 0, 0.3f);
   engine::WeakRef<Dandelion> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(3, [self] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(3, [self] {
       if (Dandelion* d = self.Get()) d->Reset();
     });
 }
@@ -59,7 +59,7 @@ void Dandelion::Reset() {
   m_CanFly = true;
   // A car that sets it flying again within this tenth of a second keeps its flight.
   engine::WeakRef<Dandelion> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(0.1f, [self] {
       Dandelion* d = self.Get();
       if (d && d->m_CanFly)
         if (engine::Animator* a = d->m_Animator.Get()) a->SetEnabled(false);

@@ -4,10 +4,10 @@
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -41,7 +41,7 @@ void DoubleDoor::Start() {
   Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
   relay->Event_TriggerEnter2D.Subscribe(near);
   relay->Event_TriggerStay2D.Subscribe(near);
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(1, [self] {
       DoubleDoor* door = self.Get();
       if (!door) return;
@@ -64,7 +64,7 @@ void DoubleDoor::Open() {
   SetLimits(leftJoint_.Get(), LeftOpenLimits());
   SetLimits(rightJoint_.Get(), RightOpenLimits());
   engine::WeakRef<DoubleDoor> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(kOpenSeconds, [self] {
       if (DoubleDoor* door = self.Get()) door->Shut();
     });

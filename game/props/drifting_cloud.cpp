@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
@@ -65,7 +65,7 @@ void DriftingCloud::ReEnter(float side) {
   if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(false);
   SetTouchable(false);
   engine::WeakRef<DriftingCloud> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(kHiddenFor, [self, side] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(kHiddenFor, [self, side] {
       if (DriftingCloud* cloud = self.Get()) cloud->Show(side);
     });
 }

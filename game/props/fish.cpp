@@ -6,8 +6,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
+#include "game/core/visibility_relay.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void Fish::Start() {
   }
   m_StartPos = transform().position();
   engine::WeakRef<Fish> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
       if (Fish* f = self.Get()) f->Move();
     }, kSwimTime, kSwimTime);
   VisibleEvent::Get(gameObject())->Event_BecameVisible.Subscribe([self] {
@@ -70,7 +70,7 @@ void ChildFish::FollowMe(Fish* mother) {
   engine::WeakRef<ChildFish> self = this;
   engine::WeakRef<Fish> weakMother = mother;
   const float delay = engine::Random::Range(0.3f, 1.0f);
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(delay, [self, weakMother] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(delay, [self, weakMother] {
       ChildFish* c = self.Get();
       Fish* m = weakMother.Get();
       if (c && m) c->Follow(*m);

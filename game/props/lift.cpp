@@ -3,10 +3,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -20,7 +20,7 @@ constexpr float kGateSeconds = 0.5f;
 constexpr float kTravelSeconds = 3;
 
 void Later(float seconds, std::function<void()> step) {
-  if (MgrTool* tool = Mgr::Tool()) tool->YieldMethod(seconds, std::move(step));
+  if (TimedCalls* tool = Mgr::Tool()) tool->YieldMethod(seconds, std::move(step));
 }
 
 }  // namespace

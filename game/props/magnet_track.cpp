@@ -2,9 +2,9 @@
 
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"

@@ -6,7 +6,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/props/adventure_car.h"
 
 namespace game {
@@ -29,7 +29,7 @@ void Mushroom::Start() {
   m_StartPos.clear();
   for (auto& item : items_) m_StartPos.push_back(item ? item->transform().position() : engine::Vec3{});
   engine::WeakRef<Mushroom> self = this;
-  if (MgrTool* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
+  if (TimedCalls* tool = Mgr::Tool()) tool->RandomMethod(gameObject(), [self] {
       if (Mushroom* m = self.Get()) m->Open();
     }, 2, 5);
 }
@@ -43,7 +43,7 @@ void Mushroom::Open() {
 }
 
 void Mushroom::AE_Open() {
-  MgrTool* tool = Mgr::Tool();
+  TimedCalls* tool = Mgr::Tool();
   engine::WeakRef<Mushroom> self = this;
   if (engine::GameObject* land = land_.Get())
     if (auto* body = land->GetComponent<engine::Rigidbody2D>()) {

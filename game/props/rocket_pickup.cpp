@@ -3,9 +3,9 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -54,7 +54,7 @@ void RocketPickup::Spend() {
   engine::Tweens::Fade(gameObject(), 0, 0.15f);
   if (auto* c = gameObject()->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
   engine::WeakRef<engine::GameObject> self = gameObject();
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(3, [self] {
       if (!self) return;
       engine::Tweens::Fade(self.Get(), 1, 0.15f);

@@ -4,10 +4,10 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -53,12 +53,12 @@ void Seesaw::OnEnter(engine::GameObject* other) {
   for (auto* collider : ball->GetComponents<engine::Collider2D>()) collider->SetEnabled(true);
   const uint64_t drop = ++m_Drop;
   engine::WeakRef<Seesaw> self = this;
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(2, [self, drop] {
       Seesaw* seesaw = self.Get();
       if (!seesaw || seesaw->m_Drop != drop || !seesaw->ball_) return;
       engine::Tweens::Fade(seesaw->ball_.Get(), 0, 0.3f);
-      if (MgrTool* later = Mgr::Tool())
+      if (TimedCalls* later = Mgr::Tool())
         later->YieldMethod(0.3f, [self, drop] {
           if (Seesaw* faded = self.Get(); faded && faded->m_Drop == drop) faded->Hide();
         });
@@ -96,7 +96,7 @@ void Seesaw::OnCarPutBack() {
 void Seesaw::OnBodyTouched(engine::GameObject* other) {
   if (!other || other != ball_.Get()) return;
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("rock_impact");
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(0.2f, [] {
       if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("spring_hit");
     });

@@ -6,9 +6,9 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -86,13 +86,13 @@ void Springboard::OnEnter(engine::GameObject* other) {
     engine::WeakRef<Springboard> self = this;
     engine::WeakRef<Car> thrown = car;
     const float share = fromDown ? 0.3f : 1.0f;
-    MgrTool* tool = Mgr::Tool();
+    TimedCalls* tool = Mgr::Tool();
     if (!tool) return;
     tool->YieldMethod(0.5f, [self, thrown, share] {
       Springboard* board = self.Get();
       if (!board) return;
       board->SetBridgeMass(board->upMass_);
-      if (MgrTool* later = Mgr::Tool())
+      if (TimedCalls* later = Mgr::Tool())
         later->YieldMethod(0.1f, [self, thrown, share] {
           Springboard* sprung = self.Get();
           Car* flying = thrown.Get();

@@ -3,10 +3,10 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
-#include "game/core/relays.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/machine_car.h"
 
@@ -24,7 +24,7 @@ void TippingPlank::Start() {
       [self](engine::GameObject*, const engine::Collision2D& c) {
         if (TippingPlank* plank = self.Get()) plank->OnPlankTouched(c.gameObject);
       });
-  if (MgrTool* tool = Mgr::Tool())
+  if (TimedCalls* tool = Mgr::Tool())
     tool->YieldMethod(1, [self] {
       if (TippingPlank* plank = self.Get()) machine::IgnoreColliders(plank->gameObject(), plank->ignore_.Get());
     });

@@ -1,9 +1,9 @@
 #include "game/props/windmill.h"
 
 #include "engine/physics/physics_types.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 
 namespace game {
 

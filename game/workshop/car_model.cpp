@@ -10,12 +10,12 @@
 #include "engine/ui/ui_event_listener.h"
 #include "game/core/fade_scene.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/paint/color_bar.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/body_picture.h"
 #include "game/workshop/decorate.h"
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 #include "game/workshop/ms_builder.h"
 #include "game/workshop/wheel.h"
 
@@ -178,7 +178,7 @@ void CarModel::initDino() {
       if (builder && paint && builder->GetBuilderMode() == BuilderMode::Paint && paint->CanPaint()) car->PlayDino("AT");
     });
   }
-  if (MgrTool* tool = Mgr::Tool()) {
+  if (TimedCalls* tool = Mgr::Tool()) {
     engine::WeakRef<CarModel> self = this;
     tool->RandomMethod(gameObject(), [self](float dur) {
       if (CarModel* car = self.Get()) car->IdleReaction(dur);

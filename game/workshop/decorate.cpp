@@ -8,13 +8,13 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "game/paint/area_paint.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/car_model.h"
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 #include "game/workshop/ms_builder.h"
 
 namespace game {

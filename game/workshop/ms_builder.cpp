@@ -16,14 +16,14 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/paint/area_paint.h"
 #include "game/paint/brush_button.h"
 #include "game/paint/color_bar.h"
 #include "game/records/mgr_data.h"
 #include "game/workshop/body_picture.h"
 #include "game/workshop/car_model.h"
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 #include "game/workshop/paster.h"
 #include "game/workshop/wheel.h"
 
@@ -114,7 +114,7 @@ void MS_Builder::Start() {
     }
   // The tool buttons and the painter set themselves up on this same first frame:
   // the first tool is picked once they all have.
-  if (MgrTool* tool = Mgr::Tool()) {
+  if (TimedCalls* tool = Mgr::Tool()) {
     engine::WeakRef<MS_Builder> self = this;
     tool->YieldMethod([self] {
       if (MS_Builder* builder = self.Get()) builder->SelectFirstBrush();
@@ -269,7 +269,7 @@ void MS_Builder::OnRightClick() {
     case BuilderMode::Paster: next = BuilderMode::Decorate; break;
     default: return;
   }
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(rightModeButton_.Get(), 0.2f, 1.2f);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(rightModeButton_.Get(), 0.2f, 1.2f);
   SetBuilderMode(next);
   PlayOnce("press_instudio");
   ClearModeButtons();
@@ -283,7 +283,7 @@ void MS_Builder::OnLeftClick() {
     case BuilderMode::Decorate: next = BuilderMode::Paster; break;
     default: return;
   }
-  if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(leftModeButton_.Get(), 0.2f, 1.2f);
+  if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(leftModeButton_.Get(), 0.2f, 1.2f);
   SetBuilderMode(next);
   PlayOnce("press_instudio");
   ClearModeButtons();
@@ -293,7 +293,7 @@ void MS_Builder::OnNextLevelClick() {
   engine::GameObject* button = nextLevel_.Get();
   if (button) {
     engine::UITweener::Remove<engine::TweenScale>(button);
-    if (MgrTool* tool = Mgr::Tool()) {
+    if (TimedCalls* tool = Mgr::Tool()) {
       tool->StopScaleTween(button);
       tool->TweenShake(button, 0);
     }
@@ -354,7 +354,7 @@ void MS_Builder::SetBuilderMode(BuilderMode mode) {
   engine::GameObject* center = index < static_cast<int>(modeCenters_.size()) ? modeCenters_[index].Get() : nullptr;
   if (carry && center)
     CarryMove(carry->transform().position() - center->transform().position() + engine::Vec3{0, -5.8f, 0});
-  else if (MgrTool* tool = Mgr::Tool()) {
+  else if (TimedCalls* tool = Mgr::Tool()) {
     // No move will end to arm the arrows again: arm them once this click is over.
     engine::WeakRef<MS_Builder> self = this;
     tool->YieldMethod([self] {

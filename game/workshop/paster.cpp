@@ -5,10 +5,10 @@
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/paint/area_paint.h"
 #include "game/workshop/car_model.h"
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 #include "game/workshop/ms_builder.h"
 
 namespace game {
@@ -55,12 +55,12 @@ void Paster::OnPress(bool isDown) {
   if (m_CanPaster) {
     m_Printing = true;
     m_PrintPending = true;
-    if (MgrTool* tool = Mgr::Tool()) tool->TweenPress(self, 0.2f, 1.2f);
+    if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(self, 0.2f, 1.2f);
     After(0.2f, this, [this] { Print(); });
     After(0.25f, this, [this] {
       m_Printing = false;
       // The sheet never runs out: a new sticker grows where this one was.
-      if (MgrTool* tool = Mgr::Tool()) tool->StopScaleTween(gameObject());
+      if (TimedCalls* tool = Mgr::Tool()) tool->StopScaleTween(gameObject());
       transform().SetLocalPosition(m_StartPos);
       transform().SetLocalScale({0, 0, 0});
       engine::TweenScale::Begin(gameObject(), 0.2f, engine::Vec3::One() * 0.7f);

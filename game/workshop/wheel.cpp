@@ -8,9 +8,9 @@
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/workshop/car_model.h"
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 #include "game/workshop/ms_builder.h"
 
 namespace game {

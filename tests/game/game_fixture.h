@@ -21,7 +21,7 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     game::RegisterComponents();
     engine::Content::RegisterTemplateKind();
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/game");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/game");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(TOYCAR_BUILD_DIR) / "test-data" / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dataDir);

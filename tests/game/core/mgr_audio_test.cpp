@@ -7,10 +7,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
-#include "game/core/ae_audio.h"
+#include "game/core/animation_sounds.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "tests/engine/render/scene_helpers.h"
 #include "tests/game/clip_source.h"
 #include "tests/game/game_fixture.h"
@@ -194,7 +194,7 @@ TEST_F(AudioTest, AfterASceneChangeAPlayMakesANewSoundUnderANewRoot) {
 TEST_F(AudioTest, AnimationEventsPlayOnlyWhileTheSpriteIsSeen) {
   test::AddCamera(5);
   engine::SpriteRenderer* prop = test::AddSprite("Prop", test::SolidSprite({255, 255, 255, 255}));
-  prop->gameObject()->AddComponent<game::AE_Audio>();
+  prop->gameObject()->AddComponent<game::AnimationSounds>();
   Frames(2);
   ASSERT_TRUE(prop->isVisible());
   prop->gameObject()->SendMessage("AE_PlayRandomAudio", std::string("a b c"));

@@ -17,8 +17,8 @@
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
 #include "game/core/mgr_level.h"
-#include "game/core/mgr_tool.h"
 #include "game/core/services.h"
+#include "game/core/timed_calls.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/package_maker.h"
 
@@ -280,7 +280,7 @@ TEST_P(FailedLoad, GoesOnAtTheTitle) {
   EXPECT_FALSE(level->m_Loading) << "the loader takes loads again";
   EXPECT_TRUE(Logged(std::string("Scene \"") + c.scene + "\" cannot be loaded; going back to the title"));
   EXPECT_EQ(level->m_Stream, nullptr) << "the download was released";
-  EXPECT_EQ(level->m_Asy, nullptr);
+  EXPECT_EQ(level->sceneLoad_, nullptr);
   if (c.bundle) {
     EXPECT_NE(engine::GameObject::Find("From The Package"), nullptr);
   }

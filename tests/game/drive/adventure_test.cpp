@@ -4,10 +4,10 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/colliders.h"
+#include "game/core/animator_while_visible.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
-#include "game/core/relays.h"
 #include "game/drive/camera_follow.h"
 #include "tests/game/drive/drive_fixture.h"
 

@@ -75,7 +75,7 @@ TEST_F(BuildTest, TheRecordsWheelsRoofLightAndDecorationsGoOnInOrder) {
   EXPECT_EQ(prop->GetComponent<engine::SpriteRenderer>()->sortingOrder, 9);
   EXPECT_NEAR(prop->transform().localEulerAngles().z, 350, 1e-3);
   EXPECT_EQ(car->gameObject()->transform().Find("Smoke0")->gameObject()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 4);
-  EXPECT_FALSE(car->huoYan_->activeSelf());
+  EXPECT_FALSE(car->flame_->activeSelf());
 
   // The driver sits in the cab, not yet driving.
   engine::Animator* dino = car->m_DinoAnim.Get();

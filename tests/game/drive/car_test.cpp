@@ -339,15 +339,15 @@ TEST_F(CarTest, BoostsPushAlongTheCarAndShowTheFlame) {
   car->AccImpulse(1);
   EXPECT_GT(Body()->velocity().x, vx + 20) << "an impulse of 60000 on a body of 2000";
   Frames(2);
-  ASSERT_TRUE(car->huoYan_->activeSelf());
-  EXPECT_TRUE(car->m_HuoJian);
+  ASSERT_TRUE(car->flame_->activeSelf());
+  EXPECT_TRUE(car->flameRun_);
   RunFor(1);
   car->AccImpulse(1);  // restarts the flame sequence
   RunFor(2.1);
-  EXPECT_TRUE(car->huoYan_->activeSelf()) << "the second run still shows it";
+  EXPECT_TRUE(car->flame_->activeSelf()) << "the second run still shows it";
   RunFor(0.4);
-  EXPECT_FALSE(car->huoYan_->activeSelf());
-  EXPECT_FALSE(car->m_HuoJian);
+  EXPECT_FALSE(car->flame_->activeSelf());
+  EXPECT_FALSE(car->flameRun_);
 }
 
 TEST_F(CarTest, ABoosterPushesAlongTheCarWithTheEngineRevving) {

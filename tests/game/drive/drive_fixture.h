@@ -26,7 +26,7 @@ class DriveFixture : public GameFixture {
   using State = game::Car::DriveState;
 
   DriveFixture() {
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/drive");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/drive");
     std::map<std::string, double> clips;
     for (const char* name :
          {"engine_loop_low", "engine_start", "engine_stop", "engine_rev", "digger_brakes", "gas_release",

@@ -27,7 +27,7 @@ namespace test {
 class MenusFixture : public GameFixture {
  protected:
   MenusFixture() {
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/menus");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/menus");
     std::map<std::string, double> clips;
     for (const char* name :
          {"delete_confirm", "card_flip", "quorvale_idea", "quorvale_aha", "quorvale_water", "quorvale_new_brand",

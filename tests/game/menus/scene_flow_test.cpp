@@ -12,13 +12,13 @@
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/menus/adventure_choice.h"
 #include "game/menus/car_button.h"
 #include "game/menus/confirm_view.h"
 #include "game/menus/exp_button.h"
 #include "game/menus/home.h"
 #include "game/menus/menus_util.h"
 #include "game/menus/ms_logo.h"
-#include "game/menus/ms_se.h"
 #include "game/menus/quit_app.h"
 #include "game/menus/splash_screen.h"
 #include "game/menus/title.h"
@@ -188,7 +188,7 @@ TEST_F(SceneFlowTest, ACarBodyButtonStartsANewCarOfItsBodyOnce) {
 }
 
 TEST_F(SceneFlowTest, OnlyTheFirstAdventureButtonTappedLeads) {
-  auto* scene = Obj("SE")->AddComponent<game::MS_SE>();
+  auto* scene = Obj("SE")->AddComponent<game::AdventureChoice>();
   engine::GameObject* row = Obj("Row");
   game::ExpButton* buttons[2];
   for (int i = 0; i < 2; ++i) {
@@ -206,7 +206,7 @@ TEST_F(SceneFlowTest, OnlyTheFirstAdventureButtonTappedLeads) {
   buttons[0]->OnClick();
   buttons[1]->OnClick();
   buttons[0]->OnClick();
-  EXPECT_FALSE(scene->_isCanOnClick);
+  EXPECT_FALSE(scene->canChoose_);
   EXPECT_EQ(loads, std::vector<std::string>{"exp1"});
   EXPECT_EQ(Sounds("touch_blinking"), 1);
   EXPECT_EQ(buttons[0]->gameObject()->GetComponent<engine::SpriteRenderer>()->sortingOrder, 53);
@@ -293,7 +293,7 @@ TEST_F(BackKeyTest, TheDialogTextFollowsTheLanguage) {
 }
 
 TEST_F(BackKeyTest, BackGoesToTheTitleOrQuitsAsTheSceneSays) {
-  Watcher(game::QuitApp::BackType::Defult);
+  Watcher(game::QuitApp::BackType::Default);
   HoldBack(5);
   EXPECT_EQ(loads, std::vector<std::string>{"title"});
   EXPECT_FALSE(engine->quitRequested());

@@ -31,7 +31,7 @@ class Recording final : public engine::AnalyticsService {
 class AnalyticsTest : public test::GameFixture {
  protected:
   AnalyticsTest() {
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/menus");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/menus");
     game::FireBaseAnalytic::SetService(std::make_unique<Recording>(events));
   }
   ~AnalyticsTest() override { game::FireBaseAnalytic::SetService(nullptr); }

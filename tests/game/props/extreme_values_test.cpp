@@ -89,7 +89,7 @@ class ExtremeValues : public WaterFixture {
     }
 
     // A run of the same scene.
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/game");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/game");
     auto source = std::make_shared<MemorySource>();
     source->files["scenes/extreme.json"] = scene;
     engine::Resources::AddSource(source);

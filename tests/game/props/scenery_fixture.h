@@ -12,8 +12,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/contact_relay.h"
 #include "game/core/mgr_audio.h"
-#include "game/core/relays.h"
 #include "tests/game/drive/drive_fixture.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "game/drive/camera_follow.h"
 #include "game/props/drifting_cloud.h"
 #include "game/props/fish.h"

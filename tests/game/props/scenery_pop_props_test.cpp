@@ -5,7 +5,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/ae_audio.h"
+#include "game/core/animation_sounds.h"
 #include "game/props/box.h"
 #include "game/props/coin.h"
 #include "game/props/dandelion.h"
@@ -123,7 +123,7 @@ class DandelionTest : public test::SceneryFixture {
 
 TEST_F(DandelionTest, FliesForTheCarItselfOnlyAndOnlyWhenReady) {
   EXPECT_FALSE(animator->enabled()) << "still until touched";
-  EXPECT_NE(dandelion->gameObject()->GetComponent<game::AE_Audio>(), nullptr) << "its flights can play sounds";
+  EXPECT_NE(dandelion->gameObject()->GetComponent<game::AnimationSounds>(), nullptr) << "its flights can play sounds";
   Enter(area, WheelCollider());
   EXPECT_TRUE(dandelion->m_CanFly) << "a wheel is not the car";
   Enter(area, CarCollider());

@@ -37,7 +37,7 @@ class WorkshopScene : public ::testing::Test {
     engine::RegisterRenderAssetKinds();
     engine::Content::RegisterTemplateKind();
     game::RegisterComponents();
-    engine::Resources::SetRoot(std::string(TOYCAR_TEST_DIR) + "/fixtures/workshop");
+    engine::Resources::SetRoot(std::string(TOYCAR_BUILD_DIR) + "/fixtures/workshop");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(TOYCAR_BUILD_DIR) / "test-data" /
               (std::string(info->test_suite_name()) + "." + info->name());

@@ -6,9 +6,9 @@
 
 namespace game {
 
-class MS_SE final : public MgrScene {
+class AdventureChoice final : public MgrScene {
  public:
-  bool _isCanOnClick = true;  // false once an adventure has been chosen
+  bool canChoose_ = true;  // false once an adventure has been chosen
 
   void Start() override;
 };

@@ -1,4 +1,4 @@
-// The tool kit: delayed and random calls, press, shake and collection flights.
+// Timed calls and pulses: delayed and random calls, press, shake and collection flights.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "engine/core/random.h"
 #include "engine/gesture/finger_gestures.h"
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 #include "tests/game/game_fixture.h"
 
 using game::Mgr;
-using game::MgrTool;
+using game::TimedCalls;
 
 namespace {
 
@@ -26,7 +26,7 @@ class ToolTest : public test::GameFixture {
   void RunUntil(double seconds) {
     while (engine->time.time + 1e-6 < seconds) Frames(1);
   }
-  MgrTool* tool = nullptr;
+  TimedCalls* tool = nullptr;
 };
 
 TEST_F(ToolTest, ARandomCallFiresWithinItsBoundsUntilItsOwnerGoes) {
@@ -210,7 +210,7 @@ TEST_F(ToolTest, ACollectedItemFliesIntoItsTargetAndTheActionRunsAfterDurationAn
 
 TEST_F(ToolTest, RandomExceptNeverGivesTheException) {
   std::set<int> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(MgrTool::RandomExcept(0, 4, 2));
+  for (int i = 0; i < 200; ++i) seen.insert(TimedCalls::RandomExcept(0, 4, 2));
   EXPECT_THAT(seen, ::testing::ElementsAre(0, 1, 3));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ToolTest, RandomExceptWithNothingElseToDrawReturnsTheOnlyValueWithAWarnin
   for (const Case& c : {Case{3, 4, 3, 3, true}, Case{5, 5, 5, 5, true}, Case{6, 2, 6, 6, true},
                         Case{0, 1, 3, 0, false}, Case{5, 5, 4, 5, false}}) {
     log.clear();
-    EXPECT_EQ(MgrTool::RandomExcept(c.from, c.to, c.except), c.expected) << c.from << " " << c.to;
+    EXPECT_EQ(TimedCalls::RandomExcept(c.from, c.to, c.except), c.expected) << c.from << " " << c.to;
     EXPECT_EQ(Logged("warning: RandomExcept:"), c.warned) << c.from << " " << c.to;
   }
 }

@@ -5,6 +5,6 @@
 
 namespace game {
 
-class MS_SC final : public MgrScene {};
+class BodyChoice final : public MgrScene {};
 
 }  // namespace game

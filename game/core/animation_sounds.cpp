@@ -1,4 +1,4 @@
-#include "game/core/ae_audio.h"
+#include "game/core/animation_sounds.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ std::string Text(const engine::MessageArg& arg) {
 }
 }  // namespace
 
-void AE_Audio::Awake() {
+void AnimationSounds::Awake() {
   OnMessage("AE_DefaultPlayAudio", [this](const engine::MessageArg& a) { AE_DefaultPlayAudio(Text(a)); });
   OnMessage("AE_DefaultMultPlayAudio", [this](const engine::MessageArg& a) { AE_DefaultMultPlayAudio(Text(a)); });
   OnMessage("AE_PlayAudio", [this](const engine::MessageArg& a) { AE_PlayAudio(Text(a)); });
@@ -26,38 +26,38 @@ void AE_Audio::Awake() {
   OnMessage("AE_PlayRandomAudio", [this](const engine::MessageArg& a) { AE_PlayRandomAudio(Text(a)); });
 }
 
-void AE_Audio::Start() { m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>(); }
+void AnimationSounds::Start() { m_Sprite = gameObject()->GetComponent<engine::SpriteRenderer>(); }
 
-bool AE_Audio::Visible() const {
+bool AnimationSounds::Visible() const {
   engine::SpriteRenderer* sprite = m_Sprite.Get();
   return sprite && sprite->isVisible();
 }
 
-void AE_Audio::AE_DefaultPlayAudio(const std::string& name) {
+void AnimationSounds::AE_DefaultPlayAudio(const std::string& name) {
   if (MgrAudio* audio = Mgr::Audio()) audio->Play(name, false, 1, 1);
 }
 
-void AE_Audio::AE_DefaultMultPlayAudio(const std::string& name) {
+void AnimationSounds::AE_DefaultMultPlayAudio(const std::string& name) {
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(name, 1, 1);
 }
 
-void AE_Audio::AE_PlayAudio(const std::string& name) {
+void AnimationSounds::AE_PlayAudio(const std::string& name) {
   if (Visible()) AE_DefaultPlayAudio(name);
 }
 
-void AE_Audio::AE_MultPlayAudio(const std::string& name) {
+void AnimationSounds::AE_MultPlayAudio(const std::string& name) {
   if (Visible()) AE_DefaultMultPlayAudio(name);
 }
 
-void AE_Audio::AE_StopAudio(const std::string& name) {
+void AnimationSounds::AE_StopAudio(const std::string& name) {
   if (MgrAudio* audio = Mgr::Audio()) audio->Stop(name);
 }
 
-void AE_Audio::AE_PlayLoopAudio(const std::string& name) {
+void AnimationSounds::AE_PlayLoopAudio(const std::string& name) {
   if (MgrAudio* audio = Mgr::Audio()) audio->Play(name, true, 1, 1);
 }
 
-void AE_Audio::AE_PlayRandomAudio(const std::string& names) {
+void AnimationSounds::AE_PlayRandomAudio(const std::string& names) {
   if (!Visible()) return;
   std::vector<std::string> parts;
   size_t start = 0;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class AE_Audio final : public engine::Behaviour {
+class AnimationSounds final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::SpriteRenderer> m_Sprite;  // taken on the first frame
 

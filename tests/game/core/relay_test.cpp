@@ -3,7 +3,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics_types.h"
-#include "game/core/relays.h"
+#include "game/core/animator_while_visible.h"
+#include "game/core/contact_relay.h"
+#include "game/core/corner_buttons.h"
+#include "game/core/visibility_relay.h"
+#include "game/core/visible_range.h"
 #include "tests/engine/render/scene_helpers.h"
 #include "tests/game/game_fixture.h"
 

@@ -11,7 +11,7 @@ class Collider2D;
 
 namespace game {
 
-class Destnation final : public engine::Behaviour {
+class FinishLine final : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> preEndTri_;
 

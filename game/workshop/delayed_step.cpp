@@ -1,12 +1,12 @@
-#include "game/workshop/later.h"
+#include "game/workshop/delayed_step.h"
 
 #include "game/core/managers.h"
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 
 namespace game {
 
 void After(float seconds, engine::Object* owner, std::function<void()> step) {
-  MgrTool* tool = Mgr::Tool();
+  TimedCalls* tool = Mgr::Tool();
   if (!tool || !owner) return;
   engine::WeakRef<engine::Object> alive = owner;
   tool->YieldMethod(seconds, [alive, step = std::move(step)] {

@@ -1,4 +1,4 @@
-#include "game/core/mgr_tool.h"
+#include "game/core/timed_calls.h"
 
 #include <algorithm>
 #include <string>
@@ -14,30 +14,30 @@ using engine::GameObject;
 using engine::Sequence;
 using engine::WeakRef;
 
-void MgrTool::YieldMethod(float yieldTime, std::function<void()> method) {
+void TimedCalls::YieldMethod(float yieldTime, std::function<void()> method) {
   StartSequence(IE_Yield(yieldTime, std::move(method)));
 }
 
-void MgrTool::YieldMethod(std::function<void()> method) { StartSequence(IE_YieldEndOfFrame(std::move(method))); }
+void TimedCalls::YieldMethod(std::function<void()> method) { StartSequence(IE_YieldEndOfFrame(std::move(method))); }
 
-Sequence MgrTool::IE_Yield(float yieldTime, std::function<void()> method) {
+Sequence TimedCalls::IE_Yield(float yieldTime, std::function<void()> method) {
   co_await engine::WaitSeconds{yieldTime};
   if (method) method();
 }
 
-Sequence MgrTool::IE_YieldEndOfFrame(std::function<void()> method) {
+Sequence TimedCalls::IE_YieldEndOfFrame(std::function<void()> method) {
   co_await engine::EndOfFrame{};
   if (method) method();
 }
 
-void MgrTool::AddRandom(RM rm) {
+void TimedCalls::AddRandom(RM rm) {
   rm.Duration = engine::Random::Range(rm.Min, rm.Max);
   // Props registered in the same frame start out of step.
   rm.LastTime = engine::Random::Range(0.0f, rm.Min);
   m_RMPool.push_back(std::move(rm));
 }
 
-void MgrTool::RandomMethod(GameObject* gameObject, std::function<void()> method, float minDuration,
+void TimedCalls::RandomMethod(GameObject* gameObject, std::function<void()> method, float minDuration,
                            float maxDuration) {
   RM rm;
   rm.Go = gameObject;
@@ -47,7 +47,7 @@ void MgrTool::RandomMethod(GameObject* gameObject, std::function<void()> method,
   AddRandom(std::move(rm));
 }
 
-void MgrTool::RandomMethod(GameObject* gameObject, std::function<void(float)> method, float minDuration,
+void TimedCalls::RandomMethod(GameObject* gameObject, std::function<void(float)> method, float minDuration,
                            float maxDuration) {
   RM rm;
   rm.Go = gameObject;
@@ -57,7 +57,7 @@ void MgrTool::RandomMethod(GameObject* gameObject, std::function<void(float)> me
   AddRandom(std::move(rm));
 }
 
-void MgrTool::Update() {
+void TimedCalls::Update() {
   const float dt = engine::GameTime().deltaTime;
   const uint64_t clears = m_ClearCount;
   // Callbacks may append entries (handled from the next frame) or Clear the pool.
@@ -85,13 +85,13 @@ void MgrTool::Update() {
   }
 }
 
-void MgrTool::ScaleTween(GameObject* gameObject, engine::Vec3 to, float duration) {
+void TimedCalls::ScaleTween(GameObject* gameObject, engine::Vec3 to, float duration) {
   if (!gameObject) return;
   StopScaleTween(gameObject);
   m_ScaleTweens[gameObject->InstanceId()] = engine::Tweens::Scale(gameObject, to, duration).SetEase(engine::Ease::Linear);
 }
 
-void MgrTool::StopScaleTween(GameObject* gameObject) {
+void TimedCalls::StopScaleTween(GameObject* gameObject) {
   if (!gameObject) return;
   std::erase_if(m_ScaleTweens, [](auto& entry) { return !entry.second.IsActive(); });
   auto it = m_ScaleTweens.find(gameObject->InstanceId());
@@ -100,7 +100,7 @@ void MgrTool::StopScaleTween(GameObject* gameObject) {
   m_ScaleTweens.erase(it);
 }
 
-void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
+void TimedCalls::TweenPress(GameObject* gameObject, float duration, float to) {
   if (!gameObject) return;
   StopScaleTween(gameObject);
   const uint64_t id = gameObject->InstanceId();
@@ -121,7 +121,7 @@ void MgrTool::TweenPress(GameObject* gameObject, float duration, float to) {
   });
 }
 
-void MgrTool::TweenShake(GameObject* gameObject, float delay) {
+void TimedCalls::TweenShake(GameObject* gameObject, float delay) {
   if (!gameObject) return;
   const float now = static_cast<float>(engine::GameTime().time);
   // A repeated tap on the same object does not restart its shake, nor does any shake of an
@@ -131,7 +131,7 @@ void MgrTool::TweenShake(GameObject* gameObject, float delay) {
   StartSequence(IE_Shake(gameObject, delay));
 }
 
-Sequence MgrTool::IE_Shake(WeakRef<GameObject> go, float delay) {
+Sequence TimedCalls::IE_Shake(WeakRef<GameObject> go, float delay) {
   const uint64_t id = go->InstanceId();
   tempGo_ = go;
   tempTime_ = static_cast<float>(engine::GameTime().time);
@@ -149,12 +149,12 @@ Sequence MgrTool::IE_Shake(WeakRef<GameObject> go, float delay) {
   m_Shaking.erase(id);
 }
 
-void MgrTool::CollectionAnimation(engine::Transform* target, GameObject* go1, GameObject* go2, float y, float time,
+void TimedCalls::CollectionAnimation(engine::Transform* target, GameObject* go1, GameObject* go2, float y, float time,
                                   float duration, std::function<void()> action) {
   StartSequence(IE_Collection(target ? target->gameObject() : nullptr, go1, go2, y, time, duration, std::move(action)));
 }
 
-Sequence MgrTool::IE_Collection(WeakRef<GameObject> target, WeakRef<GameObject> go1, WeakRef<GameObject> go2, float y,
+Sequence TimedCalls::IE_Collection(WeakRef<GameObject> target, WeakRef<GameObject> go1, WeakRef<GameObject> go2, float y,
                                 float time, float duration, std::function<void()> action) {
   co_await engine::WaitSeconds{duration};
   if (go1 && target) {
@@ -168,7 +168,7 @@ Sequence MgrTool::IE_Collection(WeakRef<GameObject> target, WeakRef<GameObject> 
   if (action) action();
 }
 
-int32_t MgrTool::RandomExcept(int32_t from, int32_t to, int32_t except) {
+int32_t TimedCalls::RandomExcept(int32_t from, int32_t to, int32_t except) {
   // An empty range draws `from`, as the engine's random range does.
   const int64_t values = std::max<int64_t>(1, int64_t{to} - from);
   if (values == 1 && from == except) {
@@ -181,7 +181,7 @@ int32_t MgrTool::RandomExcept(int32_t from, int32_t to, int32_t except) {
   return value;
 }
 
-void MgrTool::Clear() {
+void TimedCalls::Clear() {
   ++m_ClearCount;
   m_RMPool.clear();
   StopAllSequences();
@@ -189,12 +189,12 @@ void MgrTool::Clear() {
   m_Shaking.clear();
 }
 
-void MgrTool::CloseFingerGestures(bool isClose) {
+void TimedCalls::CloseFingerGestures(bool isClose) {
   engine::FingerGestures* gestures = engine::FingerGestures::instance();
   if (gestures && isClose && gestures->enabled()) gestures->SetEnabled(false);
 }
 
-void MgrTool::OpenFingerGestures(bool isOpen) {
+void TimedCalls::OpenFingerGestures(bool isOpen) {
   engine::FingerGestures* gestures = engine::FingerGestures::instance();
   if (gestures && isOpen && !gestures->enabled()) gestures->SetEnabled(true);
 }

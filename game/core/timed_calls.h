@@ -1,4 +1,4 @@
-// The tool kit: delayed calls, calls at random intervals for as long as an object
+// Timed calls and pulses: delayed calls, calls at random intervals for as long as an object
 // lives, press and shake pulses and the collection flight. It lives on the root, so
 // its timed sequences survive scene changes; the scene loader cancels them with Clear.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace game {
 
-class MgrTool final : public engine::Behaviour {
+class TimedCalls final : public engine::Behaviour {
  public:
   // One registered random call.
   struct RM {
@@ -49,7 +49,7 @@ class MgrTool final : public engine::Behaviour {
   // `except` itself, with a warning.
   static int32_t RandomExcept(int32_t from, int32_t to, int32_t except);
 
-  // Forgets every random call and stops every timed sequence of the tool kit.
+  // Forgets every random call and stops every timed sequence of its own.
   void Clear();
 
   void CloseFingerGestures(bool isClose = true);
@@ -57,7 +57,7 @@ class MgrTool final : public engine::Behaviour {
 
   void Update() override;
 
-  // The toolkit's scale tween of an object: a new one replaces the running one.
+  // The scale tween of an object: a new one replaces the running one.
   void ScaleTween(engine::GameObject* gameObject, engine::Vec3 to, float duration);
   void StopScaleTween(engine::GameObject* gameObject);
 

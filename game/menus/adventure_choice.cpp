@@ -1,4 +1,4 @@
-#include "game/menus/ms_se.h"
+#include "game/menus/adventure_choice.h"
 
 #include "engine/audio/audio_source.h"
 #include "game/core/managers.h"
@@ -6,7 +6,7 @@
 
 namespace game {
 
-void MS_SE::Start() {
+void AdventureChoice::Start() {
   if (MgrAudio* audio = Mgr::Audio())
     if (engine::AudioSource* music = audio->Play("90_loop4_kids-having-a-good-time_0014", true, 1, 1)) {
       music->volume = 0.2f;

@@ -1,9 +1,9 @@
-#include "game/drive/destnation.h"
+#include "game/drive/finish_line.h"
 
 #include "engine/physics/collider2d.h"
+#include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
-#include "game/core/relays.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
@@ -21,24 +21,24 @@ Car* CarOf(engine::Collider2D* other) {
 
 }  // namespace
 
-void Destnation::Start() {
-  engine::WeakRef<Destnation> self = this;
+void FinishLine::Start() {
+  engine::WeakRef<FinishLine> self = this;
   Collider2DEvent::Get(gameObject())->Event_TriggerEnter2D.Subscribe(
       [self](engine::GameObject*, engine::Collider2D* other) {
-        if (Destnation* d = self.Get()) d->OnEnd(other);
+        if (FinishLine* d = self.Get()) d->OnEnd(other);
       });
   if (preEndTri_)
     Collider2DEvent::Get(preEndTri_.Get())
         ->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
-          if (Destnation* d = self.Get()) d->OnPreEnd(other);
+          if (FinishLine* d = self.Get()) d->OnPreEnd(other);
         });
 }
 
-void Destnation::OnPreEnd(engine::Collider2D* other) {
+void FinishLine::OnPreEnd(engine::Collider2D* other) {
   if (Car* car = CarOf(other)) car->SetDriveState(Car::DriveState::PreArrived);
 }
 
-void Destnation::OnEnd(engine::Collider2D* other) {
+void FinishLine::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);

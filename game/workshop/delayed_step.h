@@ -1,4 +1,4 @@
-// Delayed steps of the workshop pieces, hosted by the tool kit (so a scene change
+// Delayed steps of the workshop pieces, hosted by the timed calls (so a scene change
 // cancels them) and skipped when their owner is gone by then.
 #pragma once
 
