@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/platform/application.h"
-#include "engine/platform/memory.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
@@ -89,8 +88,6 @@ void App::Awake() {
   table.root = this;
   table.settings = this;
   engine::Engine::Current().DontDestroyOnLoad(gameObject());
-  // Every scene change frees its pictures: their memory must go back, not wait in the heap.
-  engine::Memory::KeepLargeBlocksApart();
   ApplySettingOverrides();
   InitPlugins();
   InitMgr();
