@@ -199,10 +199,8 @@ void RegisterAppComponents() {
   auto& r = engine::Registry::Instance();
   r.Register<App>("App")
       .Field("_FingerGesture", Setting(&AppSettings::fingerGesture_))
-      .Enum("_ExportType", Setting(&AppSettings::exportType_),
-            {{"GoogleFree", 0}, {"GooglePaid", 1}, {"AmazonFree", 2}, {"AmazonPaid", 3}, {"HuaWeiFree", 4},
-             {"HuaWeiPaid", 5}, {"ApplePay", 6}})
-      .Enum("_AssetType", Setting(&AppSettings::assetType_), {{"Resource", 0}, {"Bundle", 1}})
+      .Enum("_ExportType", Setting(&AppSettings::exportType_), kExportTypeNames)
+      .Enum("_AssetType", Setting(&AppSettings::assetType_), kAssetTypeNames)
       .Field("_AppID", Setting(&AppSettings::appID_))
       .Field("_RateUrlApplePay", Setting(&AppSettings::rateUrlApplePay_))
       .Field("_RateUrlGoogleFree", Setting(&AppSettings::rateUrlGoogleFree_))

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/folders.h"
 #include "game/app.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/services.h"
 #include "game/core/sound_check.h"
 #include "game/menus/scene_names.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   engine::GameSetup setup;
-  setup.startScene = "start";
+  setup.startScene = game::kStartScene;
   setup.registerComponents = game::RegisterComponents;
   setup.checkContent = [](const std::string& contentRoot, std::vector<engine::ContentError>& errors) {
     game::CheckNamedScenes(contentRoot, errors);

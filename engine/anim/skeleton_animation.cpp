@@ -55,10 +55,6 @@ bool SkeletonAnimation::AddAnimation(int track, const std::string& name, bool lo
   return true;
 }
 
-void SkeletonAnimation::ClearTrack(int track) {
-  if (Track* t = TrackAt(track, false)) *t = Track{};
-}
-
 std::string SkeletonAnimation::CurrentAnimation(int track) const {
   if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return {};
   const Track& t = m_tracks[static_cast<size_t>(track)];
@@ -68,11 +64,6 @@ std::string SkeletonAnimation::CurrentAnimation(int track) const {
 int SkeletonAnimation::QueuedCount(int track) const {
   if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return 0;
   return static_cast<int>(m_tracks[static_cast<size_t>(track)].queue.size());
-}
-
-float SkeletonAnimation::TrackTime(int track) const {
-  if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return 0;
-  return static_cast<float>(m_tracks[static_cast<size_t>(track)].player.time());
 }
 
 void SkeletonAnimation::OnEnable() {

@@ -32,13 +32,10 @@ class SkeletonAnimation final : public Behaviour, public AnimationTicker {
   // False (with a warning) when there is no clip of that name or the track is out of range.
   bool SetAnimation(int track, const std::string& name, bool loop);
   bool AddAnimation(int track, const std::string& name, bool loop, float delay);
-  void ClearTrack(int track);
 
   // Name of what the track plays now, "" when it is empty.
   std::string CurrentAnimation(int track) const;
   int QueuedCount(int track) const;
-  // Clip seconds the track's current entry has played.
-  float TrackTime(int track) const;
 
   void OnEnable() override;
   void OnDisable() override;

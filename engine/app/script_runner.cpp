@@ -537,7 +537,6 @@ ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, std::string name)
 ScriptRunner::~ScriptRunner() { Log::Unsubscribe(m_logToken); }
 
 void ScriptRunner::Fail(int line, const std::string& reason) {
-  m_failedLine = line;
   m_error = m_name + " line " + std::to_string(line) + ": " + reason;
   m_finished = true;
   m_action = nullptr;

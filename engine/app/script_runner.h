@@ -35,7 +35,6 @@ class ScriptRunner final {
   bool failed() const { return !m_error.empty(); }
   // "SCRIPT line N: reason" of the first failure.
   const std::string& error() const { return m_error; }
-  int failedLine() const { return m_failedLine; }
   // The line of the command running now (or last run).
   int currentLine() const { return m_currentLine; }
 
@@ -51,7 +50,6 @@ class ScriptRunner final {
   ScriptAction m_action;
   bool m_finished = false;
   std::string m_error;
-  int m_failedLine = 0;
   std::vector<std::string> m_log;
   int m_logToken = 0;
   bool m_inBackground = false;  // sent there by `background`

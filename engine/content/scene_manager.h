@@ -32,7 +32,6 @@ class SceneManager final : public Subsystem {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads right now; null (with an error logged) when the scene cannot be read.
   Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-  Scene& GetActiveScene() { return Engine::Current().activeScene(); }
   bool busy() const { return !m_async.empty() || !m_pending.empty(); }
 
   void BeginFrame() override;

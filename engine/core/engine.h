@@ -90,7 +90,6 @@ class Engine final {
 
   // Scenes ---------------------------------------------------------------
   Scene& activeScene() { return *m_activeScene; }
-  void SetActiveScene(Scene& scene) { m_activeScene = &scene; }
   // The scene of objects that survive scene changes.
   Scene& persistentScene() { return *m_persistent; }
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return m_scenes; }

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/field_range.h"
 
@@ -107,10 +108,10 @@ class TypeBuilder final {
 
   // An enumeration read by name or by number; `names` lists each value's name.
   template <typename E>
-  TypeBuilder& Enum(const char* name, E T::*member, std::vector<std::pair<std::string, int>> names) {
+  TypeBuilder& Enum(const char* name, E T::*member, EnumNames names) {
     FieldInfo f;
     f.name = name;
-    auto table = std::make_shared<std::vector<std::pair<std::string, int>>>(std::move(names));
+    auto table = std::make_shared<EnumNames>(std::move(names));
     f.read = [member, table](Component& c, const nlohmann::json& j, ReadContext&) -> std::string {
       int value = 0;
       std::string error = ReadEnum(j, *table, value);
@@ -167,11 +168,11 @@ class TypeBuilder final {
 
   // A state that is an enumeration, shown by name.
   template <typename G>
-  TypeBuilder& EnumState(const char* name, G getter, std::vector<std::pair<std::string, int>> names) {
+  TypeBuilder& EnumState(const char* name, G getter, EnumNames names) {
     FieldInfo f;
     f.name = name;
     f.serialized = false;
-    auto table = std::make_shared<std::vector<std::pair<std::string, int>>>(std::move(names));
+    auto table = std::make_shared<EnumNames>(std::move(names));
     f.write = [getter, table](const Component& c) -> nlohmann::json {
       return WriteEnum(static_cast<int>(std::invoke(getter, static_cast<const T&>(c))), *table);
     };
@@ -182,6 +183,12 @@ class TypeBuilder final {
  private:
   TypeInfo& m_info;
 };
+
+// A state that refers to a component (or a scene controller) shows the object it sits on.
+template <typename Ref>
+WeakRef<GameObject> ObjectOf(const Ref& component) {
+  return WeakRef<GameObject>(component ? component->gameObject() : nullptr);
+}
 
 class Registry final {
  public:

@@ -8,8 +8,6 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-const char* TouchPhaseName(TouchPhase phase);
-
 struct Touch {
   int fingerId = 0;
   Vec2 position;

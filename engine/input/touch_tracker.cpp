@@ -5,17 +5,6 @@
 
 namespace engine {
 
-const char* TouchPhaseName(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
-  }
-  return "Began";
-}
-
 const Touch* TouchTracker::Find(int finger) const {
   for (auto& t : m_touches)
     if (t.fingerId == finger) return &t;

@@ -94,7 +94,6 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 }
 
 void PhysicsWorld::SetContactReports(bool on) { m_contacts->enabled = on; }
-bool PhysicsWorld::contactReports() const { return m_contacts->enabled; }
 size_t PhysicsWorld::touchingPairs() const { return m_contacts->touchingPairs(); }
 
 // ---------------------------------------------------------------- stepping

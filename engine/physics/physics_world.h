@@ -63,7 +63,6 @@ class PhysicsWorld final : public Subsystem {
 
   // Off: no contact reports are recorded or delivered (scenes that never listen).
   void SetContactReports(bool on);
-  bool contactReports() const;
   size_t touchingPairs() const;
 
   // Makes pending bodies, fixtures and joints now (queries call it).

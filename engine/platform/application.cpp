@@ -8,15 +8,6 @@
 
 namespace engine {
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
-  switch (platform) {
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhone: return "IPhonePlayer";
-    case RuntimePlatform::Desktop: return "Desktop";
-  }
-  return "Desktop";
-}
-
 RuntimePlatform PlatformFromName(std::string_view sdlPlatform) {
   if (sdlPlatform == "Android") return RuntimePlatform::Android;
   if (sdlPlatform == "iOS") return RuntimePlatform::IPhone;

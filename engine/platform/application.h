@@ -13,7 +13,6 @@ namespace engine {
 
 enum class RuntimePlatform { Android, IPhone, Desktop };
 
-const char* RuntimePlatformName(RuntimePlatform platform);
 // From SDL_GetPlatform()'s name ("Android", "iOS", "Linux", ...).
 RuntimePlatform PlatformFromName(std::string_view sdlPlatform);
 

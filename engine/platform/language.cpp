@@ -8,16 +8,6 @@
 
 namespace engine {
 
-const char* SystemLanguageName(SystemLanguage language) {
-  switch (language) {
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::Other: return "Other";
-  }
-  return "Other";
-}
-
 namespace {
 
 std::vector<std::string> Subtags(std::string_view tag) {

@@ -7,8 +7,6 @@ namespace engine {
 
 enum class SystemLanguage { Chinese, ChineseSimplified, ChineseTraditional, Other };
 
-const char* SystemLanguageName(SystemLanguage language);
-
 // A BCP 47 / POSIX tag ("zh-TW", "zh_CN", "zh-Hant-HK", "zh", "en-US").
 SystemLanguage LanguageFromTag(std::string_view tag);
 

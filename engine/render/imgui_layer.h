@@ -17,7 +17,6 @@ class ImGuiLayer final {
   void BeginFrame(int width, int height, float seconds);
   // Ends the frame; draws it when `draw`.
   void EndFrame(bool draw);
-  bool frameOpen() const { return m_open; }
 
  private:
   SDL_Window* m_window;

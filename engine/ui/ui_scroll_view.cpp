@@ -54,13 +54,6 @@ void UIScrollView::SpringTo(Vec3 localPosition) {
   m_momentum = {};
 }
 
-void UIScrollView::ResetPosition() {
-  m_springing = false;
-  m_moving = false;
-  m_momentum = {};
-  transform().SetLocalPosition(m_start);
-}
-
 int UIScrollView::currentPage() const {
   Vec3 moved = transform().localPosition() - m_start;
   if (pageSize.x > 0) return static_cast<int>(std::lround(-moved.x / pageSize.x));

@@ -33,9 +33,7 @@ class UIScrollView final : public Behaviour, public UIEventHandler {
   Event<> onDragFinished;
   Event<> onStoppedMoving;
 
-  bool isDragging() const { return m_pressed; }
   bool isMoving() const { return m_moving; }
-  Vec3 momentum() const { return m_momentum; }
   // The page the content sits on (0 at the starting position; along the paged axis).
   int currentPage() const;
 
@@ -43,8 +41,6 @@ class UIScrollView final : public Behaviour, public UIEventHandler {
   void MoveRelative(Vec3 offset);
   // Eases the content to a local position.
   void SpringTo(Vec3 localPosition);
-  // Back to the position it had when it first woke up.
-  void ResetPosition();
 
   void Press(bool down);
   void Drag(Vec2 screenDelta);

@@ -28,12 +28,6 @@ void UITweener::DestroyTween(UITweener* tween) { DestroyImmediate(tween); }
 
 void UITweener::OnEnable() { m_started = false; }
 
-void UITweener::ResetToBeginning() {
-  m_started = false;
-  m_factor = m_direction > 0 ? 0.0f : 1.0f;
-  Sample(m_factor);
-}
-
 void UITweener::Play(bool forwards) {
   m_direction = forwards ? 1.0f : -1.0f;
   SetEnabled(true);

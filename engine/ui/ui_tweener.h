@@ -39,11 +39,8 @@ class UITweener : public Behaviour {
   bool forward() const { return m_direction > 0; }
 
   // Back to `from` (forwards) and waiting for its delay again.
-  void ResetToBeginning();
   // Plays towards `to` (forwards) or back towards `from`, enabling the tween.
   void Play(bool forwards = true);
-  void PlayForward() { Play(true); }
-  void PlayReverse() { Play(false); }
   // Applies the value at a linear progress (0..1) now.
   void Sample(float factor);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
@@ -69,6 +70,10 @@ void AnimationSounds::AE_PlayRandomAudio(const std::string& names) {
   }
   const std::string& pick = parts[engine::Random::Range(0, static_cast<int>(parts.size()))];
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay(pick, 1, 1);
+}
+
+void RegisterAnimationSounds(engine::Registry& r) {
+  r.Register<AnimationSounds>("AE_Audio");
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/render/sprite_renderer.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AnimationSounds final : public engine::Behaviour {
@@ -28,5 +32,7 @@ class AnimationSounds final : public engine::Behaviour {
  private:
   bool Visible() const;
 };
+
+void RegisterAnimationSounds(engine::Registry& r);
 
 }  // namespace game

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "engine/content/loader.h"
+#include "engine/core/enum_names.h"
 
 namespace game {
 
 enum class ExportType { GoogleFree = 0, GooglePaid = 1, AmazonFree = 2, AmazonPaid = 3, HuaWeiFree = 4, HuaWeiPaid = 5, ApplePay = 6 };
+inline const engine::EnumNames kExportTypeNames = {
+    {"GoogleFree", 0}, {"GooglePaid", 1}, {"AmazonFree", 2}, {"AmazonPaid", 3}, {"HuaWeiFree", 4}, {"HuaWeiPaid", 5},
+    {"ApplePay", 6}};
 enum class AssetType { Resource = 0, Bundle = 1 };
+inline const engine::EnumNames kAssetTypeNames = {{"Resource", 0}, {"Bundle", 1}};
 
 struct AppSettings {
   std::shared_ptr<engine::Prefab> fingerGesture_;

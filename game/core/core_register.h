@@ -4,6 +4,5 @@
 namespace game {
 
 void RegisterCoreComponents();
-void RegisterManagerComponents();
 
 }  // namespace game

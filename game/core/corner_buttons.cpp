@@ -21,7 +21,7 @@ void Detection::Adapter(engine::GameObject* go, DeviceType type) {
 
 void RegisterDetection(engine::Registry& r) {
   r.Register<Detection>("Detection")
-      .Enum("m_DeviceType", &Detection::m_DeviceType, {{"None", 0}, {"Home", 1}, {"Ad", 2}, {"AdClose", 3}, {"Rate", 4}});
+      .Enum("m_DeviceType", &Detection::m_DeviceType, Detection::kDeviceTypeNames);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/render/render_system.h"
 
 namespace game {
@@ -42,6 +43,12 @@ void FadeScene::OnOverlay() {
   // Real time: a dialog that stops the game while a scene fades in must not freeze the veil.
   m_Color.a = std::clamp(m_Color.a + m_Dir * 3 * engine::GameTime().unscaledDeltaTime, 0.0f, 1.0f);
   if (m_Tex) engine::Overlay::DrawFullScreen(m_Tex, m_Color);
+}
+
+void RegisterFadeScene(engine::Registry& r) {
+  r.Register<FadeScene>("FadeScene")
+      .State("alpha", [](const FadeScene& f) { return f.m_Color.a; })
+      .State("m_Dir", &FadeScene::m_Dir);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "engine/render/geometry.h"
 #include "engine/render/texture.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class FadeScene final : public engine::Behaviour {
@@ -29,5 +33,7 @@ class FadeScene final : public engine::Behaviour {
  private:
   void Begin(float alpha, float dir);
 };
+
+void RegisterFadeScene(engine::Registry& r);
 
 }  // namespace game

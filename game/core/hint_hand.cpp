@@ -178,14 +178,13 @@ void HintHand::Place(const HintAim& aim) {
   }
 }
 
-void RegisterHintHand() {
-  engine::Registry::Instance()
-      .Register<HintHand>("HintHand")
-      .Enum("_Gesture", &HintHand::gesture_, {{"Tap", 0}, {"Hold", 1}, {"Drag", 2}, {"Swipe", 3}})
+void RegisterHintHand(engine::Registry& r) {
+  r.Register<HintHand>("HintHand")
+      .Enum("_Gesture", &HintHand::gesture_, HintHand::kGestureNames)
       .Field("_Delay", &HintHand::delay_)
       .Field("_Sound", &HintHand::sound_)
       .Field("_Hand", &HintHand::hand_)
-      .EnumState("m_State", [](const HintHand& h) { return h.m_State; }, {{"Waiting", 0}, {"Showing", 1}})
+      .EnumState("m_State", [](const HintHand& h) { return h.m_State; }, HintHand::kStateNames)
       .State("m_Idle", &HintHand::m_Idle)
       .State("m_Target", &HintHand::m_Target)
       .State("m_Point", &HintHand::m_Point)

@@ -10,9 +10,14 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/geometry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -29,7 +34,9 @@ struct HintAim {
 class HintHand final : public engine::Behaviour {
  public:
   enum class Gesture : int32_t { Tap = 0, Hold = 1, Drag = 2, Swipe = 3 };
+  static inline const engine::EnumNames kGestureNames = {{"Tap", 0}, {"Hold", 1}, {"Drag", 2}, {"Swipe", 3}};
   enum class State : int32_t { Waiting = 0, Showing = 1 };
+  static inline const engine::EnumNames kStateNames = {{"Waiting", 0}, {"Showing", 1}};
   // Fills `aim` and returns true while the hint is wanted.
   using Aim = std::function<bool(HintAim& aim)>;
 
@@ -63,6 +70,6 @@ class HintHand final : public engine::Behaviour {
   void Place(const HintAim& aim);
 };
 
-void RegisterHintHand();
+void RegisterHintHand(engine::Registry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_resource.h"
 #include "game/core/timed_calls.h"
@@ -214,6 +215,12 @@ void MgrAudio::RemoveNow(const std::string& clipName, bool dontDestroyAudio) {
       engine::Destroy(source);
   }
   table.erase(it);
+}
+
+void RegisterMgrAudio(engine::Registry& r) {
+  r.Register<MgrAudio>("MgrAudio")
+      .State("m_Audios", [](const MgrAudio& a) { return static_cast<int>(a.m_Audios.size()); })
+      .State("m_DontDestroyAudios", [](const MgrAudio& a) { return static_cast<int>(a.m_DontDestroyAudios.size()); });
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/sequence.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MgrAudio final : public engine::Behaviour {
@@ -67,5 +71,7 @@ class MgrAudio final : public engine::Behaviour {
   std::map<std::string, uint64_t> m_LastPlay;
   std::map<std::string, uint64_t> m_LastDontDestroyPlay;
 };
+
+void RegisterMgrAudio(engine::Registry& r);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "game/core/services.h"
 
 namespace game {
@@ -183,6 +184,12 @@ std::shared_ptr<engine::Asset> MgrBundle::AssetFromEntry(Bundle& bundle, const s
     return engine::Resources::Load(*kind, name, error);
   }
   return engine::Resources::LoadAny(name);
+}
+
+void RegisterMgrBundle(engine::Registry& r) {
+  r.Register<MgrBundle>("MgrBundle")
+      .State("m_URL", &MgrBundle::m_URL)
+      .State("m_Bundlers", [](const MgrBundle& b) { return static_cast<int>(b.m_Bundlers.size()); });
 }
 
 }  // namespace game

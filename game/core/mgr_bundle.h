@@ -17,6 +17,10 @@
 #include "engine/storage/package_format.h"
 #include "game/core/package_source.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MgrBundle final : public engine::Behaviour {
@@ -101,5 +105,7 @@ class MgrBundle final : public engine::Behaviour {
                                                 std::optional<std::type_index> kind);
   void Close(Bundle& bundle, bool force);
 };
+
+void RegisterMgrBundle(engine::Registry& r);
 
 }  // namespace game

@@ -4,10 +4,12 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/platform/application.h"
 #include "engine/render/picture_prefetch.h"
 #include "engine/ui/ui_tools.h"
 #include "game/core/fade_scene.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_bundle.h"
@@ -22,8 +24,6 @@ using engine::Sequence;
 using engine::WaitRealSeconds;
 
 namespace {
-
-constexpr const char* kTitle = "title";
 
 // Waits until a scene load is done, loaded or failed. Takes the operation by raw pointer:
 // the caller's sequence holds it, and no temporary that owns anything lives in the co_await.
@@ -138,7 +138,7 @@ void MgrLevel::Fail(const std::string& levelName) {
   sceneLoad_.reset();
   CloseScenePackage();
   ReleaseStream();
-  if (levelName == kTitle) {
+  if (levelName == kTitleScene) {
     // Without the title there is no scene to go on in.
     engine::Log::Error("The title scene cannot be loaded; the game cannot go on.");
     engine::Application::Quit(1);
@@ -157,20 +157,20 @@ bool MgrLevel::LoadFailed(const std::string& levelName, const engine::AsyncOpera
 }
 
 Sequence MgrLevel::IE_BackToTitle() {
-  m_LevelName = kTitle;
+  m_LevelName = kTitleScene;
   const AppSettings* app = Mgr::Settings();
   if (app && app->assetType_ == AssetType::Bundle) {
-    m_Stream = StartPackageFetch(SceneURL(kTitle));
+    m_Stream = StartPackageFetch(SceneURL(kTitleScene));
     std::shared_ptr<PackageFetch> fetch = m_Stream;
     co_await UntilFetched(fetch.get());
-    if (!OpenScenePackage(kTitle)) {
-      Fail(kTitle);
+    if (!OpenScenePackage(kTitleScene)) {
+      Fail(kTitleScene);
       co_return;
     }
   }
-  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(kTitle);
+  std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Get().LoadSceneAsync(kTitleScene);
   co_await UntilDone(op.get());
-  if (LoadFailed(kTitle, *op)) co_return;
+  if (LoadFailed(kTitleScene, *op)) co_return;
   CloseScenePackage();
   ReleaseStream();
   // The veil comes down over the title, whichever style left it up.
@@ -192,7 +192,7 @@ Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
   if (fetch && !plan.veil) co_await UntilFetched(fetch.get());
   Deallocate();
   if (plan.loading) {
-    std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync("Loading");
+    std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::Get().LoadSceneAsync(kLoadingScene);
     co_await UntilDone(loading.get());
     if (LoadFailed(levelName, *loading)) co_return;
     FadeScene::FadeIn();
@@ -233,6 +233,13 @@ Sequence MgrLevel::IE_Change(std::string levelName, float delay, Plan plan) {
   if (plan.loading) engine::Resources::UnloadUnusedAssets();
   CloseScenePackage();
   ReleaseStream();
+}
+
+void RegisterMgrLevel(engine::Registry& r) {
+  r.Register<MgrLevel>("MgrLevel")
+      .State("m_Loading", &MgrLevel::m_Loading)
+      .State("m_LevelName", &MgrLevel::m_LevelName)
+      .State("m_URL", &MgrLevel::m_URL);
 }
 
 }  // namespace game

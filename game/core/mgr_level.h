@@ -14,6 +14,10 @@
 #include "engine/storage/package_format.h"
 #include "game/core/package_source.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 enum class LoadType : int32_t {
@@ -82,5 +86,7 @@ class MgrLevel final : public engine::Behaviour {
   std::shared_ptr<PackageSource> m_Package;  // the open scene package
   int m_SceneLoadedToken = 0;
 };
+
+void RegisterMgrLevel(engine::Registry& r);
 
 }  // namespace game

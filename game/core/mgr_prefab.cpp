@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_root.h"
@@ -174,6 +175,10 @@ void MgrPrefab::UnloadImmediate(GameObject* go, float delay) {
   } else if (game::TimedCalls* tool = Mgr::Tool()) {
     tool->YieldMethod(delay, [target] { DestroyAndFree(target, true); });
   }
+}
+
+void RegisterMgrPrefab(engine::Registry& r) {
+  r.Register<MgrPrefab>("MgrPrefab");
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@
 #include "engine/render/sprite.h"
 #include "game/core/gate_lock.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 enum class PrefabFrom { Auto = 0, Resources = 1, Bundle = 2 };
@@ -60,5 +64,7 @@ class MgrPrefab final : public engine::Behaviour {
 
   GateLock m_GateLock;
 };
+
+void RegisterMgrPrefab(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/mgr_resource.h"
 
+#include "engine/core/registry.h"
+
 namespace game {
 
 bool MgrResource::Prefix(ResourceRoot type, std::string& prefix) {
@@ -18,6 +20,10 @@ std::shared_ptr<engine::Asset> MgrResource::Load(const std::string& objectName, 
   std::string prefix;
   if (!Prefix(type, prefix)) return nullptr;
   return engine::Resources::LoadAny(prefix + objectName);
+}
+
+void RegisterMgrResource(engine::Registry& r) {
+  r.Register<MgrResource>("MgrResource");
 }
 
 }  // namespace game

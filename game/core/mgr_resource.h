@@ -7,6 +7,10 @@
 #include "engine/content/resources.h"
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 enum class ResourceRoot { Root = 0, JsonRoot = 1, PrefabRoot = 2, AnimationRoot = 3, TextureRoot = 4, AudioRoot = 5 };
@@ -26,5 +30,7 @@ class MgrResource final : public engine::Behaviour {
     return engine::Resources::Load<T>(prefix + objectName);
   }
 };
+
+void RegisterMgrResource(engine::Registry& r);
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MgrScene : public engine::Behaviour {
@@ -11,5 +15,7 @@ class MgrScene : public engine::Behaviour {
   // Controllers do their own work in Start and later; creation always registers.
   void Awake() final;
 };
+
+void RegisterMgrScene(engine::Registry& r);
 
 }  // namespace game

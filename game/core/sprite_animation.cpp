@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 
 namespace game {
 
@@ -126,6 +127,25 @@ void SpriteAnimation::Update() {
   ShowFrame(index_);
   if (m_PixelPerfect)
     if (engine::UISprite* sprite = sprite_.Get()) sprite->MakePixelPerfect();
+}
+
+void RegisterSpriteAnimation(engine::Registry& r) {
+  r.Register<SpriteAnimation>("SpriteAnimation")
+      .Field("m_Delay", &SpriteAnimation::m_Delay)
+      .Field("m_Prefix", &SpriteAnimation::m_Prefix)
+      .Field("m_Loop", &SpriteAnimation::m_Loop)
+      .Field("m_AutoPlay", &SpriteAnimation::m_AutoPlay)
+      .Field("m_StartHide", &SpriteAnimation::m_StartHide)
+      .Field("m_PixelPerfect", &SpriteAnimation::m_PixelPerfect)
+      .Enum("m_LastFrameType", &SpriteAnimation::m_LastFrameType, SpriteAnimation::kLastFrameTypeNames)
+      .Field("m_DefaultDelta", &SpriteAnimation::m_DefaultDelta)
+      .Field("m_StartFrame", &SpriteAnimation::m_StartFrame)
+      .Field("m_FixedDeltas", &SpriteAnimation::m_FixedDeltas)
+      .State("_Active", &SpriteAnimation::active_)
+      .State("_Index", &SpriteAnimation::index_)
+      .State("_TempDelta", &SpriteAnimation::tempDelta_)
+      .State("_IsForward", &SpriteAnimation::isForward_)
+      .State("m_IsHide", &SpriteAnimation::m_IsHide);
 }
 
 }  // namespace game

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/ui/ui_sprite.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -20,6 +25,7 @@ class SpriteAnimation : public engine::Behaviour {
     Empty = 1,       // hide the widget after the last frame
     FirstFrame = 2,  // stop on the first frame after the last frame
   };
+  static inline const engine::EnumNames kLastFrameTypeNames = {{"Null", 0}, {"Empty", 1}, {"FirstFrame", 2}};
 
   float m_Delay = 0;  // before the first frame change and before the widget shows
   std::string m_Prefix;
@@ -62,5 +68,7 @@ class SpriteAnimation : public engine::Behaviour {
   void ShowFrame(int32_t index);
   void SetAlpha(float alpha);
 };
+
+void RegisterSpriteAnimation(engine::Registry& r);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
 
@@ -136,6 +137,21 @@ void TestConsoleMyDebug::OnOverlay() {
   m_drawnScroll = ScrollPos;
   ImGui::End();
   ImGui::PopStyleColor();
+}
+
+void RegisterTestConsole(engine::Registry& r) {
+  r.Register<TestConsole>("TestConsole")
+      .Field("isError", &TestConsole::isError)
+      .Field("isLog", &TestConsole::isLog)
+      .Field("isWarning", &TestConsole::isWarning)
+      .Field("isException", &TestConsole::isException)
+      .State("output", &TestConsole::output)
+      .State("stack", &TestConsole::stack);
+}
+
+void RegisterTestConsoleMyDebug(engine::Registry& r) {
+  r.Register<TestConsoleMyDebug>("TestConsole.MyDebug")
+      .State("entries", [](const TestConsoleMyDebug&) { return static_cast<int>(TestConsoleMyDebug::names.size()); });
 }
 
 }  // namespace game

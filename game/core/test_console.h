@@ -10,6 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class TestConsole final : public engine::Behaviour {
@@ -57,5 +61,8 @@ class TestConsoleMyDebug final : public engine::Behaviour {
  private:
   engine::Vec2 m_drawnScroll;
 };
+
+void RegisterTestConsole(engine::Registry& r);
+void RegisterTestConsoleMyDebug(engine::Registry& r);
 
 }  // namespace game

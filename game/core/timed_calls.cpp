@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 
 namespace game {
@@ -197,6 +198,12 @@ void TimedCalls::CloseFingerGestures(bool isClose) {
 void TimedCalls::OpenFingerGestures(bool isOpen) {
   engine::FingerGestures* gestures = engine::FingerGestures::instance();
   if (gestures && isOpen && !gestures->enabled()) gestures->SetEnabled(true);
+}
+
+void RegisterTimedCalls(engine::Registry& r) {
+  r.Register<TimedCalls>("MgrTool")
+      .State("m_RMPool", [](const TimedCalls& t) { return static_cast<int>(t.m_RMPool.size()); })
+      .State("_TempTime", &TimedCalls::tempTime_);
 }
 
 }  // namespace game

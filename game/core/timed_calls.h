@@ -13,6 +13,10 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class TimedCalls final : public engine::Behaviour {
@@ -82,5 +86,7 @@ class TimedCalls final : public engine::Behaviour {
   std::map<uint64_t, Press> m_Presses;
   std::set<uint64_t> m_Shaking;  // objects whose shake has not ended, by instance id
 };
+
+void RegisterTimedCalls(engine::Registry& r);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/render/camera.h"
 
 namespace game {
@@ -38,6 +39,19 @@ void CameraFollow::LateUpdate() {
     y = std::max(std::min(y, maxXAndY_.y), minXAndY_.y);
   }
   m_Transform->SetPosition({x, y, at.z});
+}
+
+void RegisterCameraFollow(engine::Registry& r) {
+  r.Register<CameraFollow>("CameraFollow")
+      .Field("_DefaultResolution", &CameraFollow::defaultResolution_)
+      .Field("_XSmooth", &CameraFollow::xSmooth_)
+      .Field("_YSmooth", &CameraFollow::ySmooth_)
+      .Field("_MaxXAndY", &CameraFollow::maxXAndY_)
+      .Field("_MinXAndY", &CameraFollow::minXAndY_)
+      .Field("_Target", &CameraFollow::target_)
+      .Field("_XOffset", &CameraFollow::xOffset_)
+      .Field("_YOffset", &CameraFollow::yOffset_)
+      .State("m_Limit", &CameraFollow::m_Limit);
 }
 
 }  // namespace game

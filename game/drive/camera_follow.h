@@ -6,6 +6,10 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CameraFollow final : public engine::Behaviour {
@@ -25,5 +29,7 @@ class CameraFollow final : public engine::Behaviour {
   void Awake() override;
   void LateUpdate() override;
 };
+
+void RegisterCameraFollow(engine::Registry& r);
 
 }  // namespace game

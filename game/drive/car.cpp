@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -359,6 +360,51 @@ void Car::CheckPos() {
   }
   for (auto& wheel : m_Wheels)
     if (wheel) wheel->AddForce(engine::Vec2{0.1f, 1} * 2000, engine::ForceMode2D::Impulse);
+}
+
+void RegisterCar(engine::Registry& r) {
+  using C = Car;
+  r.Register<C>("Car")
+      .Field("_WheelPrefabs", &C::wheelPrefabs_)
+      .Field("_TopLightPrefabs", &C::topLightPrefabs_)
+      .Field("_RocketPrefabs", &C::rocketPrefabs_)
+      .Field("_SmokePrefabs", &C::smokePrefabs_)
+      .Field("_PropPrefabs", &C::propPrefabs_)
+      .Field("_DinoPrefab", &C::dinoPrefab_)
+      .Field("_TerrainDetection", &C::terrainDetection_)
+      .Field("_LeftWheel", &C::leftWheel_)
+      .Field("_RightWheel", &C::rightWheel_)
+      .Field("_LeftWheelJoint", &C::leftWheelJoint_)
+      .Field("_RightWheelJoint", &C::rightWheelJoint_)
+      .Field("_LeftWheelSpring", &C::leftWheelSpring_)
+      .Field("_RightWheelSpring", &C::rightWheelSpring_)
+      .Field("_TopLight", &C::topLight_)
+      .Field("_TopLightPos", &C::topLightPos_)
+      .Field("_GCenter", &C::gCenter_)
+      .Field("_Body", &C::body_)
+      .Field("_BodyCollider", &C::bodyCollider_)
+      .Field("_Rocker", &C::rocker_)
+      .Field("_HuoYan", &C::flame_)
+      .State("m_Wheels", [](const C& c) {
+        return std::vector<engine::WeakRef<engine::GameObject>>{
+            c.m_Wheels[0] ? c.m_Wheels[0]->gameObject() : nullptr, c.m_Wheels[1] ? c.m_Wheels[1]->gameObject() : nullptr};
+      })
+      .State("m_TouchCollider", &C::m_TouchCollider)
+      .State("m_AgravicForce", &C::m_AgravicForce)
+      .State("m_AgravicDirection", &C::m_AgravicDirection)
+      .State("m_DinoPos", &C::m_DinoPos)
+      .State("m_StopTime", &C::m_StopTime)
+      .State("m_ForwardSpeed", &C::m_ForwardSpeed)
+      .State("m_BackSpeed", &C::m_BackSpeed)
+      .State("m_CurrentSpeed", &C::m_CurrentSpeed)
+      .EnumState("m_ControlState", &C::m_ControlState, C::kControlStateNames)
+      .EnumState("m_DriveMode", &C::m_DriveMode, C::kDriveModeNames)
+      .EnumState("m_DriveState", &C::m_DriveState, C::kDriveStateNames)
+      .State("m_SurpriseTime", &C::m_SurpriseTime)
+      .State("m_HappyTime", &C::m_HappyTime)
+      .State("m_HuoJian", [](const C& c) { return static_cast<bool>(c.flameRun_); })
+      .State("TerrainDetectionTime", &C::TerrainDetectionTime)
+      .State("m_SceneryFinger", &C::m_SceneryFinger);
 }
 
 }  // namespace game

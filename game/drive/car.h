@@ -10,6 +10,7 @@
 
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -20,6 +21,7 @@ class Animator;
 class AudioSource;
 class Collider2D;
 class HingeJoint2D;
+class Registry;
 class Rigidbody2D;
 class WheelJoint2D;
 struct FingerEvent;
@@ -32,8 +34,13 @@ class CarData;
 class Car final : public engine::Behaviour {
  public:
   enum class ControlState : int32_t { PlayerControl = 0, SystemControl = 1, LostControl = 2 };
+  static inline const engine::EnumNames kControlStateNames = {
+      {"PlayerControl", 0}, {"SystemControl", 1}, {"LostControl", 2}};
   enum class DriveMode : int32_t { Default = 0, Agravic = 1 };
+  static inline const engine::EnumNames kDriveModeNames = {{"Default", 0}, {"Agravic", 1}};
   enum class DriveState : int32_t { Forward = 0, Back = 1, Brake = 2, Jump = 3, Inertia = 4, Arrived = 5, PreArrived = 6 };
+  static inline const engine::EnumNames kDriveStateNames = {
+      {"Forward", 0}, {"Back", 1}, {"Brake", 2}, {"Jump", 3}, {"Inertia", 4}, {"Arrived", 5}, {"PreArrived", 6}};
 
   // Pieces of the car, set in its template; the wheels and the roof light are
   // replaced on the first frame by the record's.
@@ -163,5 +170,7 @@ class Car final : public engine::Behaviour {
   int m_UpToken = 0;
   bool m_Subscribed = false;
 };
+
+void RegisterCar(engine::Registry& r);
 
 }  // namespace game

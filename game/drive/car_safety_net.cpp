@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
@@ -165,6 +166,17 @@ void CarSafetyNet::FixedUpdate() {
   }
   m_StillTime += dt;
   if (m_StillTime >= kStillSeconds) PutBack(*car, true);
+}
+
+void RegisterCarSafetyNet(engine::Registry& r) {
+  using N = CarSafetyNet;
+  r.Register<N>("CarSafetyNet")
+      .State("m_HasBounds", &N::m_HasBounds)
+      .State("m_BoundsMin", &N::m_BoundsMin)
+      .State("m_BoundsMax", &N::m_BoundsMax)
+      .State("m_StillTime", &N::m_StillTime)
+      .State("m_Stands", [](const N& n) { return static_cast<int>(n.m_Stands.size()); })
+      .State("m_PutBacks", &N::m_PutBacks);
 }
 
 }  // namespace game

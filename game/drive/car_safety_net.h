@@ -13,8 +13,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -66,5 +67,7 @@ class CarSafetyNet final : public engine::Behaviour {
   void KeepStand(const Car& car);
   void PutBack(Car& car, bool stuck);
 };
+
+void RegisterCarSafetyNet(engine::Registry& r);
 
 }  // namespace game

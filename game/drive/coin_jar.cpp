@@ -4,6 +4,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -78,6 +79,19 @@ void CoinJar::Land() {
   const float share = m_Total > 0 ? static_cast<float>(m_Eaten) / static_cast<float>(m_Total) : 0.0f;
   ShowLevel(share * static_cast<float>(m_Landed) / static_cast<float>(std::max(m_Flying, 1)));
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("jar_clink", 0.7f);
+}
+
+void RegisterCoinJar(engine::Registry& r) {
+  r.Register<CoinJar>("CoinJar")
+      .Field("_Fill", &CoinJar::fill_)
+      .Field("_Mouth", &CoinJar::mouth_)
+      .Field("_FlyingCoin", &CoinJar::flyingCoin_)
+      .Field("_FillHeight", &CoinJar::fillHeight_)
+      .State("m_Eaten", &CoinJar::m_Eaten)
+      .State("m_Total", &CoinJar::m_Total)
+      .State("m_Flying", &CoinJar::m_Flying)
+      .State("m_Landed", &CoinJar::m_Landed)
+      .State("m_Level", &CoinJar::m_Level);
 }
 
 }  // namespace game

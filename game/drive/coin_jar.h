@@ -11,6 +11,10 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CoinJar final : public engine::Behaviour {
@@ -41,5 +45,7 @@ class CoinJar final : public engine::Behaviour {
   engine::Vec3 m_FillPos;    // the heap's place and size when full
   engine::Vec3 m_FillScale;
 };
+
+void RegisterCoinJar(engine::Registry& r);
 
 }  // namespace game

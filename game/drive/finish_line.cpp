@@ -1,7 +1,9 @@
 #include "game/drive/finish_line.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/contact_relay.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/drive/car.h"
@@ -42,11 +44,15 @@ void FinishLine::OnEnd(engine::Collider2D* other) {
   Car* car = CarOf(other);
   if (!car) return;
   car->SetDriveState(Car::DriveState::Arrived);
-  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 4, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 4, LoadType::LoadingCacheStreamFadeInAsync);
   if (auto* exp = dynamic_cast<MS_Exp*>(Mgr::Scene())) {
     exp->EndBGAudio();
     exp->Finish();
   }
+}
+
+void RegisterFinishLine(engine::Registry& r) {
+  r.Register<FinishLine>("Destnation").Field("_PreEndTri", &FinishLine::preEndTri_);
 }
 
 }  // namespace game

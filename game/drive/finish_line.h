@@ -7,7 +7,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -21,5 +22,7 @@ class FinishLine final : public engine::Behaviour {
   void OnPreEnd(engine::Collider2D* other);
   void OnEnd(engine::Collider2D* other);
 };
+
+void RegisterFinishLine(engine::Registry& r);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/managers.h"
 #include "game/drive/car.h"
@@ -23,6 +24,10 @@ void Fire::Update() {
   if (!car) return;
   const float k = std::clamp(std::fabs(car->velocity().Length() * 0.03f) + 0.2f, 0.0f, 1.0f);
   m_Tra->SetLocalScale({2 * k, 1, 1});
+}
+
+void RegisterFire(engine::Registry& r) {
+  r.Register<Fire>("Fire").State("m_Car", [](const Fire& f) { return engine::ObjectOf(f.m_Car); });
 }
 
 }  // namespace game

@@ -5,8 +5,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -18,5 +19,7 @@ class Fire final : public engine::Behaviour {
   void OnEnable() override;
   void Update() override;
 };
+
+void RegisterFire(engine::Registry& r);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -144,6 +145,18 @@ void MS_Exp::AddHints() {
 void MS_Exp::EndBGAudio() {
   if (engine::AudioSource* music = m_BGAudio.Get()) music->Stop();
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("scene_end", false, 0.5f, 1);
+}
+
+void RegisterMS_Exp(engine::Registry& r) {
+  r.Register<MS_Exp, MgrScene>("MS_Exp")
+      .Field("_CarPrefabs", &MS_Exp::carPrefabs_)
+      .Field("_CarPos", &MS_Exp::carPos_)
+      .Field("_CoinJar", &MS_Exp::coinJar_)
+      .State("m_Coins", &MS_Exp::m_Coins)
+      .State("m_CoinsEaten", &MS_Exp::m_CoinsEaten)
+      .State("m_Finished", &MS_Exp::m_Finished)
+      .State("_Car", [](const MS_Exp& e) { return engine::ObjectOf(e.car_); })
+      .State("m_BGAudio", [](const MS_Exp& e) { return static_cast<bool>(e.m_BGAudio); });
 }
 
 }  // namespace game

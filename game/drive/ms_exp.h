@@ -12,7 +12,8 @@
 
 namespace engine {
 class AudioSource;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -52,5 +53,7 @@ class MS_Exp final : public MgrScene {
  private:
   void AddHints();
 };
+
+void RegisterMS_Exp(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/drive/smoke.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/managers.h"
 #include "game/core/timed_calls.h"
@@ -23,6 +24,10 @@ void Smoke::Awake() {
     // The garage, asked by the controller's registered type: driving knows no menu.
     engine::Engine::Current().Destroy(gameObject());
   }
+}
+
+void RegisterSmoke(engine::Registry& r) {
+  r.Register<Smoke>("Smoke");
 }
 
 }  // namespace game

@@ -4,11 +4,17 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Smoke final : public engine::Behaviour {
  public:
   void Awake() override;
 };
+
+void RegisterSmoke(engine::Registry& r);
 
 }  // namespace game

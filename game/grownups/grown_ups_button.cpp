@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
 #include "game/core/managers.h"
@@ -59,6 +60,14 @@ void GrownUpsButton::ShowRing(float held) {
                          ? 0
                          : static_cast<size_t>(std::floor(held / holdSeconds_ * static_cast<float>(ring_.size())));
   for (size_t i = 0; i < ring_.size(); ++i) SetActiveIfAny(ring_[i].Get(), i < lit);
+}
+
+void RegisterGrownUpsButton(engine::Registry& r) {
+  r.Register<GrownUpsButton>("GrownUpsButton")
+      .Field("_Ring", &GrownUpsButton::ring_)
+      .Field("_HoldSeconds", &GrownUpsButton::holdSeconds_)
+      .Field("_Panel", &GrownUpsButton::panel_)
+      .State("m_Held", &GrownUpsButton::m_Held);
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class GrownUpsButton final : public engine::Behaviour, public engine::UIEventHandler {
@@ -30,5 +34,7 @@ class GrownUpsButton final : public engine::Behaviour, public engine::UIEventHan
  private:
   void ShowRing(float held);
 };
+
+void RegisterGrownUpsButton(engine::Registry& r);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tools.h"
@@ -204,6 +205,37 @@ engine::Sequence GrownUpsPanel::IE_SavePicture(CarRef car, bool colouring) {
   else
     Say("Saved " + file.string(), "已保存 " + file.string());
   m_Busy = false;
+}
+
+void RegisterGrownUpsPanel(engine::Registry& r) {
+  r.Register<GrownUpsPanel>("GrownUpsPanel")
+      .Field("_Close", &GrownUpsPanel::close_)
+      .Field("_Backup", &GrownUpsPanel::backup_)
+      .Field("_Restore", &GrownUpsPanel::restore_)
+      .Field("_Clear", &GrownUpsPanel::clear_)
+      .Field("_ClearAsk", &GrownUpsPanel::clearAsk_)
+      .Field("_ClearYes", &GrownUpsPanel::clearYes_)
+      .Field("_ClearNo", &GrownUpsPanel::clearNo_)
+      .Field("_Status", &GrownUpsPanel::status_)
+      .Field("_Cards", &GrownUpsPanel::cards_)
+      .Field("_Card", &GrownUpsPanel::card_)
+      .Field("_Columns", &GrownUpsPanel::columns_)
+      .Field("_CardWidth", &GrownUpsPanel::cardWidth_)
+      .Field("_CardHeight", &GrownUpsPanel::cardHeight_)
+      .Field("_StudioPos", &GrownUpsPanel::studioPos_)
+      .State("m_Busy", &GrownUpsPanel::m_Busy)
+      .State("m_Cards", [](const GrownUpsPanel& p) { return static_cast<int>(p.m_Cards.size()); });
+}
+
+void RegisterCarCard(engine::Registry& r) {
+  r.Register<CarCard>("CarCard")
+      .Field("_Body", &CarCard::body_)
+      .Field("_Picture", &CarCard::picture_)
+      .Field("_Colouring", &CarCard::colouring_);
+}
+
+void RegisterTwoLanguageLabel(engine::Registry& r) {
+  r.Register<TwoLanguageLabel>("TwoLanguageLabel").Field("_En", &TwoLanguageLabel::en_).Field("_Cn", &TwoLanguageLabel::cn_);
 }
 
 }  // namespace game

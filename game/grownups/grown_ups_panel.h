@@ -17,6 +17,10 @@
 #include "engine/ui/ui_texture.h"
 #include "game/records/mgr_data.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 // One car's card: its painted body and its two buttons.
@@ -67,5 +71,9 @@ class GrownUpsPanel final : public engine::Behaviour {
  private:
   engine::Sequence IE_SavePicture(CarRef car, bool colouring);
 };
+
+void RegisterGrownUpsPanel(engine::Registry& r);
+void RegisterCarCard(engine::Registry& r);
+void RegisterTwoLanguageLabel(engine::Registry& r);
 
 }  // namespace game

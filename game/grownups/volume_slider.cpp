@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_root.h"
@@ -48,6 +49,14 @@ void VolumeSlider::PlaceKnob(int value) {
   engine::Vec3 at = knob->transform().localPosition();
   at.x = (static_cast<float>(value) / 100.0f - 0.5f) * width_;
   knob->transform().SetLocalPosition(at);
+}
+
+void RegisterVolumeSlider(engine::Registry& r) {
+  r.Register<VolumeSlider>("VolumeSlider")
+      .Field("_Knob", &VolumeSlider::knob_)
+      .Field("_Width", &VolumeSlider::width_)
+      .Field("_Music", &VolumeSlider::music_)
+      .State("percent", [](const VolumeSlider& s) { return s.percent(); });
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class VolumeSlider final : public engine::Behaviour {
@@ -24,5 +28,7 @@ class VolumeSlider final : public engine::Behaviour {
   void PlaceKnob(int percent);
   float m_Dragged = 0;  // UI units of knob travel not yet turned into whole percent
 };
+
+void RegisterVolumeSlider(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/menus/adventure_choice.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 
@@ -12,6 +13,10 @@ void AdventureChoice::Start() {
       music->volume = 0.2f;
       music->music = true;
     }
+}
+
+void RegisterAdventureChoice(engine::Registry& r) {
+  r.Register<AdventureChoice, MgrScene>("MS_SE").State("_isCanOnClick", &AdventureChoice::canChoose_);
 }
 
 }  // namespace game

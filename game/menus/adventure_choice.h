@@ -4,6 +4,10 @@
 
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AdventureChoice final : public MgrScene {
@@ -12,5 +16,7 @@ class AdventureChoice final : public MgrScene {
 
   void Start() override;
 };
+
+void RegisterAdventureChoice(engine::Registry& r);
 
 }  // namespace game

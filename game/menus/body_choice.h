@@ -3,8 +3,14 @@
 
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class BodyChoice final : public MgrScene {};
+
+void RegisterBodyChoice(engine::Registry& r);
 
 }  // namespace game

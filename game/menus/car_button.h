@@ -7,6 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CarButton final : public engine::Behaviour, public engine::UIEventHandler {
@@ -17,5 +21,7 @@ class CarButton final : public engine::Behaviour, public engine::UIEventHandler 
   // Taps arrive through the button's 2D collider, which the first tap switches off.
   void OnClick() override;
 };
+
+void RegisterCarButton(engine::Registry& r);
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/dialogs.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -48,12 +50,20 @@ void ConfirmView::Close(bool leave) {
   if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("button_press", 1, 1);
   engine::CurrentEngine().time.timeScale = 1;
   if (leave)
-    if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+    if (MgrLevel* level = Mgr::Level()) level->Load(kTitleScene, 0, LoadType::LoadingCacheStreamFadeAsync);
   engine::Destroy(gameObject());
 }
 
 void ConfirmView::OnDestroy() {
   if (engine::Engine::HasCurrent()) engine::CurrentEngine().time.timeScale = 1;
+}
+
+void RegisterConfirmView(engine::Registry& r) {
+  r.Register<ConfirmView>("ConfirmView")
+      .Field("_Chinese", &ConfirmView::chinese_)
+      .Field("_English", &ConfirmView::english_)
+      .Field("closeButton", &ConfirmView::closeButton)
+      .Field("trueButton", &ConfirmView::trueButton);
 }
 
 }  // namespace game

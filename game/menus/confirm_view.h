@@ -6,6 +6,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ConfirmView final : public engine::Behaviour {
@@ -20,5 +24,7 @@ class ConfirmView final : public engine::Behaviour {
  private:
   void Close(bool leave);
 };
+
+void RegisterConfirmView(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/menus/exp_button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -27,6 +28,12 @@ void ExpButton::OnClick() {
   if (MgrLevel* level = Mgr::Level()) level->Load(expName_, 1.0f, LoadType::LoadingCacheStreamFadeAsync);
   for (engine::Collider2D* c : gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(false);
   scene->canChoose_ = false;
+}
+
+void RegisterExpButton(engine::Registry& r) {
+  r.Register<ExpButton>("ExpButton")
+      .Field("_ExpName", &ExpButton::expName_)
+      .State("m_Sprites", [](const ExpButton& b) { return static_cast<int>(b.m_Sprites.size()); });
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ExpButton final : public engine::Behaviour, public engine::UIEventHandler {
@@ -23,5 +27,7 @@ class ExpButton final : public engine::Behaviour, public engine::UIEventHandler 
   void Start() override;
   void OnClick() override;
 };
+
+void RegisterExpButton(engine::Registry& r);
 
 }  // namespace game

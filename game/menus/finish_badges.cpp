@@ -1,6 +1,7 @@
 #include "game/menus/finish_badges.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "game/records/car_data.h"
 
 namespace game {
@@ -14,6 +15,10 @@ void FinishBadges::Show(const CarData& car) {
     if (badge) badge->SetActive(earned);
     if (earned) m_Shown |= 1 << adventure;
   }
+}
+
+void RegisterFinishBadges(engine::Registry& r) {
+  r.Register<FinishBadges>("FinishBadges").Field("_Badges", &FinishBadges::badges_).State("m_Shown", &FinishBadges::m_Shown);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CarData;
@@ -19,5 +23,7 @@ class FinishBadges final : public engine::Behaviour {
 
   void Show(const CarData& car);
 };
+
+void RegisterFinishBadges(engine::Registry& r);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
@@ -139,6 +140,20 @@ void Grid::OnDrag(const engine::DragGesture& gesture) {
   // The spring-back ignores the time scale, so a paused game still settles the wall.
   if (engine::TweenPosition* tween = engine::TweenPosition::Begin(gameObject(), kSlideSeconds, PagePosition(m_CurrentPage)))
     tween->ignoreTimeScale = true;
+}
+
+void RegisterGrid(engine::Registry& r) {
+  r.Register<Grid>("Grid")
+      .Enum("_SortType", &Grid::sortType_, Grid::kSortTypeNames)
+      .Field("_CellNumX", &Grid::cellNumX_)
+      .Field("_CellNumY", &Grid::cellNumY_)
+      .Field("_CellWidth", &Grid::cellWidth_)
+      .Field("_CellHeight", &Grid::cellHeight_)
+      .Field("_DragThreshold", &Grid::dragThreshold_)
+      .State("m_CurrentPage", &Grid::m_CurrentPage)
+      .State("m_PageLength", &Grid::m_PageLength)
+      .State("m_Items", [](const Grid& g) { return static_cast<int>(g.m_Items.size()); })
+      .State("_PageCount", [](const Grid& g) { return g.PageCount(); });
 }
 
 }  // namespace game

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/gesture/finger_gestures.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -17,6 +22,7 @@ class Points;
 class Grid final : public engine::Behaviour, public engine::DragGestureHandler {
  public:
   enum class SortType { Horizontal = 0, Vertical = 1 };
+  static inline const engine::EnumNames kSortTypeNames = {{"Horizontal", 0}, {"Vertical", 1}};
 
   // Designer fields.
   SortType sortType_ = SortType::Horizontal;
@@ -61,5 +67,7 @@ class Grid final : public engine::Behaviour, public engine::DragGestureHandler {
   void SortPoses();
   bool m_Setup = false;
 };
+
+void RegisterGrid(engine::Registry& r);
 
 }  // namespace game

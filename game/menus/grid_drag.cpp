@@ -1,6 +1,7 @@
 #include "game/menus/grid_drag.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
@@ -39,6 +40,10 @@ void GridDrag::OnDragGesture(const engine::DragGesture& gesture) {
   }
   // On the wall itself the grid hears the gesture on its own.
   if (wall != gameObject()) grid->OnDrag(gesture);
+}
+
+void RegisterGridDrag(engine::Registry& r) {
+  r.Register<GridDrag>("GridDrag");
 }
 
 }  // namespace game

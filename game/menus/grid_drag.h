@@ -9,6 +9,10 @@
 #include "engine/gesture/finger_gestures.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Grid;
@@ -21,5 +25,7 @@ class GridDrag final : public engine::Behaviour, public engine::DragGestureHandl
   // World units the wall moves for a finger move of `pixels` sideways.
   static float PixelsToWorld(float pixels);
 };
+
+void RegisterGridDrag(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/menus/home.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/corner_buttons.h"
 #include "game/core/managers.h"
@@ -69,6 +70,15 @@ void Home::OnClick() {
 engine::Sequence Home::IE_Relock() {
   co_await engine::WaitSeconds{kOpenSeconds};
   SetLocked(true);
+}
+
+void RegisterHome(engine::Registry& r) {
+  r.Register<Home>("Home")
+      .Field("_LockSprite", &Home::lockSprite_)
+      .Field("_UnlockSprite", &Home::unlockSprite_)
+      .Field("_NextLevel", &Home::nextLevel_)
+      .State("m_Lock", &Home::m_Lock)
+      .State("m_PressLock", &Home::m_PressLock);
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 #include "engine/core/sequence.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Home final : public engine::Behaviour, public engine::UIEventHandler {
@@ -32,5 +36,7 @@ class Home final : public engine::Behaviour, public engine::UIEventHandler {
  private:
   engine::Sequence IE_Relock();
 };
+
+void RegisterHome(engine::Registry& r);
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/picture_prefetch.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -25,7 +27,7 @@ void MS_Logo::Start() {
   // a second), so that its arrival does not build them all in one frame. A package build
   // reads them from the title's package, which opens only with the change.
   if (const AppSettings* app = Mgr::Settings(); app && app->assetType_ != AssetType::Bundle)
-    engine::PicturePrefetch::Get().PrefetchScene("title");
+    engine::PicturePrefetch::Get().PrefetchScene(kTitleScene);
   TimedCalls* tool = Mgr::Tool();
   if (!tool) return;
   engine::WeakRef<MS_Logo> self = this;
@@ -54,7 +56,11 @@ void MS_Logo::OnClick() {
 }
 
 void MS_Logo::GoToTitle() {
-  if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::StreamAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kTitleScene, 0, LoadType::StreamAsync);
+}
+
+void RegisterMS_Logo(engine::Registry& r) {
+  r.Register<MS_Logo, MgrScene>("MS_Logo").State("m_Click", &MS_Logo::m_Click);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "engine/ui/ui_events.h"
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Logo final : public MgrScene, public engine::UIEventHandler {
@@ -19,5 +23,7 @@ class MS_Logo final : public MgrScene, public engine::UIEventHandler {
  private:
   void GoToTitle();
 };
+
+void RegisterMS_Logo(engine::Registry& r);
 
 }  // namespace game

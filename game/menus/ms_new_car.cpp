@@ -5,9 +5,11 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/corner_buttons.h"
 #include "game/core/fade_scene.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -59,7 +61,7 @@ void MS_NewCar::Start() {
     ButtonOf(add)->AddOnClick([addRef] {
       PlayConfirm();
       if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(addRef.Get(), 0.2f, 1.2f);
-      if (MgrLevel* level = Mgr::Level()) level->Load("selectcar", 0.3f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kBodyChoiceScene, 0.3f, LoadType::LoadingCacheStreamFadeAsync);
       if (engine::GameObject* button = addRef.Get()) ButtonOf(button)->ClearOnClick();
     });
   } else {
@@ -132,6 +134,16 @@ void MS_NewCar::AddHints() {
     aim.layer = add->layer();
     return true;
   });
+}
+
+void RegisterMS_NewCar(engine::Registry& r) {
+  r.Register<MS_NewCar, MgrScene>("MS_NewCar")
+      .Field("_AddButton", &MS_NewCar::addButton_)
+      .Field("_Grid", &MS_NewCar::grid_)
+      .Field("_Points", &MS_NewCar::points_)
+      .Field("_CarButtonPrefabs", &MS_NewCar::carButtonPrefabs_)
+      .Field("_DeleteButton", &MS_NewCar::deleteButton_)
+      .State("_CanDelete", [](const MS_NewCar& s) { return s.CanDelete(); });
 }
 
 }  // namespace game

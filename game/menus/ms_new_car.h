@@ -11,6 +11,10 @@
 #include "engine/render/renderer.h"
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Grid;
@@ -39,5 +43,7 @@ class MS_NewCar final : public MgrScene {
  private:
   void AddHints();
 };
+
+void RegisterMS_NewCar(engine::Registry& r);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/dialogs.h"
@@ -127,6 +128,23 @@ engine::Sequence NumLockView::IE_PressBack(engine::WeakRef<engine::GameObject> o
                                            engine::Vec3 scale) {
   co_await engine::WaitSeconds{0.1f};
   if (engine::GameObject* o = object.Get()) engine::TweenScale::Begin(o, duration, scale);
+}
+
+void RegisterNumLockView(engine::Registry& r) {
+  r.Register<NumLockView>("NumLockView")
+      .Field("_Close", &NumLockView::close_)
+      .Field("_AddNum1", &NumLockView::addNum1_)
+      .Field("_AddNum2", &NumLockView::addNum2_)
+      .Field("_QuePos", &NumLockView::quePos_)
+      .Field("_HiEn", &NumLockView::hiEn_)
+      .Field("_HiCn", &NumLockView::hiCn_)
+      .Field("_Anses", &NumLockView::anses_)
+      .Field("_AnsNums", &NumLockView::ansNums_)
+      .Field("_Stars", &NumLockView::stars_)
+      .State("m_TrueAnsID", &NumLockView::m_TrueAnsID)
+      .State("m_Decided", &NumLockView::m_Decided)
+      .State("m_Round", &NumLockView::m_Round)
+      .State("m_Answers", [](const NumLockView& v) { return std::vector<int32_t>(v.m_Answers.begin(), v.m_Answers.end()); });
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@
 #include "engine/ui/ui_label.h"
 #include "game/core/parent_gate.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class NumLockView final : public engine::Behaviour, public ParentGate {
@@ -63,5 +67,7 @@ class NumLockView final : public engine::Behaviour, public ParentGate {
   engine::Sequence IE_DestroyAfter(float seconds);
   engine::Sequence IE_PressBack(engine::WeakRef<engine::GameObject> object, float duration, engine::Vec3 scale);
 };
+
+void RegisterNumLockView(engine::Registry& r);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
@@ -17,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -316,7 +318,7 @@ void PhotoCar::OpenCar() {
   PlayConfirm();
   if (TimedCalls* tool = Mgr::Tool()) tool->TweenPress(gameObject(), 0.2f, 1.2f);
   if (MgrData* data = Mgr::Data()) data->car_ = m_CarData;
-  if (MgrLevel* level = Mgr::Level()) level->Load("builder", 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kWorkshopScene, 0.3f, LoadType::LoadingCacheStreamFadeInAsync);
   // A second tap does nothing.
   if (engine::GameObject* mask = mask_.Get()) ButtonOf(mask)->ClearOnClick();
 }
@@ -339,6 +341,30 @@ void PhotoCar::DeleteCar() {
   else engine::Log::Warning("PhotoCar: this car is not on a garage wall; only its record is removed.");
   if (record)
     if (MgrData* data = Mgr::Data()) data->DeleteCar(record);
+}
+
+void RegisterPhotoCar(engine::Registry& r) {
+  r.Register<PhotoCar>("PhotoCar")
+      .Field("_WheelPrefabs", &PhotoCar::wheelPrefabs_)
+      .Field("_TopLightPrefabs", &PhotoCar::topLightPrefabs_)
+      .Field("_RocketPrefabs", &PhotoCar::rocketPrefabs_)
+      .Field("_SmokePrefabs", &PhotoCar::smokePrefabs_)
+      .Field("_PropPrefabs", &PhotoCar::propPrefabs_)
+      .Field("_LeftWheel", &PhotoCar::leftWheel_)
+      .Field("_RightWheel", &PhotoCar::rightWheel_)
+      .Field("_LeftWheelJoint", &PhotoCar::leftWheelJoint_)
+      .Field("_RightWheelJoint", &PhotoCar::rightWheelJoint_)
+      .Field("_LeftWheelSpring", &PhotoCar::leftWheelSpring_)
+      .Field("_RightWheelSpring", &PhotoCar::rightWheelSpring_)
+      .Field("_TopLight", &PhotoCar::topLight_)
+      .Field("_TopLightPos", &PhotoCar::topLightPos_)
+      .Field("_GCenter", &PhotoCar::gCenter_)
+      .Field("_Body", &PhotoCar::body_)
+      .Field("_BodyCollider", &PhotoCar::bodyCollider_)
+      .Field("_Mask", &PhotoCar::mask_)
+      .Field("_Delete", &PhotoCar::delete_)
+      .EnumState("m_State", [](const PhotoCar& p) { return p.m_State; }, PhotoCar::kStateNames)
+      .State("m_CarData", [](const PhotoCar& p) { return p.m_CarData ? p.m_CarData->bodyName_ : std::string(); });
 }
 
 }  // namespace game

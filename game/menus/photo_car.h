@@ -8,11 +8,16 @@
 
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/background_decode.h"
 #include "game/records/mgr_data.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -22,6 +27,8 @@ class MS_NewCar;
 class PhotoCar final : public engine::Behaviour {
  public:
   enum class State { Default = 0, Open = 1, SureDelete = 2, CanDelete = 3 };
+  static inline const engine::EnumNames kStateNames = {
+      {"Default", 0}, {"Open", 1}, {"SureDelete", 2}, {"CanDelete", 3}};
 
   // Designer fields.
   std::vector<std::shared_ptr<engine::Prefab>> wheelPrefabs_;
@@ -83,5 +90,7 @@ class PhotoCar final : public engine::Behaviour {
 
   std::shared_ptr<engine::DecodedPicture> m_BodyPicture;  // on its way; null once shown
 };
+
+void RegisterPhotoCar(engine::Registry& r);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/renderer.h"
 
 namespace game {
@@ -56,6 +57,13 @@ int Points::LitCount() const {
 
 void Points::Relayout() {
   if (engine::UIGrid* grid = m_UIGrid.Get()) grid->RepositionLater();
+}
+
+void RegisterPoints(engine::Registry& r) {
+  r.Register<Points>("Points")
+      .Field("_Point", &Points::point_)
+      .State("m_Points", [](const Points& p) { return static_cast<int>(p.m_Points.size()); })
+      .State("lit", [](const Points& p) { return p.LitCount(); });
 }
 
 }  // namespace game

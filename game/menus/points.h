@@ -9,6 +9,10 @@
 #include "engine/core/object.h"
 #include "engine/ui/ui_grid.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Points final : public engine::Behaviour {
@@ -32,5 +36,7 @@ class Points final : public engine::Behaviour {
  private:
   void Relayout();
 };
+
+void RegisterPoints(engine::Registry& r);
 
 }  // namespace game

@@ -3,11 +3,13 @@
 #include "engine/content/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_tools.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_level.h"
 #include "game/menus/confirm_view.h"
@@ -37,7 +39,7 @@ void QuitApp::Update() {
     case BackType::EXP: OpenConfirmView(); break;
     case BackType::Title:
     case BackType::Default:
-      if (MgrLevel* level = Mgr::Level()) level->Load("title", 0, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kTitleScene, 0, LoadType::LoadingCacheStreamFadeAsync);
       break;
   }
 }
@@ -53,6 +55,11 @@ void QuitApp::OpenConfirmView() {
   if (!root) root = engine::UIRoot::Create();
   if (!root) return;
   engine::UI::AddChild(root->gameObject(), prefab.get());
+}
+
+void RegisterQuitApp(engine::Registry& r) {
+  r.Register<QuitApp>("QuitApp")
+      .Enum("_BackType", &QuitApp::backType_, QuitApp::kBackTypeNames);
 }
 
 }  // namespace game

@@ -3,7 +3,12 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -12,6 +17,7 @@ class MgrLevel;
 class QuitApp final : public engine::Behaviour {
  public:
   enum class BackType { Default = 0, Quit = 1, Title = 2, EXP = 3 };
+  static inline const engine::EnumNames kBackTypeNames = {{"Defult", 0}, {"Quit", 1}, {"Title", 2}, {"EXP", 3}};
 
   BackType backType_ = BackType::Title;
 
@@ -30,5 +36,7 @@ class QuitApp final : public engine::Behaviour {
   engine::WeakRef<MgrLevel> m_Level;
   int m_BeforeLoadToken = 0;
 };
+
+void RegisterQuitApp(engine::Registry& r);
 
 }  // namespace game

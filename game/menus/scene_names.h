@@ -4,18 +4,13 @@
 // change to a missing scene can only fall back to the title.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/content/loader.h"
+#include "game/core/flow_scenes.h"
 
 namespace game {
-
-// Start-up splash, then the screens in the order a child meets them, and the scene shown
-// between them.
-inline constexpr std::array<const char*, 8> kFlowScenes = {"start",   "logo",      "title",     "newcar",
-                                                           "selectcar", "builder", "selectexp", "Loading"};
 
 // Appends a fault for every scene named by the flow or by a button in a scene or template
 // file under `contentRoot` that has no scenes/<name>.json there.

@@ -1,7 +1,9 @@
 #include "game/menus/splash_screen.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -34,7 +36,11 @@ engine::Sequence SplashScreen::IE_Splash() {
     engine::TweenPosition::Begin(logo, 0.5f, {p.x, p.y - 15, p.z});
   }
   co_await engine::WaitSeconds{0.5f};
-  if (MgrLevel* level = Mgr::Level()) level->Load("logo", 0.1f, LoadType::StreamAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kLogoScene, 0.1f, LoadType::StreamAsync);
+}
+
+void RegisterSplashScreen(engine::Registry& r) {
+  r.Register<SplashScreen>("SplashScreen").Field("BrandLogo", &SplashScreen::BrandLogo);
 }
 
 }  // namespace game

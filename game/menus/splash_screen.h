@@ -6,6 +6,10 @@
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class SplashScreen final : public engine::Behaviour {
@@ -17,5 +21,7 @@ class SplashScreen final : public engine::Behaviour {
  private:
   engine::Sequence IE_Splash();
 };
+
+void RegisterSplashScreen(engine::Registry& r);
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/mgr_level.h"
@@ -57,7 +59,7 @@ void Title::OnPlay() {
   // The pulse stops before the shake.
   engine::UITweener::Remove<engine::TweenScale>(play);
   if (TimedCalls* tool = Mgr::Tool()) tool->TweenShake(play, 0);
-  if (MgrLevel* level = Mgr::Level()) level->Load("newcar", 0.5f, LoadType::LoadingCacheStreamFadeInAsync);
+  if (MgrLevel* level = Mgr::Level()) level->Load(kGarageScene, 0.5f, LoadType::LoadingCacheStreamFadeInAsync);
   if (play)
     if (engine::UIButton* button = play->GetComponent<engine::UIButton>()) button->ClearOnClick();
 }
@@ -71,6 +73,19 @@ void Title::FixedUpdate() {
     const float x = page->transform().position().x;
     if (carX - x > kLeapDistance) page->transform().SetPosition({x + kLeapStep, 0, 0});
   }
+}
+
+void RegisterTitle(engine::Registry& r) {
+  r.Register<Title, MgrScene>("Title")
+      .Field("_Page1", &Title::page1_)
+      .Field("_Page2", &Title::page2_)
+      .Field("_Car", &Title::car_)
+      .Field("_Play", &Title::play_)
+      .Field("_Dino", &Title::dino_)
+      .Field("_Title_EN", &Title::title_EN_)
+      .Field("_Title_CN", &Title::title_CN_)
+      .Field("_Title_CN2", &Title::title_CN2_)
+      .Field("_Shadow", &Title::shadow_);
 }
 
 }  // namespace game

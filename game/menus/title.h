@@ -8,6 +8,10 @@
 #include "engine/core/object.h"
 #include "game/core/mgr_scene.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Title final : public MgrScene {
@@ -32,5 +36,7 @@ class Title final : public MgrScene {
   void ArmPlayButton();
   void OnPlay();
 };
+
+void RegisterTitle(engine::Registry& r);
 
 }  // namespace game

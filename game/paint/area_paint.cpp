@@ -8,10 +8,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/paint/color32_codec.h"
 #include "game/paint/paint_line.h"
 
 namespace game {
@@ -393,6 +395,24 @@ void AreaPaint::Upload() {
   if (!m_NeedUpdate) return;
   m_NeedUpdate = false;
   m_Canvas.Upload();
+}
+
+void RegisterAreaPaint(engine::Registry& r) {
+  using A = AreaPaint;
+  r.Register<A>("AreaPaint")
+      .LayerMask("_LayerMask", &A::layerMask_)
+      .Field("_PaintColor", &A::paintColor_)
+      .Field("_PaintTex", &A::paintTex_)
+      .Field("_CanParticle", &A::canParticle_)
+      .Field("_CanAudio", &A::canAudio_)
+      .Field("_BrushSize", &A::brushSize_)
+      .EnumState("m_DrawMode", [](const A& a) { return a.GetDrawMode(); }, kDrawModeNames)
+      .State("m_IsPause", &A::m_IsPause)
+      .State("m_AutoPaster", &A::m_AutoPaster)
+      .State("m_NeedUpdate", &A::m_NeedUpdate)
+      .State("m_HitOutside", &A::m_HitOutside)
+      .State("m_UVPos", &A::m_UVPos)
+      .Check(&A::PaintTextureFault);
 }
 
 }  // namespace game

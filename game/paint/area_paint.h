@@ -23,6 +23,10 @@
 #include "game/paint/draw_mode.h"
 #include "game/paint/paint_canvas.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AreaPaint final : public engine::Behaviour {
@@ -135,5 +139,7 @@ class AreaPaint final : public engine::Behaviour {
   void Upload();
   engine::Sequence IE_RateChange(float rate);
 };
+
+void RegisterAreaPaint(engine::Registry& r);
 
 }  // namespace game

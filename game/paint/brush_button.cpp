@@ -1,6 +1,7 @@
 #include "game/paint/brush_button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -50,6 +51,13 @@ void BrushButton::SelectBrush() {
     }
   }
   tools->ToolSelected(this);
+}
+
+void RegisterBrushButton(engine::Registry& r) {
+  r.Register<BrushButton>("BrushButton")
+      .Field("_ColorSprites", &BrushButton::colorSprites_)
+      .Enum("_DrawMode", &BrushButton::drawMode_, kDrawModeNames)
+      .Field("_Brush", &BrushButton::brush_);
 }
 
 }  // namespace game

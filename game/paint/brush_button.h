@@ -11,6 +11,10 @@
 #include "engine/ui/ui_events.h"
 #include "game/paint/draw_mode.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class BrushButton final : public engine::Behaviour, public engine::UIEventHandler {
@@ -25,5 +29,7 @@ class BrushButton final : public engine::Behaviour, public engine::UIEventHandle
   void Start() override;
   void OnPress(bool isDown) override;
 };
+
+void RegisterBrushButton(engine::Registry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_event_listener.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -85,6 +86,17 @@ void ColorBar::SelectColor(int id) {
     for (BrushButton* b : tools->ToolButtons()) b->ChangeColor(currentColor_);
   }
   PreferenceStore().SetInt(kColorKey, id);
+}
+
+void RegisterColorBar(engine::Registry& r) {
+  r.Register<ColorBar>("ColorBar")
+      .Field("_ColoItems", &ColorBar::coloItems_)
+      .Field("_Colors", &ColorBar::colors_)
+      .Field("_SubColors", &ColorBar::subColors_)
+      .Field("_CurrentItem", &ColorBar::currentItem_)
+      .Field("_CurrentColor", &ColorBar::currentColor_)
+      .State("m_CanSelect", &ColorBar::m_CanSelect)
+      .State("m_CurrentID", &ColorBar::m_CurrentID);
 }
 
 }  // namespace game

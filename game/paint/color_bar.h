@@ -9,6 +9,10 @@
 #include "engine/core/game_object.h"
 #include "game/paint/color32_codec.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 // The sub-colour palette of one swatch.
@@ -43,6 +47,8 @@ class ColorBar final : public engine::Behaviour {
   void OnSwatchPress(engine::GameObject* swatch, bool isDown);
   void OnSwatchDragOver(engine::GameObject* swatch);
 };
+
+void RegisterColorBar(engine::Registry& r);
 
 }  // namespace game
 

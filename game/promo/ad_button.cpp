@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/net/downloads.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
@@ -191,6 +192,13 @@ engine::Sequence AdButton::IE_Rearm() {
       click->AddOnClick([self] {
         if (AdButton* b = self.Get()) b->OnClick();
       });
+}
+
+void RegisterAdButton(engine::Registry& r) {
+  r.Register<AdButton>("AdButton")
+      .Field("_Button", &AdButton::button_)
+      .Field("_Tween", &AdButton::tween_)
+      .State("m_Featured", &AdButton::m_Featured);
 }
 
 }  // namespace game

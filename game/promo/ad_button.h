@@ -12,6 +12,10 @@
 #include "engine/ui/ui_tweener.h"
 #include "game/promo/ad_message.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AdButton final : public engine::Behaviour {
@@ -36,5 +40,7 @@ class AdButton final : public engine::Behaviour {
   uint64_t m_ListDownload = 0;
   uint64_t m_PictureDownload = 0;
 };
+
+void RegisterAdButton(engine::Registry& r);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
@@ -87,6 +88,15 @@ void AdItem::OnItemClick() {
           engine::Application::OpenURL(link);
         },
         gameObject());
+}
+
+void RegisterAdItem(engine::Registry& r) {
+  r.Register<AdItem>("AdItem")
+      .Field("_Empty", &AdItem::empty_)
+      .Field("_Loading", &AdItem::loading_)
+      .State("m_Message", [](const AdItem& i) { return i.m_Message ? i.m_Message->AppID : 0; })
+      .State("m_Attempts", &AdItem::m_Attempts)
+      .State("m_Shown", &AdItem::m_Shown);
 }
 
 }  // namespace game

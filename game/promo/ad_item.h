@@ -14,6 +14,10 @@
 #include "engine/ui/ui_texture.h"
 #include "game/promo/ad_message.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AdItem final : public engine::Behaviour {
@@ -41,5 +45,7 @@ class AdItem final : public engine::Behaviour {
   engine::Sequence IE_Init(AdItemMessage message);
   uint64_t m_Download = 0;
 };
+
+void RegisterAdItem(engine::Registry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_event_listener.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_tools.h"
@@ -121,6 +122,16 @@ engine::Sequence AdView::IE_Column(std::vector<int32_t> list) {
       co_await engine::WaitSeconds{kEntryPause};
     }
   }
+}
+
+void RegisterAdView(engine::Registry& r) {
+  r.Register<AdView>("AdView")
+      .Field("_AdItem", &AdView::adItem_)
+      .Field("_AdSpace", &AdView::adSpace_)
+      .Field("_Close", &AdView::close_)
+      .Field("_MoveView", &AdView::moveView_)
+      .Field("_BG", &AdView::bg_)
+      .State("pos", &AdView::pos);
 }
 
 }  // namespace game

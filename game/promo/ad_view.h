@@ -14,6 +14,10 @@
 #include "engine/ui/ui_texture.h"
 #include "game/promo/ad_message.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AdView final : public engine::Behaviour {
@@ -43,5 +47,7 @@ class AdView final : public engine::Behaviour {
   void AddSpace(engine::Vec3 at);
   engine::Sequence IE_Column(std::vector<int32_t> list);
 };
+
+void RegisterAdView(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/dialogs.h"
@@ -104,6 +105,20 @@ void CenterRate::OnRateClick() {
 void CenterRate::OnLateClick() {
   SetRateInterval(-7);
   engine::Destroy(gameObject());
+}
+
+void RegisterCenterRate(engine::Registry& r) {
+  r.Register<CenterRate>("CenterRate")
+      .Field("_All", &CenterRate::all_)
+      .Field("_OK", &CenterRate::ok_)
+      .Field("_Late", &CenterRate::late_)
+      .Field("_Platforms", &CenterRate::platforms_)
+      .Field("_Chinese", &CenterRate::chinese_)
+      .Field("_ChineseTr", &CenterRate::chineseTr_)
+      .Field("_English", &CenterRate::english_)
+      .Field("_Num", &CenterRate::num_)
+      .State("m_Live", &CenterRate::m_Live)
+      .State("_RateInterval", [](const CenterRate& rate) { return rate.GetRateInterval(); });
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/sequence.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CenterRate final : public engine::Behaviour {
@@ -39,5 +43,7 @@ class CenterRate final : public engine::Behaviour {
  private:
   engine::Sequence IE_WakeButtons();
 };
+
+void RegisterCenterRate(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "game/promo/fire_base_analytic.h"
 
@@ -22,6 +23,10 @@ void FireBaseLog::OnEnable() {
 
 void FireBaseLog::OnDestroy() {
   FireBaseAnalytic::LogEvent("Exit_" + (m_SceneName.empty() ? SceneName() : m_SceneName));
+}
+
+void RegisterFireBaseLog(engine::Registry& r) {
+  r.Register<FireBaseLog>("FireBaseLog");
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class FireBaseLog final : public engine::Behaviour {
@@ -17,5 +21,7 @@ class FireBaseLog final : public engine::Behaviour {
   std::string SceneName() const;
   std::string m_SceneName;  // of the last entry: the exit is reported under the same name
 };
+
+void RegisterFireBaseLog(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/promo/fix_ad_view.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
@@ -18,6 +19,10 @@ void FixAdView::Start() {
   panel->clipping = true;
   panel->clipCenter = {0, -0.5f * H - 0.5f * T};
   panel->clipSize = {2000, H - T};
+}
+
+void RegisterFixAdView(engine::Registry& r) {
+  r.Register<FixAdView>("FixAdView").Field("m_TitleHeight", &FixAdView::m_TitleHeight);
 }
 
 }  // namespace game

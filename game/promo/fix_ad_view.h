@@ -4,6 +4,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class FixAdView final : public engine::Behaviour {
@@ -12,5 +16,7 @@ class FixAdView final : public engine::Behaviour {
 
   void Start() override;
 };
+
+void RegisterFixAdView(engine::Registry& r);
 
 }  // namespace game

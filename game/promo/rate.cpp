@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
 #include "game/core/corner_buttons.h"
@@ -94,6 +95,14 @@ void Rate::OnRateClick() {
           engine::Destroy(rate->gameObject());
         },
         OK.Get());
+}
+
+void RegisterRate(engine::Registry& r) {
+  r.Register<Rate>("Rate")
+      .Field("OK", &Rate::OK)
+      .Field("_Chinese", &Rate::chinese_)
+      .Field("_English", &Rate::english_)
+      .State("_RateInterval", [](const Rate& rate) { return rate.GetRateInterval(); });
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Rate final : public engine::Behaviour {
@@ -33,5 +37,7 @@ class Rate final : public engine::Behaviour {
   void PlayShow();
   void PlayRandom(int which);
 };
+
+void RegisterRate(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
@@ -41,6 +42,10 @@ void Balloon::OnInvisible() {
   auto* body = gameObject()->GetComponent<engine::Rigidbody2D>();
   if (body && body->gravityScale() != 0)
     engine::Destroy(gameObject());
+}
+
+void RegisterBalloon(engine::Registry& r) {
+  r.Register<Balloon>("Balloon");
 }
 
 }  // namespace game

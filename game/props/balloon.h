@@ -9,7 +9,8 @@
 
 namespace engine {
 struct Collision2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -23,5 +24,7 @@ class Balloon final : public engine::Behaviour {
  private:
   engine::Sequence IE_LetCarThrough();
 };
+
+void RegisterBalloon(engine::Registry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -16,6 +17,9 @@
 namespace game {
 
 namespace {
+
+// Far beyond the longest adventure, short of where float steps grow coarse.
+constexpr engine::FieldRange kWorldX{-100000, 100000};
 
 void SetActive(const engine::WeakRef<engine::GameObject>& o, bool active) {
   if (o) o->SetActive(active);
@@ -179,6 +183,22 @@ void Boat::OnFingerDown(const engine::FingerEvent& fingerEvent) {
 
 void Boat::OnFingerUp(const engine::FingerEvent&) {
   if (m_State == State::Move && !m_Recalled) m_DriveState = DriveState::Inertia;
+}
+
+void RegisterBoat(engine::Registry& r) {
+  r.Register<Boat>("Boat")
+      .Field("_Ignores", &Boat::ignores_)
+      .Field("_ExitTri", &Boat::exitTri_)
+      .Field("_Left", &Boat::left_)
+      .Field("_Right", &Boat::right_)
+      .Field("_MinX", &Boat::minX_, kWorldX)
+      .Field("_MaxX", &Boat::maxX_, kWorldX)
+      .Needs({"_ExitTri", "_Left", "_Right"})
+      .State("m_MgrScene", [](const Boat& p) { return engine::ObjectOf(p.m_MgrScene); })
+      .State("m_CarRig", [](const Boat& b) { return engine::ObjectOf(b.m_CarRig); })
+      .EnumState("m_State", &Boat::m_State, Boat::kStateNames)
+      .EnumState("m_DriveState", &Boat::m_DriveState, Boat::kDriveStateNames)
+      .Check(&Boat::CheckLandings);
 }
 
 }  // namespace game

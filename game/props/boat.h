@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
 namespace engine {
 class Collider2D;
+struct FingerEvent;
+class Registry;
 class Rigidbody2D;
 class Transform;
-struct FingerEvent;
 }  // namespace engine
 
 namespace game {
@@ -28,7 +30,9 @@ class MS_Exp;
 class Boat final : public engine::Behaviour {
  public:
   enum class State : int32_t { Wait = 0, Move = 1 };
+  static inline const engine::EnumNames kStateNames = {{"Wait", 0}, {"Move", 1}};
   enum class DriveState : int32_t { Left = 0, Right = 1, Inertia = 2 };
+  static inline const engine::EnumNames kDriveStateNames = {{"Left", 0}, {"Right", 1}, {"Inertia", 2}};
 
   std::vector<engine::WeakRef<engine::GameObject>> ignores_;  // their colliders the boat passes through
   engine::WeakRef<engine::GameObject> exitTri_;               // trigger on the deck
@@ -78,5 +82,7 @@ class Boat final : public engine::Behaviour {
   bool m_Subscribed = false;
   bool m_Recalled = false;  // crossing back to the first landing without the car
 };
+
+void RegisterBoat(engine::Registry& r);
 
 }  // namespace game

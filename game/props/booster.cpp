@@ -1,5 +1,6 @@
 #include "game/props/booster.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
 #include "game/drive/car.h"
@@ -34,6 +35,14 @@ void Booster::OnRunUpStay(const engine::Collision2D&) {
   // Whatever touches the run-up, the car is the one pressed down: only the car rolls here.
   Car* car = CarOf(m_MgrScene);
   if (car && car->m_Rigidbody) car->m_Rigidbody->AddRelativeForce({0, -80000});
+}
+
+void RegisterBooster(engine::Registry& r) {
+  r.Register<Booster>("Booster")
+      .Enum("_Direction", &Booster::direction_, Booster::kAccDirectionNames)
+      .Field("_Force", &Booster::force_, {0, 3})
+      .Field("_PreAcc", &Booster::preAcc_)
+      .State("m_MgrScene", [](const Booster& p) { return engine::ObjectOf(p.m_MgrScene); });
 }
 
 }  // namespace game

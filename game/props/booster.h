@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 
 namespace engine {
 struct Collision2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +21,7 @@ class MS_Exp;
 class Booster final : public engine::Behaviour {
  public:
   enum class AccDirection : int32_t { Left = 0, Right = 1 };
+  static inline const engine::EnumNames kAccDirectionNames = {{"Left", 0}, {"Right", 1}};
 
   AccDirection direction_ = AccDirection::Right;  // the way the car must roll to be pushed
   float force_ = 0.8f;                            // the car's force ratio, per wheel
@@ -35,5 +38,7 @@ class Booster final : public engine::Behaviour {
   void OnStay(const engine::Collision2D& contact);
   void OnRunUpStay(const engine::Collision2D& contact);
 };
+
+void RegisterBooster(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/box.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "game/core/contact_relay.h"
@@ -41,6 +42,13 @@ void Box::OnHit(engine::GameObject* other) {
 
 void Box::OnHidden() {
   if (Car* car = CarOf(m_MgrScene)) car->IgnoreCollider(gameObject()->GetComponent<engine::Collider2D>(), false);
+}
+
+void RegisterBox(engine::Registry& r) {
+  r.Register<Box>("Box")
+      .Field("_IsBox", &Box::isBox_)
+      .State("m_MgrScene", [](const Box& b) { return engine::ObjectOf(b.m_MgrScene); })
+      .State("m_Knocks", &Box::m_Knocks);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Exp;
@@ -22,5 +26,7 @@ class Box final : public engine::Behaviour {
   void OnHit(engine::GameObject* other);
   void OnHidden();
 };
+
+void RegisterBox(engine::Registry& r);
 
 }  // namespace game

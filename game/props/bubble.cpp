@@ -1,6 +1,7 @@
 #include "game/props/bubble.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -79,6 +80,14 @@ void Bubble::HoldSpring(bool on) {
   // A spring hanging from nothing would tie the bubble to the world: it is on only
   // while it holds the car.
   if (auto* spring = gameObject()->GetComponent<engine::SpringJoint2D>()) spring->SetEnabled(on);
+}
+
+void RegisterBubble(engine::Registry& r) {
+  r.Register<Bubble>("Bubble")
+      .Field("_Delay", &Bubble::delay_, {0, 60})
+      .State("m_MgrScene", [](const Bubble& b) { return engine::ObjectOf(b.m_MgrScene); })
+      .State("m_Animator", [](const Bubble& b) { return b.m_Animator ? b.m_Animator->enabled() : false; })
+      .State("m_StartPos", &Bubble::m_StartPos);
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@
 namespace engine {
 class Animator;
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -34,5 +35,7 @@ class Bubble final : public engine::Behaviour {
   void OnEnter(engine::Collider2D* other);
   void HoldSpring(bool on);
 };
+
+void RegisterBubble(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/canal_lock.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/contact_relay.h"
@@ -149,6 +150,25 @@ void CanalLock::PutDownCar() {
 void CanalLock::OnDestroy() {
   ++m_Rise;
   PutDownCar();
+}
+
+void RegisterCanalLock(engine::Registry& r) {
+  r.Register<CanalLock>("CanalLock")
+      .Field("_Water", &CanalLock::water_)
+      .Field("_UpTri", &CanalLock::upTri_)
+      .Field("_DownTri", &CanalLock::downTri_)
+      .Field("_MidTri", &CanalLock::midTri_)
+      .Field("_Doors", &CanalLock::doors_)
+      .Field("_WaterTri", &CanalLock::waterTri_)
+      .Field("_WaterUpPos", &CanalLock::waterUpPos_, machine::kLocalPosition)
+      .Field("_WaterDownPos", &CanalLock::waterDownPos_, machine::kLocalPosition)
+      .Field("_WaterMidPos", &CanalLock::waterMidPos_, machine::kLocalPosition)
+      .Field("_DoorUpPos", &CanalLock::doorUpPos_, machine::kLocalPosition)
+      .Field("_DoorDownPos", &CanalLock::doorDownPos_, machine::kLocalPosition)
+      .Needs({"_Water", "_UpTri", "_DownTri", "_Doors", "_WaterTri"})
+      .EnumState("m_WaterState", &CanalLock::m_WaterState, CanalLock::kWaterStateNames)
+      .EnumState("m_DoorState", &CanalLock::m_DoorState, CanalLock::kDoorStateNames)
+      .State("m_Car", [](const CanalLock& l) { return engine::ObjectOf(l.m_Car); });
 }
 
 }  // namespace game

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -23,7 +25,9 @@ class MS_Exp;
 class CanalLock final : public engine::Behaviour {
  public:
   enum class WaterState : int32_t { Up = 0, Down = 1, Mid = 2, MoveUp = 3 };
+  static inline const engine::EnumNames kWaterStateNames = {{"Up", 0}, {"Down", 1}, {"Mid", 2}, {"MoveUp", 3}};
   enum class DoorState : int32_t { Up = 0, Down = 1, MoveDown = 2 };
+  static inline const engine::EnumNames kDoorStateNames = {{"Up", 0}, {"Down", 1}, {"MoveDown", 2}};
 
   engine::WeakRef<engine::GameObject> water_;  // the water of the chamber
   engine::WeakRef<engine::GameObject> upTri_, downTri_, midTri_;  // level triggers; the middle one optional
@@ -56,5 +60,7 @@ class CanalLock final : public engine::Behaviour {
   void PutDownCar();
   uint64_t m_Rise = 0;  // numbers the rises, so one cut short sends no late end
 };
+
+void RegisterCanalLock(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
@@ -39,5 +40,9 @@ void Coin::OnEnter(engine::Collider2D* other) {
 }
 
 void Coin::End() { engine::Destroy(gameObject()); }
+
+void RegisterCoin(engine::Registry& r) {
+  r.Register<Coin>("Coin").Field("_Money", &Coin::money_).Needs({"_Money"});
+}
 
 }  // namespace game

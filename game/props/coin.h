@@ -7,7 +7,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -24,5 +25,7 @@ class Coin final : public engine::Behaviour {
  private:
   void OnEnter(engine::Collider2D* other);
 };
+
+void RegisterCoin(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/props/curtain.h"
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "game/core/visibility_relay.h"
 
 namespace game {
@@ -20,6 +21,10 @@ void Curtain::Start() {
   // At the root the proxy stays active while the curtain itself sleeps.
   proxy->transform().SetParent(nullptr, true);
   gameObject()->SetActive(false);
+}
+
+void RegisterCurtain(engine::Registry& r) {
+  r.Register<Curtain>("Curtain").Field("_Alpha", &Curtain::alpha_).Needs({"_Alpha"});
 }
 
 }  // namespace game

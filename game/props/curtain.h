@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Curtain final : public engine::Behaviour {
@@ -13,5 +17,7 @@ class Curtain final : public engine::Behaviour {
 
   void Start() override;
 };
+
+void RegisterCurtain(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "game/core/animation_sounds.h"
 #include "game/core/contact_relay.h"
@@ -64,6 +65,15 @@ void Dandelion::Reset() {
       if (d && d->m_CanFly)
         if (engine::Animator* a = d->m_Animator.Get()) a->SetEnabled(false);
     });
+}
+
+void RegisterDandelion(engine::Registry& r) {
+  r.Register<Dandelion>("Dandelion")
+      .Field("_EnterTri", &Dandelion::enterTri_)
+      .Needs({"_EnterTri"})
+      .State("m_MgrScene", [](const Dandelion& d) { return engine::ObjectOf(d.m_MgrScene); })
+      .State("m_Animator", [](const Dandelion& d) { return d.m_Animator ? d.m_Animator->enabled() : false; })
+      .State("m_CanFly", &Dandelion::m_CanFly);
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Animator;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -33,5 +34,7 @@ class Dandelion final : public engine::Behaviour {
  private:
   void OnEnter(engine::Collider2D* other);
 };
+
+void RegisterDandelion(engine::Registry& r);
 
 }  // namespace game

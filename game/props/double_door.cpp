@@ -1,5 +1,6 @@
 #include "game/props/double_door.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics_types.h"
@@ -74,6 +75,15 @@ void DoubleDoor::Shut() {
   SetLimits(leftJoint_.Get(), ShutLimits());
   SetLimits(rightJoint_.Get(), ShutLimits());
   m_OpenFlag = false;
+}
+
+void RegisterDoubleDoor(engine::Registry& r) {
+  r.Register<DoubleDoor>("DoubleDoor")
+      .Field("_IgnoreColliders", &DoubleDoor::ignoreColliders_)
+      .Field("_LeftJoint", &DoubleDoor::leftJoint_)
+      .Field("_RightJoint", &DoubleDoor::rightJoint_)
+      .Needs({"_LeftJoint", "_RightJoint"})
+      .State("m_OpenFlag", &DoubleDoor::m_OpenFlag);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace engine {
 class HingeJoint2D;
 struct JointAngleLimits2D;
+class Registry;
 }  // namespace engine
 
 namespace game {
@@ -39,5 +40,7 @@ class DoubleDoor final : public engine::Behaviour {
  private:
   void Shut();
 };
+
+void RegisterDoubleDoor(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -75,6 +76,17 @@ void DriftingCloud::Show(float side) {
   if (engine::SpriteRenderer* sprite = m_Sprite.Get()) sprite->SetEnabled(true);
   SetTouchable(true);
   PlaceAt(side);
+}
+
+void RegisterDriftingCloud(engine::Registry& r) {
+  r.Register<DriftingCloud>("DriftingCloud")
+      .Field("_MoveWidth", &DriftingCloud::moveWidth_, {0, 10000})
+      .Field("_MinSpeed", &DriftingCloud::minSpeed_, {0, 100})
+      .Field("_MaxSpeed", &DriftingCloud::maxSpeed_, {0, 100})
+      .State("m_Speed", &DriftingCloud::m_Speed)
+      .State("m_Camera", &DriftingCloud::m_Camera)
+      .State("m_Y", &DriftingCloud::m_Y)
+      .State("m_HideFlag", &DriftingCloud::m_HideFlag);
 }
 
 }  // namespace game

@@ -7,8 +7,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -34,5 +35,7 @@ class DriftingCloud final : public engine::Behaviour {
   void Show(float side);
   void SetTouchable(bool touchable);
 };
+
+void RegisterDriftingCloud(engine::Registry& r);
 
 }  // namespace game

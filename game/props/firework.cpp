@@ -1,5 +1,6 @@
 #include "game/props/firework.h"
 
+#include "engine/core/registry.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
@@ -27,6 +28,12 @@ void Firework::OnEnter(engine::Collider2D* other) {
   if (MgrAudio* audio = Mgr::Audio()) audio->RandomPlay({"fireworks_1", "fireworks_2", "fireworks_3"});
   for (auto& weak : m_Particles)
     if (engine::ParticleSystem* p = weak.Get()) p->Play();
+}
+
+void RegisterFirework(engine::Registry& r) {
+  r.Register<Firework>("Firework")
+      .State("m_Particles", [](const Firework& f) { return static_cast<int>(f.m_Particles.size()); })
+      .State("m_MgrScene", [](const Firework& f) { return engine::ObjectOf(f.m_MgrScene); });
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 namespace engine {
 class Collider2D;
 class ParticleSystem;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -25,5 +26,7 @@ class Firework final : public engine::Behaviour {
  private:
   void OnEnter(engine::Collider2D* other);
 };
+
+void RegisterFirework(engine::Registry& r);
 
 }  // namespace game

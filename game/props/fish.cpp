@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
@@ -85,6 +86,21 @@ void ChildFish::Follow(const Fish& mother) {
   const engine::Vec3 target = m_StartDis + mother.targetPos_ +
                               engine::Vec3{engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f), 0};
   engine::Tweens::Move(gameObject(), target, kSwimTime).SetEase(engine::Ease::Linear);
+}
+
+void RegisterFish(engine::Registry& r) {
+  r.Register<Fish>("Fish")
+      .Field("_MaxRange", &Fish::maxRange_, {-1000, 1000})
+      .Field("_MinRange", &Fish::minRange_, {-1000, 1000})
+      .Field("_Children", &Fish::children_)
+      .Field("_IsMother", &Fish::isMother_)
+      .State("_TargetPos", &Fish::targetPos_)
+      .State("m_StartPos", &Fish::m_StartPos)
+      .State("m_Rate", &Fish::m_Rate);
+}
+
+void RegisterChildFish(engine::Registry& r) {
+  r.Register<ChildFish>("ChildFish").State("m_Rate", &ChildFish::m_Rate).State("m_StartDis", &ChildFish::m_StartDis);
 }
 
 }  // namespace game

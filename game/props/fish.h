@@ -7,6 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/tween/easing.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Fish final : public engine::Behaviour {
@@ -45,5 +49,8 @@ class ChildFish final : public engine::Behaviour {
  private:
   void Follow(const Fish& mother);
 };
+
+void RegisterFish(engine::Registry& r);
+void RegisterChildFish(engine::Registry& r);
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class FloatingObject final : public engine::Behaviour {
@@ -18,5 +22,7 @@ class FloatingObject final : public engine::Behaviour {
   // World position of _Center.
   engine::Vec3 m_Pos() const;
 };
+
+void RegisterFloatingObject(engine::Registry& r);
 
 }  // namespace game

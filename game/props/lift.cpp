@@ -1,6 +1,7 @@
 #include "game/props/lift.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/contact_relay.h"
@@ -127,6 +128,19 @@ void Lift::Release() {
 void Lift::OnDestroy() {
   ++m_Trip;
   Release();
+}
+
+void RegisterLift(engine::Registry& r) {
+  r.Register<Lift>("Lift")
+      .Field("_Move", &Lift::move_)
+      .Field("_Left", &Lift::left_)
+      .Field("_Right", &Lift::right_)
+      .Field("_UpPos", &Lift::upPos_, machine::kLocalPosition)
+      .Field("_DownPos", &Lift::downPos_, machine::kLocalPosition)
+      .Field("_Wheels", &Lift::wheels_)
+      .Needs({"_Move", "_Left", "_Right"})
+      .EnumState("m_State", &Lift::m_State, Lift::kStateNames)
+      .State("m_Car", [](const Lift& l) { return engine::ObjectOf(l.m_Car); });
 }
 
 }  // namespace game

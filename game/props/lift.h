@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
 struct Collision2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +27,7 @@ class MS_Exp;
 class Lift final : public engine::Behaviour {
  public:
   enum class State : int32_t { Down = 0, Up = 1, MoveUp = 2, MoveDown = 3 };
+  static inline const engine::EnumNames kStateNames = {{"Down", 0}, {"Up", 1}, {"MoveUp", 2}, {"MoveDown", 3}};
 
   engine::WeakRef<engine::GameObject> move_;   // the platform
   engine::WeakRef<engine::GameObject> left_;   // gate at the platform's left end
@@ -54,5 +57,7 @@ class Lift final : public engine::Behaviour {
   uint64_t m_Trip = 0;  // numbers the trips, so a trip cut short sends no late steps
   bool m_Recalled = false;  // the car was put back: the lift goes down empty as soon as it is free
 };
+
+void RegisterLift(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/loop_road.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics2d.h"
@@ -95,6 +96,22 @@ void LoopRoad::OnCarPutBack() {
   if (!m_Holding) return;
   if (Car* car = CarOf(m_MgrScene)) HandBack(*car);
   m_Holding = false;
+}
+
+void RegisterLoopRoad(engine::Registry& r) {
+  r.Register<LoopRoad>("LoopRoad")
+      .Field("_Pole", &LoopRoad::pole_)
+      .Field("_Road", &LoopRoad::road_)
+      .Field("_EnterTrigger", &LoopRoad::enterTrigger_)
+      .Field("_PoleModeTriLeft", &LoopRoad::poleModeTriLeft_)
+      .Field("_PoleModeTriRight", &LoopRoad::poleModeTriRight_)
+      .Field("_ExitTriLeft", &LoopRoad::exitTriLeft_)
+      .Field("_ExitTriRight", &LoopRoad::exitTriRight_)
+      .Field("_PreEnterTriLeft", &LoopRoad::preEnterTriLeft_)
+      .Field("_PreEnterTriRight", &LoopRoad::preEnterTriRight_)
+      .EnumState("m_PoleState", &LoopRoad::m_PoleState, LoopRoad::kPoleStateNames)
+      .Needs({"_Pole", "_Road", "_EnterTrigger", "_PoleModeTriLeft", "_PoleModeTriRight", "_ExitTriLeft",
+              "_ExitTriRight", "_PreEnterTriLeft", "_PreEnterTriRight"});
 }
 
 }  // namespace game

@@ -7,8 +7,13 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -18,6 +23,7 @@ class MS_Exp;
 class LoopRoad final : public engine::Behaviour {
  public:
   enum class PoleState : int32_t { Left = 0, Right = 1 };
+  static inline const engine::EnumNames kPoleStateNames = {{"Left", 0}, {"Right", 1}};
 
   engine::WeakRef<engine::GameObject> pole_;  // the switch flap
   engine::WeakRef<engine::GameObject> road_;  // the loop
@@ -42,5 +48,7 @@ class LoopRoad final : public engine::Behaviour {
   engine::WeakRef<Car> m_Ignored;  // the car whose body passes through already
   bool m_Holding = false;          // the car clings to the loop
 };
+
+void RegisterLoopRoad(engine::Registry& r);
 
 }  // namespace game

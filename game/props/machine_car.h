@@ -2,6 +2,7 @@
 // turn of a part.
 #pragma once
 
+#include "engine/core/field_range.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/tween/easing.h"
@@ -12,6 +13,9 @@ namespace game {
 class Car;
 
 namespace machine {
+
+// Where a machine moves its parts, from the machine: no machine spans a thousand units.
+constexpr engine::FieldRange kLocalPosition{-1000, 1000};
 
 // Braked, out of the child's hands and carried by `carrier`.
 void TakeCar(Car* car, engine::GameObject* carrier);

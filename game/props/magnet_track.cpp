@@ -1,5 +1,6 @@
 #include "game/props/magnet_track.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
@@ -101,6 +102,21 @@ void MagnetTrackTwoExits::OnCarPutBack() {
   if (!m_Holding) return;
   m_Holding = false;
   if (Car* car = CarOf(m_MgrScene)) magnet::Detach(*car, true);
+}
+
+void RegisterMagnetTrack(engine::Registry& r) {
+  r.Register<MagnetTrack>("MagnetTrack")
+      .Field("_ExitTri", &MagnetTrack::exitTri_)
+      .Needs({"_ExitTri"})
+      .State("m_MgrScene", [](const MagnetTrack& p) { return engine::ObjectOf(p.m_MgrScene); });
+}
+
+void RegisterMagnetTrackTwoExits(engine::Registry& r) {
+  r.Register<MagnetTrackTwoExits>("MagnetTrackTwoExits")
+      .Field("_ExitTri", &MagnetTrackTwoExits::exitTri_)
+      .Field("_ExitTri2", &MagnetTrackTwoExits::exitTri2_)
+      .Needs({"_ExitTri", "_ExitTri2"})
+      .State("m_MgrScene", [](const MagnetTrackTwoExits& p) { return engine::ObjectOf(p.m_MgrScene); });
 }
 
 }  // namespace game

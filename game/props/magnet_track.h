@@ -12,7 +12,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -53,5 +54,8 @@ class MagnetTrackTwoExits final : public engine::Behaviour {
   void OnEnter(engine::Collider2D* other);
   void OnExit(engine::Collider2D* other);
 };
+
+void RegisterMagnetTrack(engine::Registry& r);
+void RegisterMagnetTrackTwoExits(engine::Registry& r);
 
 }  // namespace game

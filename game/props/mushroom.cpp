@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
 #include "game/core/managers.h"
@@ -92,6 +93,16 @@ void Mushroom::Reset() {
     item->SetVelocity({0, 0});
     item->SetAngularVelocity(0);
   }
+}
+
+void RegisterMushroom(engine::Registry& r) {
+  r.Register<Mushroom>("Mushroom")
+      .Field("_Items", &Mushroom::items_)
+      .Field("_Land", &Mushroom::land_)
+      .Needs({"_Land"})
+      .State("m_StartPos", &Mushroom::m_StartPos)
+      .State("m_IsOpen", &Mushroom::m_IsOpen)
+      .State("m_LandPos", &Mushroom::m_LandPos);
 }
 
 }  // namespace game

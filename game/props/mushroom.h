@@ -9,8 +9,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -35,5 +36,7 @@ class Mushroom final : public engine::Behaviour {
   void PutLandBack();
   void Reset();
 };
+
+void RegisterMushroom(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/pipe_ends.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
@@ -42,6 +43,14 @@ void PipeExit::Start() {
 
 void PipeExit::OnLeave(engine::Collider2D* other) {
   if (water_ && IsCarBody(m_MgrScene, other)) water_->type_ = Water::Type::Interaction;
+}
+
+void RegisterPipeEntrance(engine::Registry& r) {
+  r.Register<PipeEntrance>("PipeEntrance").Field("_Water", &PipeEntrance::water_).Needs({"_Water"});
+}
+
+void RegisterPipeExit(engine::Registry& r) {
+  r.Register<PipeExit>("PipeExit").Field("_Water", &PipeExit::water_).Needs({"_Water"});
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -36,5 +37,8 @@ class PipeExit final : public engine::Behaviour {
   void OnLeave(engine::Collider2D* other);
   engine::WeakRef<MS_Exp> m_MgrScene;
 };
+
+void RegisterPipeEntrance(engine::Registry& r);
+void RegisterPipeExit(engine::Registry& r);
 
 }  // namespace game

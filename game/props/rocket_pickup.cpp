@@ -1,5 +1,6 @@
 #include "game/props/rocket_pickup.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
@@ -60,6 +61,14 @@ void RocketPickup::Spend() {
       engine::Tweens::Fade(self.Get(), 1, 0.15f);
       if (auto* c = self->GetComponent<engine::Collider2D>()) c->SetEnabled(true);
     });
+}
+
+void RegisterRocketPickup(engine::Registry& r) {
+  r.Register<RocketPickup>("RocketPickup")
+      .Field("_Right", &RocketPickup::right_)
+      .Field("_DoubleDir", &RocketPickup::doubleDir_)
+      .Field("_Rate", &RocketPickup::rate_, {0, 3})
+      .State("m_MgrScene", [](const RocketPickup& p) { return engine::ObjectOf(p.m_MgrScene); });
 }
 
 }  // namespace game

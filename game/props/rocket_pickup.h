@@ -8,7 +8,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -32,5 +33,7 @@ class RocketPickup final : public engine::Behaviour {
   void OnCarEnter(engine::Collider2D* other);
   void Spend();
 };
+
+void RegisterRocketPickup(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/seesaw.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
@@ -100,6 +101,15 @@ void Seesaw::OnBodyTouched(engine::GameObject* other) {
     tool->YieldMethod(0.2f, [] {
       if (MgrAudio* audio = Mgr::Audio()) audio->MultPlay("spring_hit");
     });
+}
+
+void RegisterSeesaw(engine::Registry& r) {
+  r.Register<Seesaw>("Seesaw")
+      .Field("_EnterTri", &Seesaw::enterTri_)
+      .Field("_Ball", &Seesaw::ball_)
+      .Field("_Body", &Seesaw::body_)
+      .State("m_BallStartPos", &Seesaw::m_BallStartPos)
+      .Needs({"_EnterTri", "_Ball", "_Body"});
 }
 
 }  // namespace game

@@ -11,6 +11,10 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Exp;
@@ -35,5 +39,7 @@ class Seesaw final : public engine::Behaviour {
   void Hide();
   uint64_t m_Drop = 0;  // numbers the drops: only the latest one hides the rock
 };
+
+void RegisterSeesaw(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
@@ -108,6 +109,24 @@ void Springboard::OnEnter(engine::GameObject* other) {
 void Springboard::SetBridgeMass(float mass) {
   if (!bridge_) return;
   if (auto* body = bridge_->GetComponent<engine::Rigidbody2D>()) body->SetMass(mass);
+}
+
+void RegisterSpringboard(engine::Registry& r) {
+  r.Register<Springboard>("Springboard")
+      .Field("_LeftSprings", &Springboard::leftSprings_)
+      .Field("_RightSprings", &Springboard::rightSprings_)
+      .Field("_EnterTri", &Springboard::enterTri_)
+      .Field("_Bottom", &Springboard::bottom_)
+      .Field("_Bridge", &Springboard::bridge_)
+      .Field("_BridgeSprite", &Springboard::bridgeSprite_)
+      .Field("_UpMass", &Springboard::upMass_, {0, 100000})
+      .Field("_AddForce", &Springboard::addForce_, {-100000, 100000})
+      .Field("_DownTri", &Springboard::downTri_)
+      .State("m_LeftX", &Springboard::m_LeftX)
+      .State("m_RightX", &Springboard::m_RightX)
+      .State("m_Time", &Springboard::m_Time)
+      .Needs({"_EnterTri", "_Bottom", "_Bridge"})
+      .Check([](const Springboard& s) { return s.Fault(); });
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Registry;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -50,5 +51,7 @@ class Springboard final : public engine::Behaviour {
   void SetBridgeMass(float mass);
   bool m_Inert = false;  // the columns cannot be laid out
 };
+
+void RegisterSpringboard(engine::Registry& r);
 
 }  // namespace game

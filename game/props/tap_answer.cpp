@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
@@ -128,6 +129,16 @@ void TapAnswer::Move(float seconds) {
 engine::Sequence TapAnswer::IE_Done(float seconds) {
   co_await engine::WaitSeconds{seconds};
   m_Answering = false;
+}
+
+void RegisterTapAnswer(engine::Registry& r) {
+  r.Register<TapAnswer>("TapAnswer")
+      .Enum("_Answer", &TapAnswer::answer_, TapAnswer::kAnswerNames)
+      .Field("_Moves", &TapAnswer::moves_)
+      .Field("_Message", &TapAnswer::message_)
+      .Field("_Clip", &TapAnswer::clip_)
+      .State("m_Taps", &TapAnswer::m_Taps)
+      .State("m_Answering", &TapAnswer::m_Answering);
 }
 
 }  // namespace game

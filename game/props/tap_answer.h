@@ -8,15 +8,22 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
 #include "engine/ui/ui_events.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
 class TapAnswer final : public engine::Behaviour, public engine::UIEventHandler {
  public:
   enum class Answer : int { Spin = 0, Shake = 1, Bounce = 2, Wobble = 3, Puff = 4, Turn = 5, Hop = 6, Message = 7 };
+  static inline const engine::EnumNames kAnswerNames = {
+      {"Spin", 0}, {"Shake", 1}, {"Bounce", 2}, {"Wobble", 3}, {"Puff", 4}, {"Turn", 5}, {"Hop", 6}, {"Message", 7}};
 
   Answer answer_ = Answer::Shake;
   engine::WeakRef<engine::GameObject> moves_;  // what answers; the own object when unset
@@ -40,5 +47,7 @@ class TapAnswer final : public engine::Behaviour, public engine::UIEventHandler 
   void Move(float seconds);
   engine::Sequence IE_Done(float seconds);
 };
+
+void RegisterTapAnswer(engine::Registry& r);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/props/tether.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 
@@ -31,6 +32,14 @@ void BallTether::Start() {
   for (BallTether* other : others)
     for (engine::Collider2D* theirs : other->gameObject()->GetComponentsInChildren<engine::Collider2D>(true))
       for (engine::Collider2D* mine : own) engine::Physics2D::IgnoreCollision(mine, theirs, true);
+}
+
+void RegisterTether(engine::Registry& r) {
+  r.Register<Tether>("Tether").Field("_Tethers", &Tether::tethers_).Needs({"_Tethers"});
+}
+
+void RegisterBallTether(engine::Registry& r) {
+  r.Register<BallTether, Tether>("BallTether");
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Tether : public engine::Behaviour {
@@ -35,5 +39,8 @@ class BallTether final : public Tether {
 
   void Start() override;
 };
+
+void RegisterTether(engine::Registry& r);
+void RegisterBallTether(engine::Registry& r);
 
 }  // namespace game

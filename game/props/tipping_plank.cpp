@@ -1,5 +1,6 @@
 #include "game/props/tipping_plank.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
@@ -41,6 +42,13 @@ void TippingPlank::OnLeftEnter(engine::GameObject* other) {
 void TippingPlank::OnPlankTouched(engine::GameObject* other) {
   if (!other || !other->CompareTag("Car") || machine::AngleZ(*gameObject()) <= 5) return;
   if (MgrAudio* audio = Mgr::Audio()) audio->Play("rotate_down");
+}
+
+void RegisterTippingPlank(engine::Registry& r) {
+  r.Register<TippingPlank>("TippingPlank")
+      .Field("_Ignore", &TippingPlank::ignore_)
+      .Field("_LeftTri", &TippingPlank::leftTri_)
+      .Needs({"_LeftTri"});
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -21,5 +22,7 @@ class TippingPlank final : public engine::Behaviour {
   void OnLeftEnter(engine::GameObject* other);
   void OnPlankTouched(engine::GameObject* other);
 };
+
+void RegisterTippingPlank(engine::Registry& r);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/props/updraft.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
@@ -43,6 +44,12 @@ void Updraft::OnExit(engine::Collider2D* other) {
 
 void Updraft::FixedUpdate() {
   if (engine::Rigidbody2D* body = m_FloatingBody.Get()) body->AddForce({0, kLift * body->mass()});
+}
+
+void RegisterUpdraft(engine::Registry& r) {
+  r.Register<Updraft>("Updraft")
+      .State("m_FloatingBody", [](const Updraft& u) { return engine::ObjectOf(u.m_FloatingBody); })
+      .State("m_MgrScene", [](const Updraft& u) { return engine::ObjectOf(u.m_MgrScene); });
 }
 
 }  // namespace game

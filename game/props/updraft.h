@@ -6,8 +6,9 @@
 
 namespace engine {
 class Collider2D;
+class Registry;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,5 +26,7 @@ class Updraft final : public engine::Behaviour {
   void OnEnter(engine::Collider2D* other);
   void OnExit(engine::Collider2D* other);
 };
+
+void RegisterUpdraft(engine::Registry& r);
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -24,6 +25,7 @@
 namespace engine {
 class Camera;
 class Collider2D;
+class Registry;
 class Rigidbody2D;
 }  // namespace engine
 
@@ -34,6 +36,7 @@ class FloatingObject;
 class Water final : public engine::Behaviour {
  public:
   enum class Type : int32_t { Animation = 0, Interaction = 1 };
+  static inline const engine::EnumNames kTypeNames = {{"Animation", 0}, {"Interaction", 1}};
   enum class Shape : int32_t {
     Rectangle = 0,
     BottomEllipse = 1,
@@ -41,6 +44,9 @@ class Water final : public engine::Behaviour {
     LeftHalfBottomEllipse = 3,
     TopEllipse = 4
   };
+  static inline const engine::EnumNames kShapeNames = {
+      {"Rectangle", 0}, {"BottomEllipse", 1}, {"RightHalfBottomEllipse", 2}, {"LeftHalfBottomEllipse", 3},
+      {"TopEllipse", 4}};
 
   static constexpr int kMinEdgeCount = 5;  // the edge buffer needs six nodes
   static constexpr int kMaxEdgeCount = 20000;  // a river of 200 world units at ten nodes a unit
@@ -153,5 +159,7 @@ class Water final : public engine::Behaviour {
   std::vector<float> m_LeftDeltas;   // spreading scratch, N each
   std::vector<float> m_RightDeltas;
 };
+
+void RegisterWater(engine::Registry& r);
 
 }  // namespace game

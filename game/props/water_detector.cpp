@@ -1,6 +1,7 @@
 #include "game/props/water_detector.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/props/water.h"
@@ -22,6 +23,10 @@ void WaterDetector::SplashBy(engine::Collider2D* other) {
   auto* body = object->GetComponent<engine::Rigidbody2D>();
   if (!body || !object->CompareTag("Car")) return;
   m_Water->Splash(m_Transform->localPosition().x, body->velocity());
+}
+
+void RegisterWaterDetector(engine::Registry& r) {
+  r.Register<WaterDetector>("WaterDetector").State("m_Water", &WaterDetector::m_Water);
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Registry;
+}  // namespace engine
 
 namespace game {
 
@@ -25,5 +26,7 @@ class WaterDetector final : public engine::Behaviour {
  private:
   void SplashBy(engine::Collider2D* other);
 };
+
+void RegisterWaterDetector(engine::Registry& r);
 
 }  // namespace game

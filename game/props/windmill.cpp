@@ -1,5 +1,6 @@
 #include "game/props/windmill.h"
 
+#include "engine/core/registry.h"
 #include "engine/physics/physics_types.h"
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
@@ -13,6 +14,10 @@ void Windmill::Start() {
         if (!c.gameObject || !c.gameObject->CompareTag("Car")) return;
         if (MgrAudio* audio = Mgr::Audio()) audio->RandomPlay({"iron_wheel_rotate_1", "iron_wheel_rotate_2"});
       });
+}
+
+void RegisterWindmill(engine::Registry& r) {
+  r.Register<Windmill>("Windmill");
 }
 
 }  // namespace game

@@ -4,11 +4,17 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Windmill final : public engine::Behaviour {
  public:
   void Start() override;
 };
+
+void RegisterWindmill(engine::Registry& r);
 
 }  // namespace game

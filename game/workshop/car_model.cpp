@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/gesture/finger_gestures.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
@@ -282,6 +283,29 @@ void CarModel::BindingDecorate(Decorate* d) {
     light->SetState(Decorate::State::Binding);
     if (MgrData* data = Mgr::Data(); data && data->car_) data->car_->topLightID_ = light->id_;
   });
+}
+
+void RegisterCarModel(engine::Registry& r) {
+  r.Register<CarModel>("CarModel")
+      .Field("_LeftWheelJoint", &CarModel::leftWheelJoint_)
+      .Field("_RightWheelJoint", &CarModel::rightWheelJoint_)
+      .Field("_LeftWheel", &CarModel::leftWheel_)
+      .Field("_RightWheel", &CarModel::rightWheel_)
+      .Field("_LeftSpring", &CarModel::leftSpring_)
+      .Field("_RightSpring", &CarModel::rightSpring_)
+      .Field("_GCenter", &CarModel::gCenter_)
+      .Field("_TopLightPos", &CarModel::topLightPos_)
+      .Field("_TopLight", &CarModel::topLight_)
+      .Field("_TopLightHint", &CarModel::topLightHint_)
+      .Field("_AreaPaint", &CarModel::areaPaint_)
+      .Field("_DinoPrefab", &CarModel::dinoPrefab_)
+      .Field("_Rocker", &CarModel::rocker_)
+      .Field("_Body", &CarModel::body_)
+      .Field("m_RecWheelDistance", &CarModel::m_RecWheelDistance)
+      .Field("m_RecTopLightDistance", &CarModel::m_RecTopLightDistance)
+      .State("m_DinoAnim", &CarModel::m_DinoAnim)
+      .State("m_DinoPos", &CarModel::m_DinoPos)
+      .State("m_StopTime", &CarModel::m_StopTime);
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/paint/area_paint.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Builder;
@@ -67,5 +71,7 @@ class CarModel final : public engine::Behaviour {
   void BindingWheel(Wheel* w, bool left);
   void PlayDino(const char* state);
 };
+
+void RegisterCarModel(engine::Registry& r);
 
 }  // namespace game

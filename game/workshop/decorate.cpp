@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
@@ -239,6 +240,23 @@ void Decorate::SetAppearState(AppearState state) {
   m_AppearState = state;
   engine::Tweens::Kill(gameObject());
   engine::Tweens::Fade(gameObject(), state == AppearState::Disappear ? 0.0f : 1.0f, 0.3f);
+}
+
+void RegisterDecorate(engine::Registry& r) {
+  r.Register<Decorate, DragObject>("Decorate")
+      .Enum("_Type", &Decorate::type_, Decorate::kTypeNames)
+      .Field("_RecPos", &Decorate::recPos_)
+      .Field("_RecRange", &Decorate::recRange_)
+      .LayerMask("_LayerMask", &Decorate::layerMask_)
+      .Field("_ID", &Decorate::id_)
+      .Field("m_PreDragDistance", &Decorate::m_PreDragDistance)
+      .Field("m_MaxRayLength", &Decorate::m_MaxRayLength)
+      .EnumState("m_State", [](const Decorate& d) { return d.m_State; }, kPieceStateNames)
+      .EnumState("m_AppearState", [](const Decorate& d) { return d.m_AppearState; }, kPieceAppearStateNames)
+      .State("m_StartLocalPos", &Decorate::m_StartLocalPos)
+      .State("m_RecPosOverCarBody", &Decorate::m_RecPosOverCarBody)
+      .State("m_RecRangeOverCarBody", &Decorate::m_RecRangeOverCarBody)
+      .State("m_StartParent", &Decorate::m_StartParent);
 }
 
 }  // namespace game

@@ -4,11 +4,16 @@
 // Pieces on the car can be taken off again; one let go in empty space falls and goes.
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/workshop/drag_object.h"
 #include "game/workshop/piece_state.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
@@ -19,6 +24,7 @@ class Decorate final : public DragObject {
   using State = PieceState;
   using AppearState = PieceAppearState;
   enum class Type { Rocket = 0, Smoke = 1, prop = 2, Toplight = 3 };
+  static inline const engine::EnumNames kTypeNames = {{"Rocket", 0}, {"Smoke", 1}, {"prop", 2}, {"Toplight", 3}};
 
   Type type_ = Type::Rocket;
   engine::WeakRef<engine::GameObject> recPos_;    // attach point, with a trigger
@@ -58,5 +64,7 @@ class Decorate final : public DragObject {
   engine::GameObject* Flame() const;
   void AddSortingOrder(int delta);
 };
+
+void RegisterDecorate(engine::Registry& r);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/managers.h"
 #include "game/workshop/ms_builder.h"
@@ -84,6 +85,16 @@ void DragObject::OnDrag(engine::Vec2 /*delta*/) {
   engine::Vec3 offset;
   if (!DragOffset(offset, true)) return;
   m_Transform->SetPosition(m_Transform->position() + offset);
+}
+
+void RegisterDragObject(engine::Registry& r) {
+  r.Register<DragObject>("DragObject")
+      .Field("_DragScale", &DragObject::dragScale_)
+      .Field("_CurrentPos", &DragObject::currentPos_)
+      .State("m_Started", &DragObject::m_Started)
+      .State("m_Pressed", &DragObject::m_Pressed)
+      .State("m_LastPos", &DragObject::m_LastPos)
+      .State("m_TouchID", &DragObject::m_TouchID);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "engine/core/transform.h"
 #include "engine/ui/ui_events.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 // A plane n·p + distance = 0.
@@ -47,5 +51,7 @@ class DragObject : public engine::Behaviour, public engine::UIEventHandler {
   // misses the plane. The offset is already scaled along the local axes.
   bool DragOffset(engine::Vec3& offset, bool recordCurrent);
 };
+
+void RegisterDragObject(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/camera.h"
 
 namespace game {
@@ -48,6 +49,19 @@ void DragRangeObject::OnDrag(engine::Vec2 /*delta*/) {
   const engine::Vec3 p = m_Transform->position() + offset;
   m_Pos = {engine::Clamp(p.x, m_XMoveRange.x, m_XMoveRange.y), engine::Clamp(p.y, m_YMoveRange.x, m_YMoveRange.y), p.z};
   m_Transform->SetPosition(m_Pos);
+}
+
+void RegisterDragRangeObject(engine::Registry& r) {
+  using R = DragRangeObject;
+  r.Register<R, DragObject>("DragRangeObject")
+      .Enum("_Side", &R::side_, R::kSideNames)
+      .Field("_MoveRange", &R::moveRange_)
+      .Field("_FixCenter", &R::fixCenter_)
+      .Field("_CenterPos", &R::centerPos_)
+      .State("m_XMoveRange", &R::m_XMoveRange)
+      .State("m_YMoveRange", &R::m_YMoveRange)
+      .State("m_Pos", &R::m_Pos)
+      .State("m_RePos", &R::m_RePos);
 }
 
 }  // namespace game

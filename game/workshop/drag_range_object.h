@@ -3,13 +3,19 @@
 // slides but never shows its edges. It can return to where it was put when enabled.
 #pragma once
 
+#include "engine/core/enum_names.h"
 #include "game/workshop/drag_object.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
 class DragRangeObject final : public DragObject {
  public:
   enum class Side { Center = 0, Left = 1, Right = 2 };
+  static inline const engine::EnumNames kSideNames = {{"Center", 0}, {"Left", 1}, {"Right", 2}};
 
   Side side_ = Side::Center;
   engine::Vec2 moveRange_;   // width and height of the panned content
@@ -30,5 +36,7 @@ class DragRangeObject final : public DragObject {
   void OnEnable() override;
   void OnDrag(engine::Vec2 delta) override;
 };
+
+void RegisterDragRangeObject(engine::Registry& r);
 
 }  // namespace game

@@ -7,11 +7,13 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_grid.h"
 #include "engine/ui/ui_tweener.h"
+#include "game/core/flow_scenes.h"
 #include "game/core/hint_hand.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
@@ -344,7 +346,7 @@ void MS_Builder::SetBuilderMode(BuilderMode mode) {
         if (z > 180) z -= 360;
         data->incline_ = z;
       }
-      if (MgrLevel* level = Mgr::Level()) level->Load("selectexp", 0.5f, LoadType::LoadingCacheStreamFadeAsync);
+      if (MgrLevel* level = Mgr::Level()) level->Load(kAdventureChoiceScene, 0.5f, LoadType::LoadingCacheStreamFadeAsync);
       m_BuilderMode = mode;
       return;
     }
@@ -629,5 +631,43 @@ void MS_Builder::OnApplicationPause(bool paused) {
 }
 
 void MS_Builder::OnApplicationQuit() { SaveCar(); }
+
+void RegisterMS_Builder(engine::Registry& r) {
+  using B = MS_Builder;
+  r.Register<B, MgrScene>("MS_Builder")
+      .Field("_ModeCenters", &B::modeCenters_)
+      .Field("_LeftModeButton", &B::leftModeButton_)
+      .Field("_RightModeButton", &B::rightModeButton_)
+      .Field("_Carry", &B::carry_)
+      .Field("_Wall", &B::wall_)
+      .Field("_BG1", &B::bg1_)
+      .Field("_BG2", &B::bg2_)
+      .Field("_Wheel", &B::wheel_)
+      .Field("_NextLevel", &B::nextLevel_)
+      .Field("_PaintDrag", &B::paintDrag_)
+      .Field("_CurrentBrush", &B::currentBrush_)
+      .Field("_ColorBar", &B::colorBar_)
+      .Field("_BrushButtons", &B::brushButtons_)
+      .Field("_WheelPoses", &B::wheelPoses_)
+      .Field("_WheelPrefabs", &B::wheelPrefabs_)
+      .Field("_DecoratePoses", &B::decoratePoses_)
+      .Field("_CarModelsPrefabs", &B::carModelsPrefabs_)
+      .Field("_RocketsPrefabs", &B::rocketsPrefabs_)
+      .Field("_SmokesPrefabs", &B::smokesPrefabs_)
+      .Field("_PropsPrefabs", &B::propsPrefabs_)
+      .Field("_TopLightsPrefabs", &B::topLightsPrefabs_)
+      .EnumState("m_BuilderMode", [](const B& b) { return b.m_BuilderMode; }, kBuilderModeNames)
+      .State("_CarModel", &B::carModel_)
+      .State("_AreaPaint", &B::areaPaint_)
+      .State("m_RocketsList", &B::m_RocketsList)
+      .State("m_SmokesList", &B::m_SmokesList)
+      .State("m_PropsList", &B::m_PropsList)
+      .State("m_TopLightList", &B::m_TopLightList)
+      .State("m_BindingDecorates", &B::m_BindingDecorates)
+      .State("m_CanWheelRot", &B::m_CanWheelRot)
+      .State("m_WheelRotDir", &B::m_WheelRotDir)
+      .State("m_MinSpriteOrder", &B::m_MinSpriteOrder)
+      .State("m_Saves", &B::m_Saves);
+}
 
 }  // namespace game

@@ -20,6 +20,10 @@
 #include "game/workshop/decorate.h"
 #include "game/workshop/drag_range_object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AreaPaint;
@@ -125,5 +129,7 @@ class MS_Builder final : public MgrScene, public PaintTools {
   int m_BeforeLoadToken = 0;
   bool m_Subscribed = false;
 };
+
+void RegisterMS_Builder(engine::Registry& r);
 
 }  // namespace game

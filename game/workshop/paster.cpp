@@ -1,6 +1,7 @@
 #include "game/workshop/paster.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/core/managers.h"
@@ -87,6 +88,14 @@ void Paster::Print() {
     paint->Paster(transform().position());
   }
   if (CarModel* car = builder->carModel_.Get()) car->BindingAction();
+}
+
+void RegisterPaster(engine::Registry& r) {
+  r.Register<Paster, DragObject>("Paster")
+      .Field("_Texture", &Paster::texture_)
+      .State("m_StartPos", &Paster::m_StartPos)
+      .State("m_CanPaster", &Paster::m_CanPaster)
+      .State("m_Printing", &Paster::m_Printing);
 }
 
 }  // namespace game

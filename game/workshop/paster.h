@@ -10,6 +10,10 @@
 #include "engine/render/texture.h"
 #include "game/workshop/drag_object.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Builder;
@@ -38,5 +42,7 @@ class Paster final : public DragObject {
   void Print();
   void AddSortingOrder(int delta);
 };
+
+void RegisterPaster(engine::Registry& r);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/tween/tween.h"
@@ -145,6 +146,17 @@ void Wheel::SetAppearState(AppearState state) {
   m_AppearState = state;
   engine::Tweens::Kill(gameObject());
   engine::Tweens::Fade(gameObject(), state == AppearState::Disappear ? 0.0f : 1.0f, 0.3f);
+}
+
+void RegisterWheel(engine::Registry& r) {
+  r.Register<Wheel, DragObject>("Wheel")
+      .Field("_Bottom", &Wheel::bottom_)
+      .Field("_ID", &Wheel::id_)
+      .Field("m_PreDragDistance", &Wheel::m_PreDragDistance)
+      .EnumState("m_State", [](const Wheel& w) { return w.m_State; }, kPieceStateNames)
+      .EnumState("m_AppearState", [](const Wheel& w) { return w.m_AppearState; }, kPieceAppearStateNames)
+      .State("m_StartLocalPos", &Wheel::m_StartLocalPos)
+      .State("m_StartParent", &Wheel::m_StartParent);
 }
 
 }  // namespace game

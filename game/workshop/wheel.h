@@ -9,6 +9,10 @@
 #include "game/workshop/drag_object.h"
 #include "game/workshop/piece_state.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class MS_Builder;
@@ -46,5 +50,7 @@ class Wheel final : public DragObject {
   bool Inert() const;
   void AddSortingOrder(int delta);
 };
+
+void RegisterWheel(engine::Registry& r);
 
 }  // namespace game
