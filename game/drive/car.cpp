@@ -362,6 +362,15 @@ void Car::CheckPos() {
     if (wheel) wheel->AddForce(engine::Vec2{0.1f, 1} * 2000, engine::ForceMode2D::Impulse);
 }
 
+void Car::LaunchAtLeast(engine::Vec2 velocity) {
+  for (engine::Rigidbody2D* body : {m_Rigidbody.Get(), m_Wheels[0].Get(), m_Wheels[1].Get()}) {
+    if (!body) continue;
+    const engine::Vec2 v = body->velocity();
+    body->SetVelocity({std::max(v.x, velocity.x), std::max(v.y, velocity.y)});
+    body->WakeUp();
+  }
+}
+
 void RegisterCar(engine::Registry& r) {
   using C = Car;
   r.Register<C>("Car")

@@ -106,6 +106,8 @@ class Car final : public engine::Behaviour {
   engine::Vec2 Velocity() const;
   void Push(engine::Vec2 force, engine::ForceMode2D mode = engine::ForceMode2D::Force);
   void PushAlongOwnAxes(engine::Vec2 force);
+  // The body and both wheels move at least this fast along each axis (a pad throwing the car).
+  void LaunchAtLeast(engine::Vec2 velocity);
   bool HasBody() const;
   // The rigid body of the left (0) or right (1) wheel, or null before the car is dressed.
   engine::Rigidbody2D* WheelBody(int side) const;

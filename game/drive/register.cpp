@@ -16,7 +16,6 @@ namespace game {
 void RegisterDriveComponents() {
   auto& r = engine::Registry::Instance();
   RegisterCar(r);
-  RegisterKitPiece();
   RegisterCarSafetyNet(r);
   RegisterCoinJar(r);
   RegisterMS_Exp(r);

@@ -9,6 +9,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/contact_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -38,7 +39,7 @@ void ConveyorBelt::Start() {
   // The top runs along +x at `_Speed`: clockwise round the belt for a positive speed.
   for (engine::Collider2D* c : gameObject()->GetComponents<engine::Collider2D>())
     if (!c->isTrigger()) c->SetSurfaceSpeed(speed_);
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<ConveyorBelt> self = this;
   auto* relay = Collider2DEvent::Get(gameObject());
   relay->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
@@ -51,8 +52,8 @@ void ConveyorBelt::Start() {
     Collider2DEvent::Get(exitTri_.Get())->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {
       if (ConveyorBelt* belt = self.Get()) belt->OnExit(other);
     });
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (ConveyorBelt* belt = self.Get()) belt->SetState(State::Running);
     });
 }

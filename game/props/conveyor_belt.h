@@ -21,7 +21,7 @@ struct Collision2D;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class ConveyorBelt final : public engine::Behaviour {
  public:
@@ -37,7 +37,7 @@ class ConveyorBelt final : public engine::Behaviour {
   float length_ = 8;  // of the belt's top, centred on its object: where the cleats go round
 
   // Run-time state.
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   engine::WeakRef<Car> m_Car;  // the car carried
   State m_State = State::Running;
   int m_Rides = 0;         // cars carried so far

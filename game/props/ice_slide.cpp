@@ -9,6 +9,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/contact_relay.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -28,7 +29,7 @@ void IceSlide::Awake() {
 }
 
 void IceSlide::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   if (engine::ParticleSystem* p = sparkles_.Get()) p->Stop(true);
   engine::WeakRef<IceSlide> self = this;
   auto* relay = Collider2DEvent::Get(gameObject());
@@ -38,8 +39,8 @@ void IceSlide::Start() {
   relay->Event_ColliderStay2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
     if (IceSlide* ice = self.Get()) ice->OnTouch(c, false);
   });
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (IceSlide* ice = self.Get()) ice->OnCarPutBack();
     });
 }

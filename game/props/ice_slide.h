@@ -21,7 +21,7 @@ struct Collision2D;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class IceSlide final : public engine::Behaviour {
  public:
@@ -35,7 +35,7 @@ class IceSlide final : public engine::Behaviour {
   float glideSeconds_ = 3.5f;  // the longest glide: then the finger has the car again
 
   // Run-time state.
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   engine::WeakRef<Car> m_Car;  // the car gliding
   State m_State = State::Waiting;
   int m_Glides = 0;        // glides so far

@@ -6,6 +6,7 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -20,7 +21,7 @@ void RegisterLowGravityZone(engine::Registry& r) {
 }
 
 void LowGravityZone::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::WeakRef<LowGravityZone> self = this;
   Collider2DEvent* relay = Collider2DEvent::Get(gameObject());
   relay->Event_TriggerEnter2D.Subscribe([self](engine::GameObject*, engine::Collider2D* other) {

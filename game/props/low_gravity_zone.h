@@ -18,7 +18,7 @@ class Collider2D;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class LowGravityZone final : public engine::Behaviour {
  public:
@@ -31,7 +31,7 @@ class LowGravityZone final : public engine::Behaviour {
   State m_State = State::Waiting;  // Floating while the car is inside
   int m_CarColliders = 0;          // of the car's own object, inside
   BodiesInside m_Inside;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   State GetState() const { return m_State; }
   void SetState(State state);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "game/drive/car.h"
 
 namespace game::machine {
 

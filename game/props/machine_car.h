@@ -8,6 +8,8 @@
 #include "engine/tween/tween.h"
 
 namespace game {
+
+class Car;
 namespace machine {
 
 // Where a machine moves its parts, from the machine: no machine spans a thousand units.

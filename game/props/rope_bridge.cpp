@@ -10,6 +10,7 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -58,15 +59,15 @@ std::string RopeBridge::Fault() const {
 }
 
 void RopeBridge::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   if (std::string fault = Fault(); !fault.empty()) {
     engine::Log::Warning("The rope bridge \"" + gameObject()->Path() + "\" builds no planks: " + fault);
     return;
   }
   Build();
   engine::WeakRef<RopeBridge> self = this;
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (RopeBridge* bridge = self.Get()) bridge->OnCarPutBack();
     });
 }

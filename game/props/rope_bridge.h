@@ -26,7 +26,7 @@ class Rigidbody2D;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class RopeBridge final : public engine::Behaviour {
  public:
@@ -73,7 +73,7 @@ class RopeBridge final : public engine::Behaviour {
   bool IsCarPart(engine::GameObject* other) const;
 
   State m_State = State::Still;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
   std::vector<engine::WeakRef<engine::GameObject>> m_Planks;
   std::vector<engine::Vec3> m_RestPositions;
   std::vector<float> m_RestAngles;

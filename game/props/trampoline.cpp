@@ -8,6 +8,7 @@
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
 #include "game/core/timed_calls.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -18,12 +19,7 @@ namespace game {
 
 void TossCar(Car* car, float up, float forward) {
   if (!car) return;
-  for (engine::Rigidbody2D* body : {car->m_Rigidbody.Get(), car->m_Wheels[0].Get(), car->m_Wheels[1].Get()}) {
-    if (!body) continue;
-    const engine::Vec2 v = body->velocity();
-    body->SetVelocity({std::max(v.x, forward), std::max(v.y, up)});
-    body->WakeUp();
-  }
+  car->LaunchAtLeast({forward, up});
 }
 
 namespace {
@@ -36,15 +32,15 @@ bool InChildsHands(const Car& car) {
 }  // namespace
 
 void Trampoline::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   if (mat_) m_MatScale = mat_->transform().localScale();
   engine::WeakRef<Trampoline> self = this;
   Collider2DEvent::Get(gameObject())
       ->Event_ColliderEnter2D.Subscribe([self](engine::GameObject*, const engine::Collision2D& c) {
         if (Trampoline* pad = self.Get()) pad->OnTouched(c.gameObject);
       });
-  if (MS_Exp* exp = m_MgrScene.Get())
-    exp->Event_CarPutBack.Subscribe([self] {
+  if (Adventure* adventure = m_MgrScene.Get())
+    adventure->SubscribeCarPutBack([self] {
       if (Trampoline* pad = self.Get()) pad->OnCarPutBack();
     });
 }

@@ -19,7 +19,7 @@ class Registry;
 namespace game {
 
 class Car;
-class MS_Exp;
+class Adventure;
 
 class Trampoline final : public engine::Behaviour {
  public:
@@ -54,7 +54,7 @@ class Trampoline final : public engine::Behaviour {
   int m_Throws = 0;
   uint64_t m_Press = 0;  // numbers the presses: a timer of an earlier one does nothing
   engine::Vec3 m_MatScale{1, 1, 1};
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 };
 
 // The car's body and wheels move at least `up` upwards and `forward` to the right.

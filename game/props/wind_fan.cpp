@@ -12,6 +12,7 @@
 #include "game/core/contact_relay.h"
 #include "game/core/managers.h"
 #include "game/core/mgr_audio.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 #include "game/props/adventure_car.h"
@@ -42,7 +43,7 @@ std::string WindFan::Fault() const {
 }
 
 void WindFan::Start() {
-  m_MgrScene = Adventure();
+  m_MgrScene = CurrentAdventure();
   engine::GameObject* area = wind_.Get();
   if (!area) return;
   engine::WeakRef<WindFan> self = this;

@@ -22,7 +22,7 @@ class GameObject;
 
 namespace game {
 
-class MS_Exp;
+class Adventure;
 
 class WindFan final : public engine::Behaviour {
  public:
@@ -40,7 +40,7 @@ class WindFan final : public engine::Behaviour {
   float m_Power = 0;  // 0 still to 1 full blow
   int m_CarColliders = 0;
   BodiesInside m_Inside;
-  engine::WeakRef<MS_Exp> m_MgrScene;
+  engine::WeakRef<Adventure> m_MgrScene;
 
   static constexpr float kSpinUp = 0.5f;    // seconds from still to full blow
   static constexpr float kTurn = 720;       // degrees per second of the blades at full blow

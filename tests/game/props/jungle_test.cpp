@@ -46,7 +46,7 @@ class Jungle : public test::DriveFixture {
   void Still() {
     Body()->SetVelocity({0, 0});
     Body()->SetAngularVelocity(0);
-    for (auto& wheel : car->m_Wheels) wheel->SetVelocity({0, 0});
+    for (int side : {0, 1}) car->WheelBody(side)->SetVelocity({0, 0});
   }
   // Every sound source playing `clip` now.
   std::vector<engine::AudioSource*> Playing(const std::string& clip) const {
@@ -271,14 +271,14 @@ TEST_F(TrampolineTest, OnlyTheCarInTheChildsHandsIsThrown) {
   Build();
   pad->OnTouched(GameObject::Create("Coconut"));
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Ready);
-  car->SetControlState(game::Car::ControlState::LostControl);  // a carrier has it
+  car->TakeOver(nullptr);  // a carrier has it
   pad->OnTouched(car->gameObject());
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Ready);
 
   // Taken over between the squash and the throw: the pad springs back without it.
-  car->SetControlState(game::Car::ControlState::PlayerControl);
+  car->HandBack(nullptr);
   pad->OnTouched(car->gameObject());
-  car->SetControlState(game::Car::ControlState::LostControl);
+  car->TakeOver(nullptr);
   Still();
   RunFor(0.15);
   EXPECT_EQ(pad->GetState(), game::Trampoline::State::Springing);

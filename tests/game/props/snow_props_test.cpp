@@ -126,18 +126,20 @@ TEST_F(SnowPropsTest, TheIceTakesOnlyACarInTheChildsHandsAndLetsGoOfOnePutBack) 
                  Case{"rolling in at the finish", Car::ControlState::PlayerControl, State::PreArrived, false}}) {
     SCOPED_TRACE(c.what);
     car->SetDriveState(c.drive);
-    car->SetControlState(c.control);
+    // The car's own ways into each state: a prop takes it over, a bubble carries it.
+    if (c.control == Car::ControlState::LostControl) car->TakeOver(nullptr);
+    if (c.control == Car::ControlState::SystemControl) car->Follow(nullptr);
     IceSlide* ice = Ice(-6, 6);
     Frames(2);
     EXPECT_EQ(ice->GetState() == IceSlide::State::Gliding, c.taken);
     if (c.taken) {
-      exp->Event_CarPutBack.Raise();
+      exp->CarPutBack();
       EXPECT_EQ(ice->GetState(), IceSlide::State::Waiting);
       EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
     }
     engine->DestroyImmediate(ice->gameObject());
-    car->m_ControlState = Car::ControlState::PlayerControl;
-    car->m_DriveState = State::Inertia;
+    car->HandBack(nullptr);
+    car->SetDriveState(State::Inertia);
     Frames(2);
   }
 }
@@ -195,7 +197,7 @@ TEST_F(SnowPropsTest, RollersTurnAndCleatsGoRoundWithTheBeltAndAPutBackCarIsLetG
   EXPECT_NEAR(turned, 1 / 0.5f * 57.29578f, 3) << "clockwise, as the top runs right";
   EXPECT_NEAR(cleat->transform().localPosition().x, -3.5f, 0.1f) << "from 3.5, one unit on, round past the end at 4";
 
-  exp->Event_CarPutBack.Raise();
+  exp->CarPutBack();
   EXPECT_EQ(belt->GetState(), ConveyorBelt::State::Running);
   EXPECT_EQ(car->GetControlState(), Car::ControlState::PlayerControl);
 }
