@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "game/core/managers.h"
+#include "game/drive/adventure.h"
 #include "game/drive/car.h"
 #include "game/drive/ms_exp.h"
 
@@ -28,11 +29,11 @@ constexpr int kLiftEvery = 180;  // frames between lifting and putting the finge
 // The mountain afresh without its finish, the car settled at the start; null without a car.
 game::Car* LoadMountain(engine::Engine& engine) {
   engine::SceneManager::Get().LoadSceneNow("exp4");
-  auto* exp = dynamic_cast<game::MS_Exp*>(game::Mgr::Scene());
-  if (!exp || !exp->_Car) return nullptr;
+  game::Adventure* adventure = game::CurrentAdventure();
+  if (!adventure || !adventure->GetCar()) return nullptr;
   bench::RemoveFinishes(engine);
   for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
-  return exp->_Car.Get();
+  return adventure->GetCar();
 }
 
 void Finger(engine::PointerEvent::Kind kind) { engine::InputSystem::Get().InjectPointer(kind, 0, {1250, 360}); }
