@@ -9,26 +9,13 @@
 #include "engine/core/registry.h"
 #include "game/core/managers.h"
 #include "game/core/services.h"
+#include "game/records/picture_names.h"
 
 namespace game {
 
-std::string BodyPictureName(std::time_t when) {
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &when);
-#else
-  localtime_r(&when, &local);
-#endif
-  char text[80];  // room for any int the formatter could meet
-  std::snprintf(text, sizeof text, "Body%04d%02d%02d%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
+std::string BodyPictureName(std::time_t when) { return TimedPictureName("Body", when); }
 
-bool IsBodyPictureName(const std::string& name) {
-  if (name.size() != 22 || !name.starts_with("Body") || !name.ends_with(".png")) return false;
-  return std::all_of(name.begin() + 4, name.begin() + 18, [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsBodyPictureName(const std::string& name) { return IsTimedPictureName(name, "Body"); }
 
 void MgrData::InitCarDatas() {
   if (m_Loaded) return;  // a second read would replace the records that others now hold

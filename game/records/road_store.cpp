@@ -7,26 +7,13 @@
 
 #include "engine/core/log.h"
 #include "game/core/services.h"
+#include "game/records/picture_names.h"
 
 namespace game {
 
-std::string RoadPictureName(std::time_t when) {
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &when);
-#else
-  localtime_r(&when, &local);
-#endif
-  char text[80];
-  std::snprintf(text, sizeof text, "Road%04d%02d%02d%02d%02d%02d.png", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
+std::string RoadPictureName(std::time_t when) { return TimedPictureName("Road", when); }
 
-bool IsRoadPictureName(const std::string& name) {
-  if (name.size() != 22 || !name.starts_with("Road") || !name.ends_with(".png")) return false;
-  return std::all_of(name.begin() + 4, name.begin() + 18, [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsRoadPictureName(const std::string& name) { return IsTimedPictureName(name, "Road"); }
 
 void RoadStore::RemoveOrphanPictures() {
   engine::SavePackage& store = SaveStore();
